@@ -1,0 +1,16 @@
+#pragma once
+
+#include "bbsdata/records.h"
+
+namespace bbsdata {
+
+// One pass over HISTORY.DAT in the data directory: rebuilds the history
+// section of g_stats from the days on or after the job's date to ignore.
+// Every failure reports and ends the run.
+void GatherHistoryStats();
+
+// True when the day counts: no date to ignore, or the day's date is on or
+// after it.
+bool IsDayCounted(const HistoryRecord& day);
+
+}  // namespace bbsdata

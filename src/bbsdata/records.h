@@ -1,0 +1,70 @@
+#pragma once
+
+// The BBS records as far as the program uses them. Files are sequences of
+// fixed-size little-endian records; texts are a length byte followed by the
+// field's character positions. A length byte above a field's capacity is
+// taken as the capacity, so no decoder reads outside its record.
+
+#include <cstdint>
+
+#include "text/short_string.h"
+
+namespace bbsdata {
+
+constexpr int kConfigRecordSize = 7076;
+constexpr int kSystemRecordSize = 408;
+constexpr int kUserRecordSize = 694;
+constexpr int kHistoryRecordSize = 103;
+
+// CONFIG.KS: the data directory at offset 2 (used as stored, with no
+// separator added) and the multinode flag at offset 1188.
+struct BbsConfig {
+  text::Text dataDirectory;
+  uint8_t multinodeFlag = 0;  // 0: not set up for multinode usage
+};
+
+// SYSTEM.DAT: the system counter at offset 3.
+struct SystemRecord {
+  int32_t systemCounter = 0;
+};
+
+// One user of USERS.DAT.
+struct UserRecord {
+  text::Text name;        // offset 0; up to the 231 bytes before offset 232
+  char birthDate[8] = {}; // offset 233: the 8 stored character positions
+  uint8_t birthDateLength = 0;  // offset 232, at most 8
+  char sexLetter = 0;     // offset 241
+  uint8_t flags = 0;      // offset 457: bit 0 or bit 1 leaves the user out
+  uint8_t securityLevel = 0;  // offset 459
+  uint16_t counterA = 0, counterB = 0, counterC = 0;  // 506, 508, 510
+  int32_t counterE = 0, counterF = 0;                 // 549, 553
+  uint16_t counterG = 0, counterH = 0;                // 628, 630
+  int32_t counterJ = 0, counterK = 0;                 // 634, 638
+  int32_t counterM = 0, counterN = 0;                 // 646, 650
+  uint16_t counterP = 0, counterQ = 0;                // 654, 656
+  uint8_t counterR = 0;                               // 663
+};
+
+// One day of HISTORY.DAT.
+struct HistoryRecord {
+  char date[8] = {};       // offset 1: the 8 stored character positions
+  uint8_t dateLength = 0;  // offset 0, at most 8
+  uint16_t counterA = 0;   // offset 61
+  uint16_t counters[8] = {};  // C to J at offsets 63 to 77
+  int32_t counterK = 0;    // offset 79
+  int32_t counterL = 0;    // offset 83
+};
+
+// Each decoder takes exactly one record's bytes.
+BbsConfig DecodeBbsConfig(const unsigned char* bytes);
+SystemRecord DecodeSystemRecord(const unsigned char* bytes);
+UserRecord DecodeUserRecord(const unsigned char* bytes);
+HistoryRecord DecodeHistoryRecord(const unsigned char* bytes);
+
+// The configuration and system records of the current main directory,
+// replaced whole each time they are read.
+extern BbsConfig g_config;
+extern SystemRecord g_system;
+void ResetBbsRecords();
+
+}  // namespace bbsdata

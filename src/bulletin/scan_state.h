@@ -1,0 +1,31 @@
+#pragma once
+
+// The state of the scan of one template line, shared by the template
+// processor, the code table and the field formatting; and the month and
+// weekday name tables that templates define for the whole run.
+
+#include <cstdint>
+
+#include "text/short_string.h"
+
+namespace bulletin {
+
+struct ScanState {
+  text::Text line;        // the template line being processed
+  uint16_t position = 0;  // 1-based index of the character being processed
+  text::Text output;      // the bulletin line being built
+  text::Text field;       // the text of the code being substituted
+  bool centred = false;   // the line began with "$"
+};
+
+struct NameTables {
+  text::LabelText months[13];   // 1 January .. 12 December; [0] unused
+  text::LabelText weekdays[7];  // 0 Sunday .. 6 Saturday
+};
+
+// Empty at start; written only by name lines of templates and never cleared
+// during a run.
+extern NameTables g_names;
+void ResetNameTables();
+
+}  // namespace bulletin

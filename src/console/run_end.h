@@ -1,0 +1,23 @@
+#pragma once
+
+// How a run ends. Every end of the run, orderly or not, throws RunEnded from
+// where it is met; only the program's entry catches it, so the screen is
+// flushed and files are closed on the way out, and tests can catch the end
+// and check the exit code.
+
+namespace console {
+
+struct RunEnded {
+  int exitCode = 0;
+};
+
+// Ends the run with exitCode; nothing after it runs.
+[[noreturn]] void EndRun(int exitCode);
+
+// An input/output failure that no message covers (closing a file, an
+// end-of-file test, a console write): a one-line report naming the error
+// number goes to standard output after the screen, and the exit code is the
+// error number, or 101 for a full disk or quota.
+[[noreturn]] void EndWithIoFailure(int error_number);
+
+}  // namespace console

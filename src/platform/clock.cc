@@ -1,0 +1,28 @@
+#include "platform/clock.h"
+
+#include <ctime>
+
+namespace platform {
+namespace {
+LocalTime (*g_fake_clock)() = nullptr;
+}  // namespace
+
+LocalTime Now() {
+  if (g_fake_clock != nullptr) return g_fake_clock();
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  LocalTime t;
+  t.year = parts.tm_year + 1900;
+  t.month = parts.tm_mon + 1;
+  t.day = parts.tm_mday;
+  t.hour = parts.tm_hour;
+  t.minute = parts.tm_min;
+  t.second = parts.tm_sec;
+  t.weekday = parts.tm_wday;
+  return t;
+}
+
+void SetClockForTesting(LocalTime (*fake)()) { g_fake_clock = fake; }
+
+}  // namespace platform
