@@ -10,11 +10,29 @@
 #include <fstream>
 #include <sstream>
 
+#include "bbsdata/records.h"
+#include "bbsdata/stats_table.h"
+#include "bulletin/scan_state.h"
+#include "console/screen.h"
+#include "platform/clock.h"
+#include "platform/sharing.h"
+#include "run/settings.h"
+
 #ifndef KSRK_BINARY
 #define KSRK_BINARY "ksrk"
 #endif
 
 namespace fixture {
+
+void ResetProgramState() {
+  run::ResetRunState();
+  bbsdata::ResetStatsTable();
+  bbsdata::ResetBbsRecords();
+  bulletin::ResetNameTables();
+  console::ResetScreen();
+  platform::SetClockForTesting(nullptr);
+  platform::SetSharingForTesting(nullptr);
+}
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");

@@ -9,6 +9,11 @@
 
 namespace fixture {
 
+// Every program-wide record back to its start state (run settings and job,
+// statistics, BBS records, name tables, screen) and every test hook off.
+// Fixtures call it in SetUp.
+void ResetProgramState();
+
 // A directory under $TMPDIR made afresh, removed with its contents at the
 // end unless KSRK_KEEP_TEST_DIRS is set.
 class TempDir {

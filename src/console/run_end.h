@@ -20,4 +20,15 @@ struct RunEnded {
 // error number, or 101 for a full disk or quota.
 [[noreturn]] void EndWithIoFailure(int error_number);
 
+// Start-up of the console: decides between live painting and the plain-text
+// screen, switches off the break key's own handling and installs the
+// handlers that end the run with exit code 255 on SIGINT, SIGTERM or SIGHUP.
+void StartConsole();
+
+// The last step of every run, called by the program's entry with the end it
+// caught: the terminal's cursor and colour are set right (or the plain-text
+// screen is written), a pending failure report follows, and the exit code to
+// return is given back.
+int FinishRun(const RunEnded& end);
+
 }  // namespace console
