@@ -11,10 +11,13 @@
 namespace fixture {
 
 struct UserFields {
-  std::string name;
-  int nameLength = -1;       // length byte as stored; -1: name.size()
+  // Texts: the characters that fit are stored after the length byte; the
+  // length byte is the given one (0-255, which may exceed the field) or,
+  // with -1, the number of characters stored.
+  std::string name;          // up to 231 characters at offset 1
+  int nameLength = -1;       // offset 0
   std::string birthDate;     // up to 8 characters at offset 233
-  int birthDateLength = -1;  // -1: birthDate.size()
+  int birthDateLength = -1;  // offset 232
   char sex = 'M';
   uint8_t flags = 0;
   uint8_t securityLevel = 10;
@@ -29,7 +32,7 @@ struct UserFields {
 
 struct DayFields {
   std::string date;       // up to 8 characters at offset 1
-  int dateLength = -1;    // -1: date.size()
+  int dateLength = -1;    // offset 0; -1: the number of characters stored
   uint16_t a = 0;         // 61
   uint16_t cToJ[8] = {};  // C to J at 63, 65, ... 77
   int32_t k = 0, l = 0;   // 79, 83
@@ -46,7 +49,8 @@ std::string SystemRecordBytes(int32_t systemCounter);
 std::string UsersFileBytes(const std::vector<UserFields>& users);
 std::string HistoryFileBytes(const std::vector<DayFields>& days);
 
-// Writes bytes to path, replacing the file.
+// Writes bytes to path, replacing the file; throws std::runtime_error when
+// the file cannot be written.
 void WriteFile(const std::string& path, const std::string& bytes);
 
 }  // namespace fixture
