@@ -1,11 +1,184 @@
 #include "text/number.h"
 
-// Placeholder: enough to compile; the text work replaces it.
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace text {
+namespace {
 
-ParsedInteger ParseInteger(std::string_view) { return {0, 1}; }
-Text FormatInteger(int32_t value) { return Text(std::to_string(value)); }
-Text FormatReal(double, int) { return Text("0"); }
+constexpr int kSignificantDigits = 12;
+// A kept digit count above this counts as this.
+constexpr int kMaxKeptDigits = 11;
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+ParsedInteger FailAt(size_t index) {
+  return ParsedInteger{0, static_cast<int>(index + 1)};
+}
+
+// The first 12 significant decimal digits of magnitude (finite, >= 0),
+// further digits dropped, and the decimal exponent of the first digit.
+// Zero gives twelve zeros and exponent 0.
+struct Expansion {
+  int digits[kSignificantDigits] = {};
+  int exponent = 0;
+};
+
+// Prints magnitude as d.ddd...e[+-]xx with precision digits after the point
+// and reads the first 12 digits and the exponent. Returns false when the
+// 12 digits are not surely the truncated ones: the printed digits are
+// rounded at the last place, and when every printed digit after the twelfth
+// is 0 a carry may have come through a run of nines.
+bool ReadExpansion(double magnitude, int precision, Expansion* e) {
+  char buffer[800];
+  int n = std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
+  if (n < precision + 4 || n >= static_cast<int>(sizeof buffer)) return false;
+  e->digits[0] = buffer[0] - '0';
+  for (int i = 1; i < kSignificantDigits; ++i) {
+    e->digits[i] = buffer[i + 1] - '0';
+  }
+  const char* exponent = buffer + 2 + precision;  // at the 'e'
+  int sign = exponent[1] == '-' ? -1 : 1;
+  int value = 0;
+  for (const char* p = exponent + 2; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+  }
+  e->exponent = sign * value;
+  for (const char* p = buffer + 1 + kSignificantDigits; p < exponent; ++p) {
+    if (*p != '0') return true;
+  }
+  return false;
+}
+
+Expansion ExpandMagnitude(double magnitude) {
+  Expansion e;
+  if (magnitude == 0) return e;
+  // The C library prints the exact decimal value of a double, rounded only
+  // at the last printed place. 40 places settle almost every value; no
+  // double has more than 767 significant digits, so 780 places are exact.
+  if (!ReadExpansion(magnitude, 40, &e)) ReadExpansion(magnitude, 780, &e);
+  return e;
+}
+
+}  // namespace
+
+ParsedInteger ParseInteger(std::string_view s) {
+  const size_t length = s.size();
+  size_t i = 0;
+  while (i < length && s[i] == ' ') ++i;
+  if (i == length) return FailAt(length);
+
+  bool negative = false;
+  if (s[i] == '+' || s[i] == '-') {
+    negative = s[i] == '-';
+    ++i;
+    if (i == length) return FailAt(length);
+  }
+
+  uint32_t bits = 0;
+  if (s[i] == '$') {
+    ++i;
+    if (i == length) return FailAt(length);
+    for (; i < length; ++i) {
+      int digit = HexDigitValue(s[i]);
+      if (digit < 0) return FailAt(i);
+      // The next shift would push a 1-bit out of the 32 bits.
+      if ((bits & 0xF0000000u) != 0) return FailAt(i);
+      bits = (bits << 4) | static_cast<uint32_t>(digit);
+    }
+    // Taken as two's complement: "$FFFFFFFF" is -1.
+    if (negative) bits = 0u - bits;
+    return ParsedInteger{static_cast<int32_t>(bits), 0};
+  }
+
+  if (s[i] < '0' || s[i] > '9') return FailAt(i);
+  // The magnitude may reach 2^31 (for -2^31); beyond that no sign helps and
+  // the digit that passes it is where the conversion fails. A magnitude
+  // that fits but is too large for its sign fails only at the end.
+  constexpr uint64_t kLargestMagnitude = uint64_t{1} << 31;
+  uint64_t magnitude = 0;
+  for (; i < length; ++i) {
+    char c = s[i];
+    if (c < '0' || c > '9') return FailAt(i);
+    magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
+    if (magnitude > kLargestMagnitude) return FailAt(i);
+  }
+  if (!negative && magnitude == kLargestMagnitude) return FailAt(length);
+  int64_t value = negative ? -static_cast<int64_t>(magnitude)
+                           : static_cast<int64_t>(magnitude);
+  return ParsedInteger{static_cast<int32_t>(value), 0};
+}
+
+Text FormatInteger(int32_t value) {
+  char digits[12];
+  int n = 0;
+  // Work on the magnitude as unsigned so that -2^31 needs no special case.
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
+                                 : static_cast<uint32_t>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  Text result;
+  if (value < 0) result.Append('-');
+  while (n > 0) result.Append(digits[--n]);
+  return result;
+}
+
+Text FormatReal(double value, int decimals) {
+  decimals = decimals >= 1 ? 1 : 0;
+  // Not a number and the infinities show as zero; the program's quotients
+  // never produce them, but no caller is left with an unreadable text.
+  if (!std::isfinite(value)) value = 0;
+
+  Expansion e = ExpandMagnitude(std::fabs(value));
+
+  int kept = e.exponent + 1 + decimals;
+  if (kept > kMaxKeptDigits) kept = kMaxKeptDigits;
+  int digits[kMaxKeptDigits] = {};
+  if (kept < 0) {
+    kept = 0;  // nothing survives: the value shows as zero
+  } else {
+    for (int i = 0; i < kept; ++i) digits[i] = e.digits[i];
+    // Halves go away from zero, judged on the digit after the kept ones.
+    if (e.digits[kept] >= 5) {
+      int i = kept - 1;
+      while (i >= 0 && digits[i] == 9) digits[i--] = 0;
+      if (i >= 0) {
+        ++digits[i];
+      } else {
+        // Carried past the first position (all nines, or nothing kept).
+        digits[0] = 1;
+        kept = 1;
+        ++e.exponent;
+      }
+    }
+  }
+
+  std::string out;
+  // A value below zero keeps its "-" even when it shows as zero; a zero
+  // (also the -0.0 of IEEE arithmetic) never has one.
+  if (value < 0) out += '-';
+  if (e.exponent < 0) {
+    out += '0';
+  } else {
+    // At most 309 digits for the largest double; the text is cut to 255.
+    for (int p = 0; p <= e.exponent && out.size() < 256; ++p) {
+      out += static_cast<char>('0' + (p < kept ? digits[p] : 0));
+    }
+  }
+  if (decimals == 1) {
+    out += '.';
+    int p = e.exponent + 1;  // index of the first decimal's digit
+    out += static_cast<char>('0' + (p >= 0 && p < kept ? digits[p] : 0));
+  }
+  return Text(out);
+}
 
 }  // namespace text
