@@ -1,0 +1,150 @@
+#include "text/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/run_end.h"
+#include "platform/file.h"
+#include "testing/test_support.h"
+
+namespace text {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fixture::ResetProgramState(); }
+
+  std::string Write(const std::string& bytes) {
+    std::string path = dir_.File("TEXT.TXT");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return path;
+  }
+
+  // Every line a caller gets: AtTextEnd tested before each ReadTextLine.
+  Lines ReadLines(const std::string& bytes) {
+    std::string path = Write(bytes);
+    platform::File file;
+    int error_number = 0;
+    EXPECT_TRUE(platform::TryOpen(path, platform::OpenMode::kRead, &file,
+                                  &error_number))
+        << error_number;
+    Lines lines;
+    Text line;
+    while (!AtTextEnd(&file)) {
+      EXPECT_TRUE(ReadTextLine(&file, &line));
+      lines.push_back(line.str());
+    }
+    EXPECT_TRUE(platform::CloseFile(&file, &error_number));
+    return lines;
+  }
+
+  fixture::TempDir dir_;
+};
+
+TEST_F(TextFileTest, LineEnds) {
+  struct Case {
+    std::string bytes;
+    Lines want;
+  };
+  const Case kCases[] = {
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\rB\r\n", {"A", "B"}},  // a CR alone ends a line
+      {"A\nB\r\n", {"A\nB"}},    // a LF alone is a character
+      {"A\r\nB", {"A", "B"}},    // the last line needs no line end
+      {"A\r\n", {"A"}},          // no empty line after the last line end
+      {"", {}},
+      {"\r", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"\r\r\n", {"", ""}},
+      {"A\r\n\n", {"A", "\n"}},       // only one LF belongs to the CR
+      {"A\r\n\nB\r\n", {"A", "\nB"}},
+      {"A\n\r\n", {"A\n"}},
+      {std::string("\0\xff\x1b\x7f\r\n", 6), {std::string("\0\xff\x1b\x7f", 4)}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.want, ReadLines(c.bytes)) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(TextFileTest, CtrlZEndsTheTextWhereverItStands) {
+  struct Case {
+    std::string bytes;
+    Lines want;
+  };
+  const Case kCases[] = {
+      {"A\r\n\x1a" "B\r\n", {"A"}},
+      {"AB\x1a" "CD\r\nE\r\n", {"AB"}},
+      {"A\r\x1a\nB", {"A"}},  // the Ctrl-Z is not taken for the LF
+      {"\x1a", {}},
+      {"A\r\n\x1a", {"A"}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.want, ReadLines(c.bytes)) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(TextFileTest, LongLinesKeepTheir255FirstCharacters) {
+  const std::string first(255, 'x');
+  EXPECT_EQ(Lines({first, "B"}),
+            ReadLines(first + std::string(45, 'y') + "\r\nB\r\n"));
+  // Exactly 255 characters: the line end is still skipped as one.
+  EXPECT_EQ(Lines({first, "B"}), ReadLines(first + "\r\nB"));
+  EXPECT_EQ(Lines({first, "B"}), ReadLines(first + "y\rB"));
+  // A Ctrl-Z in the rest of a long line still ends the text.
+  EXPECT_EQ(Lines({first}),
+            ReadLines(first + std::string(30, 'y') + "\x1a\r\nB\r\n"));
+}
+
+TEST_F(TextFileTest, LinesOfMegabytesAndLineEndsAcrossBuffers) {
+  const std::string first(255, 'x');
+  // A CR as the last byte of one 64 KiB block and its LF as the first of
+  // the next.
+  EXPECT_EQ(Lines({first, "B"}),
+            ReadLines(std::string(65535, 'x') + "\r\nB"));
+  EXPECT_EQ(Lines({first, "next", first, "last"}),
+            ReadLines(std::string(8 << 20, 'x') + "\r\nnext\r\n" +
+                      std::string(3 << 20, 'x') + "\nmore\rlast"));
+}
+
+TEST_F(TextFileTest, AFailedReadIsReported) {
+  // A file opened for writing cannot be read.
+  std::string path = dir_.File("OUT.TXT");
+  platform::File file;
+  int error_number = 0;
+  ASSERT_TRUE(platform::TryOpen(path, platform::OpenMode::kCreate, &file,
+                                &error_number));
+  Text line;
+  EXPECT_FALSE(ReadTextLine(&file, &line));
+  try {
+    AtTextEnd(&file);
+    ADD_FAILURE() << "AtTextEnd returned after a failed read";
+  } catch (const console::RunEnded& end) {
+    EXPECT_EQ(EBADF, end.exitCode);
+  }
+  platform::CloseFile(&file, &error_number);
+}
+
+TEST_F(TextFileTest, WrittenLinesEndWithCrLf) {
+  std::string path = dir_.File("OUT.TXT");
+  platform::File file;
+  int error_number = 0;
+  ASSERT_TRUE(platform::TryOpen(path, platform::OpenMode::kCreate, &file,
+                                &error_number));
+  EXPECT_TRUE(WriteTextLine(&file, "first"));
+  EXPECT_TRUE(WriteText(&file, "half "));
+  EXPECT_TRUE(WriteTextLine(&file, std::string("\0\x1a\xff\n", 4)));
+  EXPECT_TRUE(WriteTextLine(&file, ""));
+  ASSERT_TRUE(platform::CloseFile(&file, &error_number));
+  EXPECT_EQ(std::string("first\r\nhalf \0\x1a\xff\n\r\n\r\n", 20),
+            fixture::ReadFile(path));
+}
+
+}  // namespace
+}  // namespace text
