@@ -8,7 +8,8 @@ namespace text {
 namespace {
 
 TEST(ShortString, AssignmentKeepsTheFirstCapacityCharacters) {
-  PathText path(std::string(100, 'x') + "tail");
+  const std::string long_text = std::string(100, 'x') + "tail";
+  PathText path(long_text);
   EXPECT_EQ(79, path.size());
   EXPECT_EQ(std::string(79, 'x'), path.str());
   ShortString<1> one("ab");
@@ -50,7 +51,8 @@ TEST(DeleteRange, Table) {
 }
 
 TEST(InsertText, InsertsAndCutsToTheCapacity) {
-  Text full(std::string(254, 'a') + "z");
+  const std::string full_text = std::string(254, 'a') + "z";
+  Text full(full_text);
   InsertText(" ", full, 1);
   EXPECT_EQ(" " + std::string(254, 'a'), full.str());
 
