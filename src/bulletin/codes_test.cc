@@ -1,0 +1,273 @@
+#include "bulletin/codes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bbsdata/records.h"
+#include "bbsdata/stats_table.h"
+#include "bulletin/scan_state.h"
+#include "run/settings.h"
+#include "testing/test_support.h"
+
+namespace bulletin {
+namespace {
+
+// Thursday, 3 July 1997, 13:07.
+platform::LocalTime Afternoon() {
+  platform::LocalTime t;
+  t.year = 1997;
+  t.month = 7;
+  t.day = 3;
+  t.hour = 13;
+  t.minute = 7;
+  t.weekday = 4;
+  return t;
+}
+
+class CodesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fixture::ResetProgramState(); }
+
+  // Every statistic, count and setting at a value of its own.
+  static void FillEverything() {
+    bbsdata::UserSection& u = bbsdata::g_stats.user;
+    u.countedUsers = 3;
+    u.maleCount = 2;
+    u.femaleCount = 1;
+    u.ageSum = 100;
+    u.a = 65535;
+    u.b = 2;
+    u.c = 3;
+    u.d = 4.25;
+    u.e = -5;
+    u.f = 2147483647;
+    u.g = 7;
+    u.h = 8;
+    u.i = 9.96;
+    u.j = 10;
+    u.k = 11;
+    u.l = 0.04;
+    u.m = 13;
+    u.n = 150;
+    u.p = 16;
+    u.q = 300;
+    u.r = 255;
+    u.s = 19;
+    u.t = 65;
+    for (char letter : std::string("ABCDEFGHIJKLMNPQRST")) {
+      u.holders[bbsdata::HolderIndex(letter)] =
+          std::string("Holder of ") + letter;
+    }
+    bbsdata::HistorySection& h = bbsdata::g_stats.history;
+    h.a = 720;
+    for (int i = 0; i < 8; ++i) h.c_to_j[i] = static_cast<uint16_t>(30 + i);
+    h.k = -40;
+    h.l = 70000;
+    for (char letter : std::string("ACDEFGHIJKL")) {
+      std::string date = "01/02/96";
+      date[4] = letter;  // a date of its own per letter
+      h.dates[bbsdata::DateIndex(letter)] = date;
+    }
+    h.dayCount = 12;
+    bbsdata::g_system.systemCounter = 100000;
+    run::g_job.lowSecurityLevel = 10;
+    run::g_job.highSecurityLevel = 200;
+    run::g_job.dateToIgnore = "03/04/95";
+    g_names.weekdays[4] = "Thursday";
+  }
+
+  struct Result {
+    std::string field;
+    int position;
+  };
+  // The field of the code whose last letter stands at position.
+  static Result Field(const std::string& line, int position,
+                      const platform::LocalTime& now = Afternoon()) {
+    ScanState state;
+    state.line = line;
+    state.position = static_cast<uint16_t>(position);
+    state.field = "stale";
+    FieldForCode(&state, now);
+    return {state.field.str(), state.position};
+  }
+};
+
+TEST_F(CodesTest, EveryCode) {
+  FillEverything();
+  struct Case {
+    const char* code;
+    const char* field;
+  };
+  const Case kCases[] = {
+      {"!VA", "65535"}, {"!VB", "2"},   {"!VC", "3"},   {"!VD", "4.3"},
+      {"!VE", "-5"},    {"!VF", "2147483647"},          {"!VG", "7"},
+      {"!VH", "8"},     {"!VI", "10.0"}, {"!VJ", "10"}, {"!VK", "11"},
+      {"!VL", "0.0"},   {"!VM", "13"},  {"!VN", "150"}, {"!VO", "3"},
+      {"!VP", "16"},    {"!VQ", "300"}, {"!VR", "255"}, {"!VS", "19"},
+      {"!VT", "65"},    {"!VU", "33"},
+      {"!NA", "Holder of A"}, {"!NB", "Holder of B"}, {"!NC", "Holder of C"},
+      {"!ND", "Holder of D"}, {"!NE", "Holder of E"}, {"!NF", "Holder of F"},
+      {"!NG", "Holder of G"}, {"!NH", "Holder of H"}, {"!NI", "Holder of I"},
+      {"!NJ", "Holder of J"}, {"!NK", "Holder of K"}, {"!NL", "Holder of L"},
+      {"!NM", "Holder of M"}, {"!NN", "Holder of N"}, {"!NP", "Holder of P"},
+      {"!NQ", "Holder of Q"}, {"!NR", "Holder of R"}, {"!NS", "Holder of S"},
+      {"!NT", "Holder of T"},
+      {"@VA", "720"},   {"@VB", "50.0%"}, {"@VC", "30"}, {"@VD", "31"},
+      {"@VE", "32"},    {"@VF", "33"},  {"@VG", "34"},  {"@VH", "35"},
+      {"@VI", "36"},    {"@VJ", "37"},  {"@VK", "-40"}, {"@VL", "70000"},
+      {"@DA", "01/0A/96"}, {"@DC", "01/0C/96"}, {"@DD", "01/0D/96"},
+      {"@DE", "01/0E/96"}, {"@DF", "01/0F/96"}, {"@DG", "01/0G/96"},
+      {"@DH", "01/0H/96"}, {"@DI", "01/0I/96"}, {"@DJ", "01/0J/96"},
+      {"@DK", "01/0K/96"}, {"@DL", "01/0L/96"},
+      {"#A", "2"},      {"#B", "1"},    {"#C", "3"},    {"#D", "12"},
+      {"#E", "100000"}, {"#F", "1:07p"}, {"#G", "13:07"},
+      {"#H", "07/03/1997"}, {"#I", "Thursday"}, {"#J", "0.3%"},
+      {"#K", "10"},     {"#L", "200"},  {"#M", "03/04/95"},
+  };
+  for (const Case& c : kCases) {
+    std::string code = c.code;
+    Result upper = Field(code, static_cast<int>(code.size()));
+    EXPECT_EQ(c.field, upper.field) << code;
+    EXPECT_EQ(static_cast<int>(code.size()), upper.position) << code;
+    // The letters count in either case, and the code may stand anywhere.
+    std::string lower = "x " + code + " y";
+    for (size_t i = 3; i < 2 + code.size(); ++i) lower[i] = lower[i] | 0x20;
+    EXPECT_EQ(c.field, Field(lower, 2 + static_cast<int>(code.size())).field)
+        << lower;
+  }
+}
+
+TEST_F(CodesTest, PercentSuffixOfTheSexCounts) {
+  FillEverything();
+  struct Case {
+    const char* line;
+    int position;  // of the code's letter
+    const char* field;
+    int after;
+  };
+  const Case kCases[] = {
+      {"#A%", 2, "66.7%", 3},  {"#B%", 2, "33.3%", 3}, {"#a%{5", 2, "66.7%", 3},
+      {"#A %", 2, "2", 2},     {"#A", 2, "2", 2},      {"x#B%y", 3, "33.3%", 4},
+      // Only "#A" and "#B" take it.
+      {"#C%", 2, "3", 2},      {"#J%", 2, "0.3%", 2},
+  };
+  for (const Case& c : kCases) {
+    Result r = Field(c.line, c.position);
+    EXPECT_EQ(c.field, r.field) << c.line;
+    EXPECT_EQ(c.after, r.position) << c.line;
+  }
+}
+
+TEST_F(CodesTest, DerivedValuesAndShares) {
+  bbsdata::UserSection& u = bbsdata::g_stats.user;
+  struct Case {
+    int32_t n;
+    const char* o;
+  };
+  const Case kMinutes[] = {{150, "3"}, {89, "1"}, {0, "0"}, {30, "1"},
+                           {29, "0"},  {-30, "-1"}};
+  for (const Case& c : kMinutes) {
+    u.n = c.n;
+    EXPECT_EQ(c.o, Field("!VO", 3).field) << "N = " << c.n;
+  }
+
+  // With nobody counted.
+  EXPECT_EQ("0", Field("!VU", 3).field);
+  EXPECT_EQ("0.0%", Field("#A%", 2).field);
+  EXPECT_EQ("0.0%", Field("#B%", 2).field);
+  u.countedUsers = 4;
+  u.ageSum = 90;  // 22.5 rounds up
+  EXPECT_EQ("23", Field("!VU", 3).field);
+  u.maleCount = 1;
+  u.femaleCount = 15;
+  EXPECT_EQ("6.3%", Field("#A%", 2).field);
+  EXPECT_EQ("93.8%", Field("#B%", 2).field);
+  // True counts beyond the signed 32-bit range.
+  u.maleCount = 3000000000u;
+  u.femaleCount = 1000000000u;
+  u.countedUsers = 4000000000u;
+  EXPECT_EQ("3000000000", Field("#A", 2).field);
+  EXPECT_EQ("4000000000", Field("#C", 2).field);
+  EXPECT_EQ("75.0%", Field("#A%", 2).field);
+  EXPECT_EQ("25.0%", Field("#B%", 2).field);
+
+  bbsdata::HistorySection& h = bbsdata::g_stats.history;
+  const struct {
+    uint16_t a;
+    const char* share;
+  } kDay[] = {{720, "50.0%"}, {1440, "100.0%"}, {0, "0.0%"}, {1, "0.1%"}};
+  for (const auto& c : kDay) {
+    h.a = c.a;
+    EXPECT_EQ(c.share, Field("@VB", 3).field) << "A = " << c.a;
+  }
+
+  EXPECT_EQ("0.0%", Field("#J", 2).field) << "system counter 0";
+  u.q = 300;
+  bbsdata::g_system.systemCounter = 100000;
+  EXPECT_EQ("0.3%", Field("#J", 2).field);
+  bbsdata::g_system.systemCounter = -100;
+  u.q = 0;
+  EXPECT_EQ("0.0%", Field("#J", 2).field) << "no minus on a zero share";
+}
+
+TEST_F(CodesTest, ClockCodes) {
+  struct Case {
+    int hour, minute;
+    const char* twelve;
+    const char* twenty_four;
+  };
+  const Case kCases[] = {
+      {0, 5, "12:05a", "0:05"},  {9, 30, "9:30a", "9:30"},
+      {12, 0, "12:00p", "12:00"}, {0, 0, "12:00a", "0:00"},
+      {11, 59, "11:59a", "11:59"}, {13, 7, "1:07p", "13:07"},
+      {23, 59, "11:59p", "23:59"},
+  };
+  for (const Case& c : kCases) {
+    platform::LocalTime now = Afternoon();
+    now.hour = c.hour;
+    now.minute = c.minute;
+    EXPECT_EQ(c.twelve, Field("#F", 2, now).field);
+    EXPECT_EQ(c.twenty_four, Field("#G", 2, now).field);
+  }
+  platform::LocalTime now = Afternoon();
+  now.month = 12;
+  now.day = 25;
+  now.year = 2026;
+  EXPECT_EQ("12/25/2026", Field("#H", 2, now).field);
+  now.month = 3;
+  now.day = 7;
+  now.year = 1997;
+  EXPECT_EQ("03/07/1997", Field("#H", 2, now).field);
+}
+
+TEST_F(CodesTest, UnsetValuesGiveTheirEmptyForms) {
+  EXPECT_EQ("", Field("#I", 2).field) << "Thursday has no name yet";
+  g_names.weekdays[0] = "Sunday";
+  EXPECT_EQ("", Field("#I", 2).field);
+  platform::LocalTime sunday = Afternoon();
+  sunday.weekday = 0;
+  EXPECT_EQ("Sunday", Field("#I", 2, sunday).field);
+  EXPECT_EQ("0", Field("#K", 2).field);
+  EXPECT_EQ("0", Field("#L", 2).field);
+  EXPECT_EQ("", Field("#M", 2).field);
+  EXPECT_EQ("", Field("!NA", 3).field);
+  EXPECT_EQ("", Field("@DA", 3).field);
+  EXPECT_EQ("0", Field("!VS", 3).field) << "S starts at 0";
+  EXPECT_EQ("0.0", Field("!VD", 3).field);
+}
+
+TEST(IsDateCode, Table) {
+  EXPECT_TRUE(IsDateCode('@', 'D', 'A'));
+  EXPECT_TRUE(IsDateCode('@', 'D', 'C'));
+  EXPECT_TRUE(IsDateCode('@', 'D', 'L'));
+  EXPECT_TRUE(IsDateCode('#', 'H', '\0'));
+  EXPECT_TRUE(IsDateCode('#', 'M', '\0'));
+  EXPECT_FALSE(IsDateCode('@', 'D', 'B'));
+  EXPECT_FALSE(IsDateCode('@', 'V', 'A'));
+  EXPECT_FALSE(IsDateCode('#', 'G', '\0'));
+  EXPECT_FALSE(IsDateCode('!', 'N', 'A'));
+}
+
+}  // namespace
+}  // namespace bulletin

@@ -1,0 +1,110 @@
+#include "bulletin/field_format.h"
+
+#include "bulletin/scan_state.h"
+#include "text/number.h"
+
+namespace bulletin {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Characters from..from+1 of a date (1-based), with a leading "0" removed.
+text::Text TwoCharacterNumber(const text::Text& date, int from) {
+  text::Text part = text::Substring(date.view(), from, 2);
+  if (part.size() == 2 && part.At(1) == '0') text::DeleteRange(part, 1, 1);
+  return part;
+}
+
+}  // namespace
+
+void ApplyDateStyle(ScanState* state) {
+  const text::Text& line = state->line;
+  int p = state->position;
+  if (p >= line.size()) return;
+  char style = text::UpperCaseChar(line.At(p + 1));
+  if (style != 'D' && style != 'M' && style != 'T' && style != 'Y') return;
+  state->position = static_cast<uint16_t>(p + 1);
+
+  text::Text& field = state->field;
+  int length = field.size();
+  switch (style) {
+    case 'D':
+      // The day stands at characters 4 and 5; a shorter date has no day.
+      if (length < 5) {
+        field.Clear();
+      } else {
+        field = TwoCharacterNumber(field, 4);
+      }
+      break;
+    case 'M':
+      if (length < 2) {
+        field.Clear();
+      } else {
+        field = TwoCharacterNumber(field, 1);
+      }
+      break;
+    case 'T': {
+      if (length < 2) {
+        field.Clear();
+        break;
+      }
+      text::ParsedInteger month =
+          text::ParseInteger(text::Substring(field.view(), 1, 2).view());
+      int number = month.errorPosition == 0 ? month.value : 0;
+      if (number >= 1 && number <= 12) field = g_names.months[number];
+      break;
+    }
+    case 'Y':
+      if (length == 8) {
+        field = text::Substring(field.view(), 7, 2);
+      } else if (length == 10) {
+        field = text::Substring(field.view(), 7, 4);
+      }
+      break;
+  }
+}
+
+void ApplyWidthCode(ScanState* state) {
+  const text::Text& line = state->line;
+  int n = line.size();
+  int p = state->position;
+  if (p <= n - 2 && line.At(p + 1) == '{' && IsDigit(line.At(p + 2))) {
+    p += 2;
+    int width = line.At(p) - '0';
+    if (p < n && IsDigit(line.At(p + 1))) {
+      ++p;
+      width = width * 10 + (line.At(p) - '0');
+    }
+    state->position = static_cast<uint16_t>(p);
+    text::Text& field = state->field;
+    if (field.size() > width) {
+      field.Truncate(width);
+    } else {
+      while (field.size() < width) field.Append(' ');
+    }
+  }
+  state->output.Append(state->field.view());
+}
+
+text::Text PercentText(int64_t part, int64_t whole) {
+  text::Text result;
+  if (whole == 0) {
+    result = "0.0";
+  } else {
+    double share = static_cast<double>(part) / static_cast<double>(whole) * 100;
+    // 0 divided by a negative whole is -0.0 in IEEE arithmetic; a zero share
+    // shows without a minus sign.
+    if (share == 0) share = 0;
+    result = text::FormatReal(share, 1);
+  }
+  result.Append('%');
+  return result;
+}
+
+text::Text TwoDigitText(uint16_t value) {
+  text::Text digits = text::FormatInteger(value);
+  if (digits.size() == 1) text::InsertText("0", digits, 1);
+  return digits;
+}
+
+}  // namespace bulletin
