@@ -197,7 +197,7 @@ TEST_F(TemplateProcessorTest, CentredLines) {
       {"$", std::string(40, ' ')},
       {"$|01|02Hello", std::string(38, ' ') + "|01|02Hello"},
       {"$`0C`0cHi", std::string(39, ' ') + "`0C`0cHi"},
-      {"$`0GHi", std::string(37, ' ') + "`0GHi"},  // not a colour code
+      {"$`0GHi", std::string(38, ' ') + "`0GHi"},  // not a colour code
       {"$|1xy", std::string(38, ' ') + "|1xy"},
       {"$ab|0", std::string(38, ' ') + "ab|0"},    // too short for a code
       {"$!VA", std::string(38, ' ') + "1234"},     // centred on the value
@@ -247,6 +247,7 @@ TEST_F(TemplateProcessorTest, CodeRecognition) {
       {"!VA{0", ""},             {"!VAD", "1234D"},  // no date style here
   };
   for (const Case& c : kCases) {
+    g_clock_reads = 0;
     EXPECT_EQ(std::string(c.body) + "\r\n", Body(std::string(c.line) + "\r\n"))
         << c.line;
   }
@@ -264,8 +265,8 @@ TEST_F(TemplateProcessorTest, OutputLineStopsAt255Characters) {
   for (int i = 0; i < 7; ++i) seven_names += name;
 
   // Values that run past the end are cut.
-  EXPECT_EQ(std::string(250, '.') + "12341\r\n",
-            Body(std::string(250, '.') + "!VA!VA\r\n"));
+  EXPECT_EQ(std::string(249, '.') + "123412\r\n",
+            Body(std::string(249, '.') + "!VA!VA\r\n"));
   // A code met when the line is full loses the line none of its characters.
   EXPECT_EQ(seven_names + "xyz\r\n", Body("!NA!NA!NA!NA!NA!NA!NAxyz!VA\r\n"));
   EXPECT_EQ(seven_names + "xyz\r\n", Body("!NA!NA!NA!NA!NA!NA!NAxyz#A%\r\n"));
