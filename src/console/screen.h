@@ -58,4 +58,11 @@ void WriteLine(std::string_view characters);
 int WhereX();
 int WhereY();
 
+// Shows every change made so far on the terminal (nothing to do when the
+// screen is written out as plain text at the end). The panel operations
+// call it when they are done, so a sysop sees each step before the program
+// goes on reading. A failed console write ends the run as an unexpected
+// input/output failure.
+void FlushScreen();
+
 }  // namespace console
