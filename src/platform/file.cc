@@ -9,41 +9,92 @@
 
 namespace platform {
 namespace {
-constexpr size_t kBufferSize = 64 * 1024;
-}  // namespace
 
-std::string HostPathFor(std::string_view dos_path) {
-  std::string path(dos_path.substr(0, 79));
-  for (char& c : path) {
-    if (c == '\\') c = '/';
+constexpr size_t kBufferSize = 64 * 1024;
+
+void (*g_open_attempt_hook)() = nullptr;
+
+struct ModeRules {
+  int access;       // O_RDONLY, O_WRONLY or O_RDWR
+  bool create;      // made when missing, and written
+  short lock;       // F_RDLCK, F_WRLCK, or F_UNLCK for none
+  bool truncate;    // emptied once opened (and locked)
+};
+
+ModeRules RulesFor(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kReadDenyWrite:
+      return {O_RDONLY, false, F_RDLCK, false};
+    case OpenMode::kReadDenyNone:
+      return {O_RDONLY, false, F_UNLCK, false};
+    case OpenMode::kWriteDenyAll:
+      return {O_WRONLY, true, F_WRLCK, true};
+    case OpenMode::kReadWrite:
+      return {O_RDWR, false, F_UNLCK, false};
+    case OpenMode::kRead:
+      return {O_RDONLY, false, F_UNLCK, false};
+    case OpenMode::kCreate:
+      return {O_WRONLY, true, F_UNLCK, true};
   }
-  return path;
+  return {O_RDONLY, false, F_UNLCK, false};
 }
 
-bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
-             int* error_number) {
-  std::string path = HostPathFor(dos_path);
-  bool write = mode == OpenMode::kWriteDenyAll || mode == OpenMode::kCreate;
-  int flags = write ? (O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY;
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+int NotRegularError(mode_t type) { return S_ISDIR(type) ? EISDIR : EINVAL; }
+
+// Closes fd, reporting error as the failure that led here; returns -1.
+int FailWith(int fd, int error, int* error_number) {
+  ::close(fd);
+  *error_number = error;
+  return -1;
+}
+
+// Opens path as rules say and returns the descriptor, or -1 with
+// *error_number set.
+int OpenRegular(const std::string& path, const ModeRules& rules,
+                int* error_number) {
+  // Anything but a regular file is refused before it is opened at all, so
+  // that opening a device has no effect of its own.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *error_number = NotRegularError(st.st_mode);
+    return -1;
+  }
+  // Non-blocking, so that a fifo put there since cannot hold the open up;
+  // it is refused below like anything else that is not a regular file.
+  int flags = rules.access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (rules.create) flags |= O_CREAT;
+  int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     *error_number = errno;
-    return false;
+    return -1;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error_number = EISDIR;
-    ::close(fd);
-    return false;
+  if (::fstat(fd, &st) != 0) return FailWith(fd, errno, error_number);
+  if (!S_ISREG(st.st_mode)) {
+    return FailWith(fd, NotRegularError(st.st_mode), error_number);
   }
-  file->fd = fd;
-  file->buffer.reset(new char[kBufferSize]);
-  file->begin = file->end = 0;
-  file->writing = write;
-  return true;
+  int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    return FailWith(fd, errno, error_number);
+  }
+  if (rules.lock != F_UNLCK) {
+    struct flock lock;
+    std::memset(&lock, 0, sizeof lock);
+    lock.l_type = rules.lock;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // the whole file, however long it grows
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+      return FailWith(fd, errno, error_number);
+    }
+  }
+  // Only now, with the write lock held, may the old contents go: a reader
+  // that holds its lock keeps the file whole.
+  if (rules.truncate && ::ftruncate(fd, 0) != 0) {
+    return FailWith(fd, errno, error_number);
+  }
+  return fd;
 }
 
-namespace {
 bool Fill(File* file, int* error_number) {
   file->begin = 0;
   file->end = 0;
@@ -60,10 +111,12 @@ bool Fill(File* file, int* error_number) {
   }
 }
 
+// Writes the buffer out. On a failure what was buffered is dropped.
 bool Flush(File* file, int* error_number) {
   size_t done = 0;
   while (done < file->end) {
-    ssize_t put = ::write(file->fd, file->buffer.get() + done, file->end - done);
+    ssize_t put =
+        ::write(file->fd, file->buffer.get() + done, file->end - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       *error_number = errno;
@@ -75,9 +128,72 @@ bool Flush(File* file, int* error_number) {
   file->end = 0;
   return true;
 }
+
+bool IsOpenFor(const File* file, bool writing, int* error_number) {
+  if (file->fd >= 0 && file->buffer != nullptr && file->writing == writing) {
+    return true;
+  }
+  *error_number = EBADF;
+  return false;
+}
+
+// Closes without writing what is buffered.
+void Discard(File* file) {
+  if (file->fd >= 0) ::close(file->fd);
+  file->fd = -1;
+  file->buffer.reset();
+  file->begin = file->end = 0;
+  file->writing = false;
+}
+
 }  // namespace
 
+File::File(File&& other) noexcept
+    : fd(other.fd),
+      buffer(std::move(other.buffer)),
+      begin(other.begin),
+      end(other.end),
+      writing(other.writing) {
+  other.fd = -1;
+  other.begin = other.end = 0;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Discard(this);
+    fd = other.fd;
+    buffer = std::move(other.buffer);
+    begin = other.begin;
+    end = other.end;
+    writing = other.writing;
+    other.fd = -1;
+    other.begin = other.end = 0;
+  }
+  return *this;
+}
+
+File::~File() { Discard(this); }
+
+bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
+             int* error_number) {
+  if (g_open_attempt_hook != nullptr) g_open_attempt_hook();
+  Discard(file);
+  if (HoldsNul(dos_path)) {
+    *error_number = ENOENT;
+    return false;
+  }
+  ModeRules rules = RulesFor(mode);
+  int fd = OpenRegular(HostPathFor(dos_path), rules, error_number);
+  if (fd < 0) return false;
+  file->fd = fd;
+  file->buffer.reset(new char[kBufferSize]);
+  file->begin = file->end = 0;
+  file->writing = rules.create;
+  return true;
+}
+
 long ReadBytes(File* file, char* destination, size_t n, int* error_number) {
+  if (!IsOpenFor(file, false, error_number)) return -1;
   size_t copied = 0;
   while (copied < n) {
     if (file->begin == file->end) {
@@ -94,6 +210,7 @@ long ReadBytes(File* file, char* destination, size_t n, int* error_number) {
 }
 
 int PeekByte(File* file, int* error_number) {
+  if (!IsOpenFor(file, false, error_number)) return -2;
   if (file->begin == file->end) {
     if (!Fill(file, error_number)) return -2;
     if (file->end == 0) return -1;
@@ -102,6 +219,7 @@ int PeekByte(File* file, int* error_number) {
 }
 
 bool WriteBytes(File* file, const char* data, size_t n, int* error_number) {
+  if (!IsOpenFor(file, true, error_number)) return false;
   while (n > 0) {
     if (file->end == kBufferSize && !Flush(file, error_number)) return false;
     size_t take = kBufferSize - file->end;
@@ -116,14 +234,16 @@ bool WriteBytes(File* file, const char* data, size_t n, int* error_number) {
 
 bool CloseFile(File* file, int* error_number) {
   bool ok = true;
-  if (file->writing && !Flush(file, error_number)) ok = false;
+  if (file->fd >= 0 && file->writing && !Flush(file, error_number)) ok = false;
   if (file->fd >= 0 && ::close(file->fd) != 0 && ok) {
     *error_number = errno;
     ok = false;
   }
-  file->fd = -1;
-  file->buffer.reset();
+  file->fd = -1;  // closed above, whatever close answered
+  Discard(file);
   return ok;
 }
+
+void SetOpenAttemptHookForTesting(void (*hook)()) { g_open_attempt_hook = hook; }
 
 }  // namespace platform

@@ -5,12 +5,18 @@
 // Expected outcomes (a missing file, a lock held elsewhere) are return
 // values; an unexpected failure is reported with its errno for the caller to
 // end the run with.
+//
+// The sharing modes are open file description locks on the whole file, so
+// they keep apart other processes and other opens of this one alike: a read
+// lock lets others read but not write, a write lock keeps everybody else out.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/dos_path.h"
 
 namespace platform {
 
@@ -30,16 +36,23 @@ struct File {
   size_t begin = 0;  // next unread byte in buffer
   size_t end = 0;    // bytes in buffer (reading) or to flush (writing)
   bool writing = false;
+
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  // A file still open when it goes away (the run ended while it was in use)
+  // is closed without writing what is buffered, and its lock goes with it.
+  ~File();
 };
 
-// The host path for a DOS path: cut to 79 characters, backslashes to
-// slashes, a leading drive "X:" replaced by $KSRK_DRIVE_X when set, and each
-// component found case-insensitively where it does not exist exactly.
-std::string HostPathFor(std::string_view dos_path);
-
-// One attempt to open dos_path in mode. Returns false when the attempt fails
-// (missing, not a regular file, refused, or a conflicting lock held by
-// another open); *error_number then holds the errno.
+// One attempt to open dos_path (its first 79 characters) in mode. Returns
+// false when the attempt fails: the path holds a NUL byte, the file is
+// missing, something other than a regular file (a directory, a device, a
+// fifo) stands at the path, the access is refused, or another open holds a
+// conflicting lock; *error_number then holds the errno. On success the file
+// is positioned at its start; a file created for writing is empty, and was
+// only emptied once its write lock was held. A file still open in *file is
+// closed first, its buffer dropped.
 bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
              int* error_number);
 
@@ -51,12 +64,17 @@ long ReadBytes(File* file, char* destination, size_t n, int* error_number);
 // -2 with *error_number set.
 int PeekByte(File* file, int* error_number);
 
-// Buffered write. Returns false with *error_number set when the data could
-// not be written.
+// Buffered write. Returns false with *error_number set (ENOSPC for a full
+// disk) when the data could not be written.
 bool WriteBytes(File* file, const char* data, size_t n, int* error_number);
 
 // Writes what is buffered and closes. Returns false with *error_number set
 // when either fails; the file is closed in every case.
 bool CloseFile(File* file, int* error_number);
+
+// Tests only: hook() is called at the start of every open attempt until
+// called again with nullptr, so that tests can count attempts or change the
+// situation between two of them.
+void SetOpenAttemptHookForTesting(void (*hook)());
 
 }  // namespace platform

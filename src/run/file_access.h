@@ -15,10 +15,11 @@ namespace run {
 // The open mode of a kind of file, with or without file sharing.
 platform::OpenMode OpenModeFor(console::FileKind kind, bool sharing);
 
-// Opens path (its first 79 characters) as the given kind of file, making
-// exactly g_settings.retryCount attempts (at least one). Returns with the
-// file open at its start; when no attempt succeeds, reports an opening error
-// for kind and does not return.
+// Opens path (its first 79 characters) as the given kind of file, in the
+// mode OpenModeFor gives for it as SharingInstalled() answers now, making
+// exactly g_settings.retryCount attempts back to back (one when the count is
+// not positive). Returns with the file open at its start; when no attempt
+// succeeds, reports an opening error for kind and does not return.
 void OpenWithRetries(platform::File* file, std::string_view path,
                      console::FileKind kind);
 

@@ -1,0 +1,316 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "testing/file_situations.h"
+#include "testing/test_support.h"
+
+namespace platform {
+namespace {
+
+using fixture::LockCall;
+using fixture::LockType;
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ModeName(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kReadDenyWrite: return "read, deny write";
+    case OpenMode::kReadDenyNone: return "read, deny none";
+    case OpenMode::kWriteDenyAll: return "write, deny all";
+    case OpenMode::kReadWrite: return "read and write";
+    case OpenMode::kRead: return "read";
+    case OpenMode::kCreate: return "create";
+  }
+  return "?";
+}
+
+constexpr OpenMode kAllModes[] = {
+    OpenMode::kReadDenyWrite, OpenMode::kReadDenyNone, OpenMode::kWriteDenyAll,
+    OpenMode::kReadWrite,     OpenMode::kRead,         OpenMode::kCreate};
+
+class FileTest : public testing::Test {
+ protected:
+  void SetUp() override { fixture::ResetProgramState(); }
+
+  // Opens name in dir_ in mode; expects success.
+  void Open(const std::string& name, OpenMode mode, File* file) {
+    int error_number = 0;
+    ASSERT_TRUE(TryOpen(dir_.File(name), mode, file, &error_number))
+        << name << " " << ModeName(mode) << ": " << std::strerror(error_number);
+  }
+
+  std::string Contents(const std::string& name) {
+    return fixture::ReadFile(dir_.File(name));
+  }
+
+  fixture::TempDir dir_;
+};
+
+// Which modes keep which apart, between two opens of this process (open
+// file description locks conflict between descriptions, not only between
+// processes).
+TEST_F(FileTest, SharingModesKeepOpensApart) {
+  struct Case {
+    OpenMode held, tried;
+    bool opens;
+  };
+  const Case kCases[] = {
+      {OpenMode::kReadDenyWrite, OpenMode::kReadDenyWrite, true},
+      {OpenMode::kReadDenyWrite, OpenMode::kReadDenyNone, true},
+      {OpenMode::kReadDenyWrite, OpenMode::kWriteDenyAll, false},
+      {OpenMode::kReadDenyNone, OpenMode::kWriteDenyAll, true},
+      {OpenMode::kWriteDenyAll, OpenMode::kReadDenyWrite, false},
+      {OpenMode::kWriteDenyAll, OpenMode::kWriteDenyAll, false},
+      {OpenMode::kWriteDenyAll, OpenMode::kReadDenyNone, true},
+      // Without sharing no lock is taken, and none is heeded.
+      {OpenMode::kWriteDenyAll, OpenMode::kReadWrite, true},
+      {OpenMode::kWriteDenyAll, OpenMode::kRead, true},
+      {OpenMode::kRead, OpenMode::kWriteDenyAll, true},
+      {OpenMode::kReadWrite, OpenMode::kWriteDenyAll, true},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(ModeName(test.held) + " then " + ModeName(test.tried));
+    WriteWholeFile(dir_.File("SHARED.DAT"), "contents");
+    File held, tried;
+    Open("SHARED.DAT", test.held, &held);
+    int error_number = 0;
+    EXPECT_EQ(test.opens, TryOpen(dir_.File("SHARED.DAT"), test.tried, &tried,
+                                  &error_number));
+    if (!test.opens) {
+      EXPECT_EQ(EAGAIN, error_number);
+    }
+    // Once the first open is closed the second one goes through.
+    ASSERT_TRUE(CloseFile(&held, &error_number));
+    ASSERT_TRUE(CloseFile(&tried, &error_number));
+    Open("SHARED.DAT", test.tried, &tried);
+  }
+}
+
+TEST_F(FileTest, BulletinIsNotEmptiedWhileAReaderHoldsItsLock) {
+  WriteWholeFile(dir_.File("TOP.BUL"), "last week's bulletin");
+  File reader, writer;
+  Open("TOP.BUL", OpenMode::kReadDenyWrite, &reader);
+  int error_number = 0;
+  EXPECT_FALSE(TryOpen(dir_.File("TOP.BUL"), OpenMode::kWriteDenyAll, &writer,
+                       &error_number));
+  EXPECT_EQ("last week's bulletin", Contents("TOP.BUL"));
+  ASSERT_TRUE(CloseFile(&reader, &error_number));
+
+  Open("TOP.BUL", OpenMode::kWriteDenyAll, &writer);
+  EXPECT_EQ("", Contents("TOP.BUL"));
+  ASSERT_TRUE(WriteBytes(&writer, "new", 3, &error_number));
+  ASSERT_TRUE(CloseFile(&writer, &error_number));
+  EXPECT_EQ("new", Contents("TOP.BUL"));
+}
+
+TEST_F(FileTest, LocksHeldByAnotherProcessAreHeeded) {
+  struct Case {
+    LockType type;
+    LockCall call;
+    OpenMode tried;
+    bool opens;
+  };
+  const Case kCases[] = {
+      {LockType::kExclusive, LockCall::kOpenFileDescription,
+       OpenMode::kReadDenyWrite, false},
+      {LockType::kShared, LockCall::kOpenFileDescription,
+       OpenMode::kReadDenyWrite, true},
+      {LockType::kShared, LockCall::kOpenFileDescription,
+       OpenMode::kWriteDenyAll, false},
+      // Classic per-process locks of other programs count as well.
+      {LockType::kExclusive, LockCall::kProcess, OpenMode::kReadDenyWrite,
+       false},
+      {LockType::kShared, LockCall::kProcess, OpenMode::kWriteDenyAll, false},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(ModeName(test.tried) + " against case " +
+                 std::to_string(&test - kCases));
+    WriteWholeFile(dir_.File("NODE.DAT"), "held by a node");
+    fixture::LockingChild node(dir_.File("NODE.DAT"), test.type, test.call);
+    ASSERT_TRUE(node.holding());
+    File file;
+    int error_number = 0;
+    EXPECT_EQ(test.opens, TryOpen(dir_.File("NODE.DAT"), test.tried, &file,
+                                  &error_number));
+    EXPECT_EQ("held by a node", Contents("NODE.DAT"));
+    ASSERT_TRUE(CloseFile(&file, &error_number));
+    node.Release();
+    Open("NODE.DAT", test.tried, &file);
+  }
+}
+
+TEST_F(FileTest, OnlyRegularFilesOpen) {
+  std::filesystem::create_directory(dir_.File("DIR"));
+  ASSERT_EQ(0, mkfifo(dir_.File("FIFO").c_str(), 0644));
+  // A fifo is refused rather than waited on, whether or not it has a reader
+  // or a writer; /dev/null stands for any device, which is not emptied.
+  const std::string kPaths[] = {dir_.File("DIR"), dir_.File("FIFO"),
+                                "/dev/null"};
+  for (const std::string& path : kPaths) {
+    for (OpenMode mode : kAllModes) {
+      File file;
+      int error_number = 0;
+      EXPECT_FALSE(TryOpen(path, mode, &file, &error_number))
+          << path << " " << ModeName(mode);
+      EXPECT_EQ(-1, file.fd);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.File("DIR")));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir_.File("FIFO")));
+}
+
+TEST_F(FileTest, MissingFilesFailToReadAndAreCreatedToWrite) {
+  for (OpenMode mode : kAllModes) {
+    SCOPED_TRACE(ModeName(mode));
+    std::filesystem::remove(dir_.File("NEW.BUL"));
+    File file;
+    int error_number = 0;
+    bool creates = mode == OpenMode::kWriteDenyAll || mode == OpenMode::kCreate;
+    EXPECT_EQ(creates, TryOpen(dir_.File("NEW.BUL"), mode, &file,
+                               &error_number));
+    EXPECT_EQ(creates, fixture::FileExists(dir_.File("NEW.BUL")));
+    if (!creates) {
+      EXPECT_EQ(ENOENT, error_number);
+    }
+  }
+}
+
+TEST_F(FileTest, PathWithNulFailsAndCreatesNothing) {
+  using namespace std::string_literals;
+  for (OpenMode mode : kAllModes) {
+    File file;
+    int error_number = 0;
+    EXPECT_FALSE(TryOpen(dir_.File("TOP.BUL\0X"s), mode, &file,
+                         &error_number))
+        << ModeName(mode);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+}
+
+TEST_F(FileTest, CreatingWithoutSharingEmptiesTheFile) {
+  WriteWholeFile(dir_.File("TOP.BUL"), "old");
+  File file;
+  Open("TOP.BUL", OpenMode::kCreate, &file);
+  EXPECT_EQ("", Contents("TOP.BUL"));
+}
+
+// Without sharing the record files are opened for reading and writing, so
+// one the program may only read cannot be opened; text files still can.
+TEST_F(FileTest, ReadOnlyRecordFileCannotBeOpenedWithoutSharing) {
+  fixture::ScratchFilesystem disk(64);
+  std::string path;
+  if (disk.mounted()) {
+    path = disk.File("USERS.DAT");
+    WriteWholeFile(path, "records");
+    ASSERT_TRUE(disk.RemountReadOnly());
+  } else if (geteuid() != 0) {
+    path = dir_.File("USERS.DAT");
+    WriteWholeFile(path, "records");
+    ASSERT_EQ(0, chmod(path.c_str(), 0444));
+  } else {
+    GTEST_SKIP() << "root passes permission checks and no tmpfs can be mounted";
+  }
+  File file;
+  int error_number = 0;
+  EXPECT_FALSE(TryOpen(path, OpenMode::kReadWrite, &file, &error_number));
+  for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadDenyNone,
+                        OpenMode::kReadDenyWrite}) {
+    EXPECT_TRUE(TryOpen(path, mode, &file, &error_number)) << ModeName(mode);
+    char bytes[7];
+    EXPECT_EQ(7, ReadBytes(&file, bytes, 7, &error_number));
+    EXPECT_EQ("records", std::string(bytes, 7));
+    ASSERT_TRUE(CloseFile(&file, &error_number));
+  }
+}
+
+TEST_F(FileTest, ReadsAndWritesAcrossTheBuffer) {
+  // Longer than the buffer and not a multiple of the record size.
+  std::string bytes;
+  for (int i = 0; i < 200003; ++i) bytes += static_cast<char>(i * 7 % 256);
+  File out;
+  Open("BIG.BUL", OpenMode::kWriteDenyAll, &out);
+  int error_number = 0;
+  // Uneven pieces, one of them larger than the buffer.
+  size_t pieces[] = {1, 694, 70000, 3, 129305};
+  size_t at = 0;
+  for (size_t n : pieces) {
+    ASSERT_TRUE(WriteBytes(&out, bytes.data() + at, n, &error_number));
+    at += n;
+  }
+  ASSERT_EQ(bytes.size(), at);
+  ASSERT_TRUE(CloseFile(&out, &error_number));
+  EXPECT_EQ(bytes, Contents("BIG.BUL"));
+
+  File in;
+  Open("BIG.BUL", OpenMode::kReadDenyNone, &in);
+  std::string back;
+  char record[694];
+  EXPECT_EQ(0, PeekByte(&in, &error_number));
+  for (;;) {
+    long got = ReadBytes(&in, record, sizeof record, &error_number);
+    ASSERT_GE(got, 0);
+    back.append(record, static_cast<size_t>(got));
+    if (got < static_cast<long>(sizeof record)) break;
+  }
+  EXPECT_EQ(bytes, back);
+  EXPECT_EQ(-1, PeekByte(&in, &error_number));
+  EXPECT_EQ(0, ReadBytes(&in, record, 1, &error_number));
+  ASSERT_TRUE(CloseFile(&in, &error_number));
+}
+
+TEST_F(FileTest, AFileLeftOpenIsClosedWithoutItsBufferAndFreesItsLock) {
+  {
+    File abandoned;
+    Open("TOP.BUL", OpenMode::kWriteDenyAll, &abandoned);
+    int error_number = 0;
+    ASSERT_TRUE(WriteBytes(&abandoned, "partial", 7, &error_number));
+  }
+  EXPECT_EQ("", Contents("TOP.BUL"));
+  File again;
+  Open("TOP.BUL", OpenMode::kWriteDenyAll, &again);
+}
+
+TEST_F(FileTest, FullDiskFailsTheWriteWithEnospc) {
+  fixture::ScratchFilesystem disk(64);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  File file;
+  int error_number = 0;
+  ASSERT_TRUE(TryOpen(disk.File("TOP.BUL"), OpenMode::kWriteDenyAll, &file,
+                      &error_number));
+  std::string line(1000, 'x');
+  bool written = true;
+  for (int i = 0; i < 1000 && written; ++i) {
+    written = WriteBytes(&file, line.data(), line.size(), &error_number);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ENOSPC, error_number);
+  CloseFile(&file, &error_number);
+}
+
+TEST_F(FileTest, FullDiskFailsTheCloseThatWritesTheLastPart) {
+  fixture::ScratchFilesystem disk(64);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  ASSERT_TRUE(disk.Fill("FILLER"));
+  File file;
+  int error_number = 0;
+  ASSERT_TRUE(TryOpen(disk.File("TOP.BUL"), OpenMode::kWriteDenyAll, &file,
+                      &error_number));
+  ASSERT_TRUE(WriteBytes(&file, "line\r\n", 6, &error_number));
+  EXPECT_FALSE(CloseFile(&file, &error_number));
+  EXPECT_EQ(ENOSPC, error_number);
+  EXPECT_EQ(-1, file.fd);
+}
+
+}  // namespace
+}  // namespace platform

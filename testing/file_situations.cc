@@ -1,0 +1,116 @@
+#include "testing/file_situations.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace fixture {
+
+ScratchFilesystem::ScratchFilesystem(int size_kib) {
+  if (geteuid() != 0) return;
+  std::string options = "size=" + std::to_string(size_kib) + "k,mode=0755";
+  mounted_ = mount("tmpfs", dir_.path().c_str(), "tmpfs", 0,
+                   options.c_str()) == 0;
+}
+
+ScratchFilesystem::~ScratchFilesystem() {
+  if (mounted_) umount2(dir_.path().c_str(), MNT_DETACH);
+}
+
+bool ScratchFilesystem::Fill(const std::string& name) {
+  int fd = open(File(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                0644);
+  if (fd < 0) return false;
+  char block[4096];
+  std::memset(block, 'x', sizeof block);
+  bool full = false;
+  for (int i = 0; i < 1 << 20; ++i) {
+    ssize_t put = write(fd, block, sizeof block);
+    if (put < 0 && errno == ENOSPC) {
+      full = true;
+      break;
+    }
+    if (put < 0) break;
+  }
+  // Whatever part of a block still fitted went in above; now none does.
+  while (full && write(fd, block, 1) == 1) {
+  }
+  close(fd);
+  return full;
+}
+
+bool ScratchFilesystem::RemountReadOnly() {
+  return mounted_ && mount("tmpfs", dir_.path().c_str(), "tmpfs",
+                           MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+LockingChild::LockingChild(const std::string& path, LockType type,
+                           LockCall call) {
+  int ready[2], release[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return;
+  if (pipe2(release, O_CLOEXEC) != 0) {
+    close(ready[0]);
+    close(ready[1]);
+    return;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    close(release[1]);
+    char answer = 'F';
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+      struct flock lock;
+      std::memset(&lock, 0, sizeof lock);
+      lock.l_type = type == LockType::kShared ? F_RDLCK : F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      int command =
+          call == LockCall::kOpenFileDescription ? F_OFD_SETLK : F_SETLK;
+      if (fcntl(fd, command, &lock) == 0) answer = 'L';
+    }
+    if (write(ready[1], &answer, 1) != 1) _exit(1);
+    char ignored;
+    while (read(release[0], &ignored, 1) < 0 && errno == EINTR) {
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  if (pid < 0) {
+    close(ready[0]);
+    close(release[1]);
+    return;
+  }
+  pid_ = pid;
+  release_fd_ = release[1];
+  char answer = 0;
+  ssize_t got;
+  while ((got = read(ready[0], &answer, 1)) < 0 && errno == EINTR) {
+  }
+  close(ready[0]);
+  holding_ = got == 1 && answer == 'L';
+}
+
+LockingChild::~LockingChild() { Release(); }
+
+void LockingChild::Release() {
+  if (pid_ < 0) return;
+  char go = 'R';
+  if (write(release_fd_, &go, 1) != 1) {
+    // The child is gone already; closing the pipe below ends its wait too.
+  }
+  close(release_fd_);
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  release_fd_ = -1;
+  holding_ = false;
+}
+
+}  // namespace fixture

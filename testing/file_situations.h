@@ -1,0 +1,65 @@
+#pragma once
+
+// Situations that files meet on a real system, made for tests: a small
+// filesystem that fills up or turns read-only, and another process that
+// holds a lock on a file.
+
+#include <string>
+
+#include "testing/test_support.h"
+
+namespace fixture {
+
+// A tmpfs of size_kib KiB mounted on a fresh directory, unmounted and removed
+// at the end. Mounting needs root (CI runs as root); where it cannot be had
+// mounted() is false and the test should skip.
+class ScratchFilesystem {
+ public:
+  explicit ScratchFilesystem(int size_kib);
+  ~ScratchFilesystem();
+  ScratchFilesystem(const ScratchFilesystem&) = delete;
+  ScratchFilesystem& operator=(const ScratchFilesystem&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& path() const { return dir_.path(); }
+  std::string File(const std::string& name) const { return dir_.File(name); }
+
+  // Writes to a file named name until the filesystem has no room left.
+  // Returns false when the filesystem did not fill as expected.
+  bool Fill(const std::string& name);
+  // Makes the filesystem read-only, as a write-protected disk is. Returns
+  // false when that could not be done.
+  bool RemountReadOnly();
+
+ private:
+  TempDir dir_;
+  bool mounted_ = false;
+};
+
+// How a LockingChild locks its file: through an open file description
+// lock, as this program does, or through a classic per-process lock, as
+// other programs may.
+enum class LockCall { kOpenFileDescription, kProcess };
+enum class LockType { kShared, kExclusive };
+
+// A child process that opens path, locks the whole file and holds the lock
+// until Release() (or the end of the object).
+class LockingChild {
+ public:
+  LockingChild(const std::string& path, LockType type, LockCall call);
+  ~LockingChild();
+  LockingChild(const LockingChild&) = delete;
+  LockingChild& operator=(const LockingChild&) = delete;
+
+  // True once the child holds its lock; false when it could not take it.
+  bool holding() const { return holding_; }
+  // The child drops its lock and ends; returns once it has ended.
+  void Release();
+
+ private:
+  int pid_ = -1;
+  int release_fd_ = -1;  // writing a byte here tells the child to release
+  bool holding_ = false;
+};
+
+}  // namespace fixture
