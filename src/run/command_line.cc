@@ -1,0 +1,171 @@
+#include "run/command_line.h"
+
+#include <cstdint>
+
+#include "console/errors.h"
+#include "platform/sharing.h"
+#include "run/settings.h"
+#include "text/number.h"
+#include "text/short_string.h"
+
+namespace run {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDateSeparator(char c) { return c == '-' || c == '.' || c == '/'; }
+
+// "-" starts an option always; "/" only when a letter can follow, so that a
+// lone "/" stays a positional parameter.
+bool IsOption(std::string_view parameter) {
+  return parameter[0] == '-' || (parameter[0] == '/' && parameter.size() >= 2);
+}
+
+void TakePositional(const text::Text& parameter) {
+  if (g_job.templatePath.empty()) {
+    g_job.templatePath = parameter;
+  } else if (g_job.bulletinPath.empty()) {
+    g_job.bulletinPath = parameter;
+  } else {
+    console::ReportBadOption(parameter);
+  }
+}
+
+// The value of -L or -H: the low 8 bits of the number; anything that does
+// not convert is a bad option.
+uint8_t SecurityLevelOrReject(const text::Text& parameter,
+                              std::string_view value) {
+  text::ParsedInteger parsed = text::ParseInteger(value);
+  if (parsed.errorPosition != 0) console::ReportBadOption(parameter);
+  return static_cast<uint8_t>(static_cast<uint32_t>(parsed.value));
+}
+
+void TakeOption(const text::Text& parameter) {
+  std::string_view p = parameter.view();
+  if (p.size() < 2) console::ReportBadOption(parameter);  // "-" alone
+  std::string_view value = p.substr(2);
+  switch (p[1]) {
+    case 'M':
+      // An empty value stands for the current directory and still replaces
+      // the value of "KS".
+      g_settings.mainDirectory = value;
+      break;
+    case 'R':
+      // Retries only matter where another process can hold a file locked;
+      // without sharing the option is accepted and does nothing.
+      if (platform::SharingInstalled()) {
+        text::ParsedInteger parsed = text::ParseInteger(value);
+        int32_t number = parsed.errorPosition == 0 ? parsed.value : 0;
+        int16_t count = static_cast<int16_t>(
+            static_cast<uint16_t>(static_cast<uint32_t>(number)));
+        g_settings.retryCount = count <= 0 ? 1 : count;
+      }
+      break;
+    case '@':
+      // Both paths get the placeholder, so no positional parameter and no
+      // second -@ can follow. After a template the message quotes the
+      // template. An empty list file name cannot name a file.
+      if (!g_job.templatePath.empty()) {
+        console::ReportBadOption(g_job.templatePath);
+      }
+      if (value.empty()) console::ReportBadOption(parameter);
+      g_settings.listFileName = value;
+      g_job.templatePath = kPlaceholderText;
+      g_job.bulletinPath = kPlaceholderText;
+      break;
+    case 'L':
+      g_job.lowSecurityLevel = SecurityLevelOrReject(parameter, value);
+      break;
+    case 'H':
+      g_job.highSecurityLevel = SecurityLevelOrReject(parameter, value);
+      break;
+    case 'D':
+      // Only the first 8 characters count: 12/31/1996 is taken as 12/31/19.
+      if (value.size() < 8 || !HasDateShape(value.substr(0, 8))) {
+        console::ReportBadOption(parameter);
+      }
+      g_job.dateToIgnore = value.substr(0, 8);
+      break;
+    // The flags ignore whatever follows their letter.
+    case 'A':
+      g_job.nonAbortable = true;
+      break;
+    case 'B':
+      g_job.pauseBeginning = true;
+      break;
+    case 'E':
+      g_job.pauseEnding = true;
+      break;
+    case 'C':
+      g_job.clearScreen = true;
+      break;
+    default:
+      console::ReportBadOption(parameter);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ParametersFrom(int argc, char** argv) {
+  std::vector<std::string> parameters;
+  for (int i = 1; i < argc; ++i) {
+    std::string parameter(argv[i]);
+    if (parameter.empty()) continue;
+    if (parameter.size() > 255) parameter.resize(255);
+    parameters.push_back(std::move(parameter));
+  }
+  return parameters;
+}
+
+void ParseCommandLine(const std::vector<std::string>& parameters) {
+  for (const std::string& given : parameters) {
+    if (given.empty()) continue;
+    // What is stored and what a message quotes is the upper-cased text.
+    text::Text parameter(given);
+    text::UpperCaseText(parameter);
+    if (IsOption(parameter.view())) {
+      TakeOption(parameter);
+    } else {
+      TakePositional(parameter);
+    }
+  }
+  ApplyMainDirectoryRule();
+}
+
+void ApplyMainDirectoryRule() {
+  text::PathText& directory = g_settings.mainDirectory;
+  if (!directory.empty() && directory.At(directory.size()) != '\\') {
+    directory.Append('\\');  // dropped when the directory is full
+  }
+}
+
+namespace {
+
+void ExpandTilde(text::PathText* path) {
+  if (path->empty() || path->At(1) != '~') return;
+  int skip = (path->size() >= 2 && path->At(2) == '\\') ? 2 : 1;
+  text::Text expanded =
+      text::Join(g_settings.mainDirectory.view(), path->view().substr(skip));
+  *path = expanded;  // cut to 79
+}
+
+}  // namespace
+
+bool ResolveJobPaths() {
+  if (g_job.templatePath.empty() || g_job.bulletinPath.empty()) return false;
+  ExpandTilde(&g_job.templatePath);
+  ExpandTilde(&g_job.bulletinPath);
+  return true;
+}
+
+bool HasDateShape(std::string_view eight) {
+  if (eight.size() != 8) return false;
+  for (int i = 0; i < 8; ++i) {
+    bool separator_place = i == 2 || i == 5;
+    if (separator_place ? !IsDateSeparator(eight[i]) : !IsDigit(eight[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace run

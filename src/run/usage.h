@@ -1,0 +1,10 @@
+#pragma once
+
+namespace run {
+
+// Writes the usage text line by line from the cursor (the top of the text
+// window after the title): light grey, except that the -R line is dark grey
+// when file sharing is not installed, since -R then does nothing.
+void WriteUsage();
+
+}  // namespace run
