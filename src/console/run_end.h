@@ -9,6 +9,9 @@ namespace console {
 
 struct RunEnded {
   int exitCode = 0;
+  // Set by EndWithIoFailure: the error number that the report line names;
+  // 0 for every other end.
+  int ioErrorNumber = 0;
 };
 
 // Ends the run with exitCode; nothing after it runs.
@@ -21,8 +24,9 @@ struct RunEnded {
 [[noreturn]] void EndWithIoFailure(int error_number);
 
 // Start-up of the console: decides between live painting and the plain-text
-// screen, switches off the break key's own handling and installs the
-// handlers that end the run with exit code 255 on SIGINT, SIGTERM or SIGHUP.
+// screen and installs the handlers that end the run with exit code 255 on
+// SIGINT, SIGTERM or SIGHUP. (The break key needs no switch of its own here:
+// Ctrl-C reaches the program only as SIGINT.) Never ends the run.
 void StartConsole();
 
 // The last step of every run, called by the program's entry with the end it

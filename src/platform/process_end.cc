@@ -1,0 +1,61 @@
+#include "platform/process_end.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/terminal.h"
+
+namespace platform {
+
+namespace {
+
+volatile sig_atomic_t g_reset_terminal = 0;
+
+// Async-signal-safe: only write and _exit. The terminal's cursor may be
+// anywhere (a flush may have been cut short); the colour goes back to the
+// default, the cursor is shown and moves to the start of the next line so
+// that the shell prompt does not land inside the panel's text.
+void EndOnInterrupt(int) {
+  if (g_reset_terminal) {
+    static const char kReset[] = "\x1b[0m\x1b[?25h\r\n";
+    ssize_t ignored = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+    (void)ignored;
+  }
+  _exit(255);
+}
+
+}  // namespace
+
+void InstallInterruptHandlers() {
+  g_reset_terminal = LiveTerminal() ? 1 : 0;
+  struct sigaction action {};
+  action.sa_handler = EndOnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
+  sigaddset(&action.sa_mask, SIGHUP);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+int ExitCodeForIoFailure(int error_number) {
+  if (error_number == ENOSPC || error_number == EDQUOT ||
+      error_number == EFBIG) {
+    return 101;
+  }
+  if (error_number <= 0 || error_number > 254) return EIO;
+  return error_number;
+}
+
+std::string IoFailureReport(int error_number) {
+  return "KSRK: unexpected input/output error " +
+         std::to_string(error_number) + " (" + std::strerror(error_number) +
+         ")";
+}
+
+}  // namespace platform
