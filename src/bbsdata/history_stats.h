@@ -10,7 +10,9 @@ namespace bbsdata {
 void GatherHistoryStats();
 
 // True when the day counts: no date to ignore, or the day's date is on or
-// after it.
+// after it. The MM, DD and YY pieces at fixed positions are compared as
+// unsigned 16-bit numbers (0 when they do not convert), year first; a year
+// below 80 stands for 20xx and ranks after 80 to 99.
 bool IsDayCounted(const HistoryRecord& day);
 
 }  // namespace bbsdata

@@ -86,6 +86,10 @@ void GatherUserStats() {
 
   UserSection& s = g_stats.user;
   s = UserSection();  // the pass's starting values: all 0 or empty, S 255
+  // Today is read once per pass rather than once per user: the clock
+  // lookup would cost about a quarter of the pass on a large BBS, and every
+  // user of one pass is aged on the same day.
+  const platform::LocalTime today = platform::Now();
   const uint8_t low = run::g_job.lowSecurityLevel;
   const uint8_t high = run::g_job.highSecurityLevel;
   text::NameText* holder = s.holders;
@@ -104,7 +108,7 @@ void GatherUserStats() {
     char sex = text::UpperCaseChar(user.sexLetter);
     if (sex == 'M') ++s.maleCount;
     if (sex == 'F') ++s.femaleCount;
-    const uint8_t age = UserAge(user, platform::Now());
+    const uint8_t age = UserAge(user, today);
     s.ageSum += age;
 
     const text::Text& name = user.name;
