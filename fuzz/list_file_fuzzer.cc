@@ -1,0 +1,142 @@
+// Runs an arbitrary list file against a small BBS in the scratch directory:
+// a main directory with two templates, and a second BBS in the
+// subdirectory B (reached with the list option MB) with a template of its
+// own. Checks that the run ends in an orderly way (exit code 0), that no
+// template or BBS file is ever emptied or damaged by a bulletin that could
+// not be written, and that every file the run left behind is a whole
+// bulletin, header to trailer, whichever line ended the run.
+//
+// So that no input can reach outside the scratch directory, every "/" and
+// "\" of the input becomes "_": a path can then only name a file of the
+// scratch directory, or of B through the main directory B\.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "console/panel.h"
+#include "console/run_end.h"
+#include "fuzz_support.h"
+#include "run/run_bulletins.h"
+#include "run/settings.h"
+#include "testing/record_writer.h"
+
+namespace {
+
+std::map<std::string, std::string> MakeFixture() {
+  std::map<std::string, std::string> files;
+  fixture::UserFields ann;
+  ann.name = "ANN";
+  ann.birthDate = "12/25/70";
+  ann.sex = 'F';
+  ann.securityLevel = 20;
+  ann.a = 40;
+  ann.q = 100;
+  ann.n = 150;
+  fixture::UserFields bob;
+  bob.name = "BOB";
+  bob.birthDate = "01/02/80";
+  bob.securityLevel = 5;
+  bob.a = 90;
+  bob.e = -3;
+  fixture::UserFields sysop;
+  sysop.name = "SYSOP";
+  sysop.securityLevel = 255;
+  sysop.flags = 1;
+  sysop.a = 999;
+  fixture::DayFields first;
+  first.date = "06/14/96";
+  first.a = 700;
+  first.k = 5;
+  fixture::DayFields second;
+  second.date = "06/15/96";
+  second.a = 720;
+  second.cToJ[0] = 3;
+
+  files["CONFIG.KS"] = fixture::ConfigRecordBytes("");
+  files["SYSTEM.DAT"] = fixture::SystemRecordBytes(100000);
+  files["USERS.DAT"] = fixture::UsersFileBytes({ann, bob, sysop});
+  files["HISTORY.DAT"] = fixture::HistoryFileBytes({first, second});
+  files["T1"] =
+      "%7=July\r\n^4=Thursday\r\n;comment\r\n$Top: !NA{10 !VA{5 #A% #HT\r\n"
+      "@DA @VB #I #K #L #M #C #D #E #J !VU !VO\r\n";
+  files["T2"] = "!VS !NS !VT !NT @VC @DCD\r\n";
+  files["B/CONFIG.KS"] = fixture::ConfigRecordBytes("B\\");
+  files["B/SYSTEM.DAT"] = fixture::SystemRecordBytes(7);
+  files["B/USERS.DAT"] = fixture::UsersFileBytes({bob});
+  files["B/HISTORY.DAT"] = fixture::HistoryFileBytes({second});
+  files["B/T3"] = "in B: #HT !NA @DA\r\n";
+  return files;
+}
+
+std::string FrameLine(std::string_view text) {
+  int t = static_cast<int>(text.size());
+  int left = 40 - t / 2;
+  int right = 79 - left - t;
+  return "`08" + std::string(static_cast<size_t>(left), '\xc4') + "`0C" +
+         std::string(text) + "`08" +
+         std::string(static_cast<size_t>(right), '\xc4');
+}
+
+bool IsWholeBulletin(const std::string& bytes) {
+  static const std::string header = FrameLine(run::kTitleLine) + "\r\n";
+  static const std::string trailer = FrameLine(run::kCreditLine) + "\r\n";
+  size_t h = bytes.find(header);
+  if (h == std::string::npos || h > 15) return false;
+  std::string_view rest(bytes);
+  if (rest.ends_with("~SP\r\n")) rest.remove_suffix(5);
+  return rest.ends_with(trailer) && rest.size() >= h + header.size() +
+                                                        trailer.size();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::map<std::string, std::string> kFixture = MakeFixture();
+  fuzz::BeginInput();
+  fuzz::ClearScratchDirectory();
+  mkdir("B", 0777);
+  for (const auto& [name, bytes] : kFixture) fuzz::PutFile(name, bytes);
+  std::string list(reinterpret_cast<const char*>(data), size);
+  for (char& c : list) {
+    if (c == '/' || c == '\\') c = '_';
+  }
+  fuzz::PutFile("L.LST", list);
+
+  run::g_settings.retryCount = 1;
+  run::g_settings.listFileName = "L.LST";
+  run::g_job.templatePath = run::kPlaceholderText;
+  run::g_job.bulletinPath = run::kPlaceholderText;
+  try {
+    console::DrawTitle();
+    console::DrawStatusPanel(run::g_settings.mainDirectory.view());
+    run::RunBulletins();
+  } catch (const console::RunEnded& end) {
+    if (end.exitCode != 0) {
+      fuzz::Fail("the run ended with exit code " +
+                 std::to_string(end.exitCode));
+    }
+  }
+  fuzz::EndInput();
+
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           fuzz::ScratchDirectory(), ignored)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = std::filesystem::relative(entry.path(),
+                                                 fuzz::ScratchDirectory())
+                           .string();
+    std::string bytes = fuzz::GetFile(entry.path().string());
+    if (name == "L.LST" && bytes == list) continue;
+    auto original = kFixture.find(name);
+    if (original != kFixture.end() && original->second == bytes) continue;
+    if (!IsWholeBulletin(bytes)) {
+      fuzz::Fail("\"" + name + "\" is neither as it was nor a whole bulletin");
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,223 @@
+// Processes an arbitrary template against a filled statistics table (or the
+// empty one), with the lead-in flags taken from the input. Checks the
+// bulletin's frame: the lead-in lines, the header and trailer lines laid out
+// here independently, one bulletin line for each template line that is not
+// a comment or a name line (lines split by their own rules here), no line
+// over 255 characters, and every line without a code start character copied
+// as it stands (centred when it began with "$").
+//
+// Input: byte 0 holds the flags (bits 0-3: A, B, E, C) and picks the table
+// (bits 4-5); the rest is the template.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bbsdata/records.h"
+#include "bbsdata/stats_table.h"
+#include "bulletin/template_processor.h"
+#include "console/run_end.h"
+#include "fuzz_support.h"
+#include "run/settings.h"
+
+namespace {
+
+void FillTable(int variant) {
+  if (variant == 0) return;  // the start state: every entry zero or empty
+  bbsdata::UserSection& u = bbsdata::g_stats.user;
+  u.countedUsers = variant == 3 ? 70000 : 17;
+  u.maleCount = variant == 3 ? 65535 : 9;
+  u.femaleCount = 7;
+  u.ageSum = 17 * 33;
+  u.a = 65535;
+  u.b = 1;
+  u.c = 1234;
+  u.d = 2.5;
+  u.e = 2147483647;
+  u.f = 1;
+  u.g = 60000;
+  u.h = 7;
+  u.i = 1.0 / 3.0;
+  u.j = 99;
+  u.k = 100000;
+  u.l = 6.25;
+  u.m = 5;
+  u.n = variant == 2 ? 150 : 2147483647;
+  u.p = 3;
+  u.q = 300;
+  u.r = 255;
+  u.s = 12;
+  u.t = 99;
+  const char* const kNames[] = {
+      "ANN",
+      "",
+      "A NAME OF EXACTLY THIRTY-SIX LETTERS",
+      "!VA @DA #H {5 %3 $ ;",
+      "\xb0\xb1\xb2 \x01\x1a\x7f\xff",
+      "|01`0Cbob"};
+  for (int i = 0; i < 19; ++i) u.holders[i] = kNames[(i + variant) % 6];
+
+  bbsdata::HistorySection& h = bbsdata::g_stats.history;
+  h.a = variant == 2 ? 1440 : 720;
+  for (int i = 0; i < 8; ++i) h.c_to_j[i] = static_cast<uint16_t>(i * 9000);
+  h.k = -5;
+  h.l = 2147483647;
+  const char* const kDates[] = {"11/05/96", "", "1/2", "12/31/9", "ab/cd/ef",
+                                "07-03-97"};
+  for (int i = 0; i < 11; ++i) h.dates[i] = kDates[(i + variant) % 6];
+  h.dayCount = variant == 3 ? -1 : 365;
+
+  bbsdata::g_system.systemCounter =
+      variant == 1 ? 100000 : (variant == 2 ? 0 : -2147483647 - 1);
+  run::g_job.lowSecurityLevel = 10;
+  run::g_job.highSecurityLevel = variant == 2 ? 0 : 255;
+  run::g_job.dateToIgnore = variant == 3 ? "1/5" : "06/15/96";
+}
+
+// The template's lines as the program reads them: a line ends at CR (one LF
+// after it skipped) or Ctrl-Z, keeps at most 255 characters, and a Ctrl-Z
+// ends the text.
+std::vector<std::string> TemplateLines(std::string_view t) {
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i < t.size() && t[i] != '\x1a') {
+    std::string line;
+    while (i < t.size() && t[i] != '\r' && t[i] != '\x1a' &&
+           line.size() < 255) {
+      line += t[i++];
+    }
+    while (i < t.size() && t[i] != '\r' && t[i] != '\x1a') ++i;
+    if (i < t.size() && t[i] == '\r') {
+      ++i;
+      if (i < t.size() && t[i] == '\n') ++i;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool IsNameOrComment(const std::string& line) {
+  if (line.size() >= 2 && line[0] == '%' && line[1] >= '1' && line[1] <= '9')
+    return true;
+  if (line.size() >= 2 && line[0] == '^' && line[1] >= '0' && line[1] <= '6')
+    return true;
+  return !line.empty() && line[0] == ';';
+}
+
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') ||
+         (c >= 'a' && c <= 'f');
+}
+
+// The copy of a line that holds no code: centred on its visible characters
+// when it began with "$".
+std::string CopiedLine(const std::string& line) {
+  if (line.empty() || line[0] != '$') return line;
+  std::string body = line.substr(1);
+  std::string visible = body;
+  size_t i = 0;
+  while (i + 2 < visible.size()) {
+    bool bar = visible[i] == '|' && visible[i + 1] >= '0' &&
+               visible[i + 1] <= '9' && visible[i + 2] >= '0' &&
+               visible[i + 2] <= '9';
+    bool grave = visible[i] == '`' && IsHex(visible[i + 1]) &&
+                 IsHex(visible[i + 2]);
+    if (bar || grave) {
+      visible.erase(i, 3);
+    } else {
+      ++i;
+    }
+  }
+  int spaces = 40 - static_cast<int>(visible.size()) / 2;
+  if (spaces >= 1) body = std::string(static_cast<size_t>(spaces), ' ') + body;
+  return body.substr(0, 255);
+}
+
+std::string FrameLine(std::string_view text) {
+  int t = static_cast<int>(text.size());
+  int left = 40 - t / 2;
+  int right = 79 - left - t;
+  std::string line = "`08";
+  if (left > 0) line += std::string(static_cast<size_t>(left), '\xc4');
+  line += "`0C";
+  line += text;
+  line += "`08";
+  if (right > 0) line += std::string(static_cast<size_t>(right), '\xc4');
+  return line;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  fuzz::BeginInput();
+  uint8_t flags = data[0];
+  run::g_settings.retryCount = 1;
+  run::g_job.nonAbortable = flags & 1;
+  run::g_job.pauseBeginning = flags & 2;
+  run::g_job.pauseEnding = flags & 4;
+  run::g_job.clearScreen = flags & 8;
+  FillTable((flags >> 4) & 3);
+  run::g_job.templatePath = "T.TPL";
+  run::g_job.bulletinPath = "B.BUL";
+  std::string_view template_text(reinterpret_cast<const char*>(data + 1),
+                                 size - 1);
+  fuzz::PutFile("T.TPL", template_text);
+  fuzz::PutFile("B.BUL", "an older bulletin");
+
+  try {
+    bulletin::ProcessTemplate();
+  } catch (const console::RunEnded& end) {
+    fuzz::Fail("processing ended the run, exit code " +
+               std::to_string(end.exitCode));
+  }
+  fuzz::EndInput();
+
+  std::string bulletin_bytes = fuzz::GetFile("B.BUL");
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < bulletin_bytes.size()) {
+    size_t end = bulletin_bytes.find("\r\n", at);
+    if (end == std::string::npos) fuzz::Fail("a line without CR LF");
+    out.push_back(bulletin_bytes.substr(at, end - at));
+    at = end + 2;
+  }
+
+  std::vector<std::string> want_head;
+  if (flags & 1) want_head.push_back("~DA");
+  if (flags & 2) want_head.push_back("~SP");
+  if (flags & 8) want_head.push_back("~SC");
+  want_head.push_back(FrameLine(run::kTitleLine));
+  std::vector<std::string> want_tail{FrameLine(run::kCreditLine)};
+  if (flags & 4) want_tail.push_back("~SP");
+
+  std::vector<std::string> body_source;
+  for (const std::string& line : TemplateLines(template_text)) {
+    if (!IsNameOrComment(line)) body_source.push_back(line);
+  }
+  if (out.size() != want_head.size() + body_source.size() + want_tail.size()) {
+    fuzz::Fail("bulletin has " + std::to_string(out.size()) + " lines, want " +
+               std::to_string(want_head.size() + body_source.size() +
+                              want_tail.size()));
+  }
+  for (size_t i = 0; i < want_head.size(); ++i) {
+    if (out[i] != want_head[i]) fuzz::Fail("lead-in or header line");
+  }
+  for (size_t i = 0; i < want_tail.size(); ++i) {
+    if (out[out.size() - want_tail.size() + i] != want_tail[i]) {
+      fuzz::Fail("trailer or closing pause line");
+    }
+  }
+  for (size_t i = 0; i < body_source.size(); ++i) {
+    const std::string& got = out[want_head.size() + i];
+    if (got.size() > 255) fuzz::Fail("a bulletin line over 255 characters");
+    const std::string& source = body_source[i];
+    if (source.find_first_of("!@#") == std::string::npos &&
+        got != CopiedLine(source)) {
+      fuzz::Fail("a line without codes was not copied as it stands: \"" +
+                 source + "\"");
+    }
+  }
+  return 0;
+}
