@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bbsdata/records.h"
+#include "console/panel.h"
 #include "console/run_end.h"
 #include "console/screen.h"
 #include "platform/clock.h"
@@ -33,6 +34,8 @@ class BbsTest : public ::testing::Test {
     platform::SetClockForTesting(&TestToday);
     data_directory_ = dir_.path() + "/";
     g_config.dataDirectory = data_directory_;
+    console::DrawTitle();
+    console::DrawStatusPanel("");
   }
   void TearDown() override { fixture::ResetProgramState(); }
 
@@ -67,16 +70,17 @@ class BbsTest : public ::testing::Test {
     return -1;
   }
 
-  // Whether some row of the screen holds message.
-  static bool ScreenShows(std::string_view message) {
-    for (const auto& row : console::g_screen.cells) {
-      std::string line;
-      for (const console::Cell& cell : row) {
-        line.push_back(static_cast<char>(cell.character));
-      }
-      if (line.find(message) != std::string::npos) return true;
+  // The status line as its colour, a space and its text without trailing
+  // blanks: "11 Reading ...". It lies at column 10 of window row 13, the
+  // window starting on screen row 4.
+  static std::string Status() {
+    const console::Cell* cells = console::g_screen.cells[4 + 13 - 2];
+    std::string text;
+    for (int column = 9; column < 9 + 69; ++column) {
+      text.push_back(static_cast<char>(cells[column].character));
     }
-    return false;
+    text.erase(text.find_last_not_of(' ') + 1);
+    return std::to_string(cells[9].colour) + " " + text;
   }
 
   fixture::TempDir dir_;

@@ -40,6 +40,7 @@ TEST_F(ReadBbsConfigTest, ReadsBothRecords) {
   EXPECT_EQ(Path("DATA") + "/", g_config.dataDirectory.view());
   EXPECT_EQ(0, g_config.multinodeFlag);
   EXPECT_EQ(-1, g_system.systemCounter);
+  EXPECT_EQ("11 Reading Kestrane system file (SYSTEM.DAT)", Status());
 }
 
 TEST_F(ReadBbsConfigTest, OnlyAWholeFirstRecordOfEachFileIsRead) {
@@ -47,14 +48,15 @@ TEST_F(ReadBbsConfigTest, OnlyAWholeFirstRecordOfEachFileIsRead) {
     size_t config_size;
     size_t system_size;
     bool read;
+    const char* status;
   };
   const Case kCases[] = {
-      {7076, 408, true},
-      {9000, 500, true},
-      {7075, 408, false},
-      {0, 408, false},
-      {7076, 407, false},
-      {7076, 0, false},
+      {7076, 408, true, "11 Reading Kestrane system file (SYSTEM.DAT)"},
+      {9000, 500, true, "11 Reading Kestrane system file (SYSTEM.DAT)"},
+      {7075, 408, false, "12 Error reading from CONFIG.KS."},
+      {0, 408, false, "12 Error reading from CONFIG.KS."},
+      {7076, 407, false, "12 Error reading from SYSTEM.DAT."},
+      {7076, 0, false, "12 Error reading from SYSTEM.DAT."},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.config_size << "/" << c.system_size);
@@ -72,20 +74,26 @@ TEST_F(ReadBbsConfigTest, OnlyAWholeFirstRecordOfEachFileIsRead) {
       EXPECT_EQ(0, ExitCodeOf([] { ReadBbsConfig(); }));
       EXPECT_EQ(0, g_system.systemCounter);
     }
+    EXPECT_EQ(c.status, Status());
   }
 }
 
 TEST_F(ReadBbsConfigTest, MissingFilesAreOpeningErrors) {
   EXPECT_EQ(0, ExitCodeOf([] { ReadBbsConfig(); }));
+  EXPECT_EQ("12 Error opening CONFIG.KS.", Status());
 
   Write("CONFIG.KS", fixture::ConfigRecordBytes(Path("DATA") + "/", 0));
   EXPECT_EQ(0, ExitCodeOf([] { ReadBbsConfig(); }));
+  EXPECT_EQ("12 Error opening SYSTEM.DAT.", Status());
 }
 
 TEST_F(ReadBbsConfigTest, MultinodeSetupNeedsSharing) {
   WriteBbs(255, 5);
   platform::SetSharingForTesting(&NoSharing);
   EXPECT_EQ(0, ExitCodeOf([] { ReadBbsConfig(); }));
+  EXPECT_EQ(
+      "12 ! Kestrane is setup for multinode usage, yet SHARE is NOT installed.",
+      Status());
   EXPECT_EQ(255, g_config.multinodeFlag);
   EXPECT_EQ(0, g_system.systemCounter);  // SYSTEM.DAT is not read
 
@@ -102,6 +110,7 @@ TEST_F(ReadBbsConfigTest, MultinodeSetupNeedsSharing) {
 TEST_F(ReadBbsConfigTest, TheDataDirectoryGetsNoSeparatorAdded) {
   Write("CONFIG.KS", fixture::ConfigRecordBytes(Path("DATA"), 0));
   EXPECT_EQ(0, ExitCodeOf([] { ReadBbsConfig(); }));
+  EXPECT_EQ("12 Error opening SYSTEM.DAT.", Status());
 
   Write("DATASYSTEM.DAT", fixture::SystemRecordBytes(42));
   ReadBbsConfig();

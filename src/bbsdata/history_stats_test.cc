@@ -85,6 +85,7 @@ TEST_F(GatherHistoryStatsTest, AnEmptyFileCountsNoDays) {
   for (const text::DateText& date : g_stats.history.dates) {
     EXPECT_TRUE(date.empty());
   }
+  EXPECT_EQ("11 Reading Kestrane history file (HISTORY.DAT)", Status());
 }
 
 TEST_F(GatherHistoryStatsTest, StrictlyGreaterValuesTakeTheMaximaAndTiesKeepTheFirst) {
@@ -181,6 +182,7 @@ TEST_F(GatherHistoryStatsTest, AFileEndingInsideARecordIsAReadingError) {
     Write("HISTORY.DAT", c.bytes);
     EXPECT_EQ(0, ExitCodeOf([] { GatherHistoryStats(); }));
     EXPECT_EQ(c.processed, g_stats.history.dayCount);
+    EXPECT_EQ("12 Error reading from HISTORY.DAT.", Status());
   }
 }
 
@@ -188,6 +190,7 @@ TEST_F(GatherHistoryStatsTest, AMissingFileIsAnOpeningError) {
   g_stats.history.dayCount = 4;
   EXPECT_EQ(0, ExitCodeOf([] { GatherHistoryStats(); }));
   EXPECT_EQ(4, g_stats.history.dayCount);
+  EXPECT_EQ("12 Error opening HISTORY.DAT.", Status());
 }
 
 }  // namespace

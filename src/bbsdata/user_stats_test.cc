@@ -39,6 +39,7 @@ TEST_F(GatherUserStatsTest, AnEmptyFileCountsNobodyAndLeavesTheYoungestAtZero) {
   EXPECT_EQ(0, s.s);
   EXPECT_EQ(0, s.t);
   EXPECT_TRUE(g_stats.user.holders[HolderIndex('S')].empty());
+  EXPECT_EQ("11 Reading Kestrane user file (USERS.DAT)", Status());
 }
 
 TEST_F(GatherUserStatsTest, FiltersByFlagsAndSecurityLevels) {
@@ -262,6 +263,7 @@ TEST_F(GatherUserStatsTest, AFileEndingInsideARecordIsAReadingError) {
     EXPECT_EQ(0, ExitCodeOf([] { GatherUserStats(); }));
     // The whole records were processed before the end.
     EXPECT_EQ(c.processed, g_stats.user.countedUsers);
+    EXPECT_EQ("12 Error reading from USERS.DAT.", Status());
   }
 }
 
@@ -269,6 +271,7 @@ TEST_F(GatherUserStatsTest, AMissingFileIsAnOpeningError) {
   g_stats.user.countedUsers = 4;
   EXPECT_EQ(0, ExitCodeOf([] { GatherUserStats(); }));
   EXPECT_EQ(4u, g_stats.user.countedUsers);  // the section is untouched
+  EXPECT_EQ("12 Error opening USERS.DAT.", Status());
 }
 
 TEST_F(GatherUserStatsTest, ASecondPassReplacesTheUserSectionOnly) {
