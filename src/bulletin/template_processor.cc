@@ -117,31 +117,41 @@ int CodeLengthAt(const text::Text& line, int p) {
   return known ? 3 : 0;
 }
 
+bool CanStartCode(char c) { return c == '!' || c == '@' || c == '#'; }
+
 // Copies state->line into state->output with every code replaced by its
-// shaped field. Each character is visited once, as text or within a code.
+// shaped field. Each character is visited once, as text or within a code;
+// the text between codes is copied a run at a time.
 void ScanLine(ScanState* state) {
   const text::Text& line = state->line;
   const int n = line.size();
-  for (int p = 1; p <= n; ++p) {
+  int p = 1;
+  while (p <= n) {
+    int run_end = p;
+    while (run_end <= n && !CanStartCode(line.At(run_end))) ++run_end;
+    state->output.Append(std::string_view(line.chars + p - 1, run_end - p));
+    if (run_end > n) break;
+    p = run_end;
     char c = line.At(p);
     // A full output line takes nothing more, and then has nothing to give
     // back when the character turns out to start a code.
     bool appended = !state->output.full();
     state->output.Append(c);
-    if (c != '!' && c != '@' && c != '#') continue;
     int length = CodeLengthAt(line, p);
-    if (length == 0) continue;
-    if (appended) state->output.RemoveLast();
-    state->position = static_cast<uint16_t>(p + length - 1);
-    char second = text::UpperCaseChar(line.At(p + 1));
-    char third = length == 3 ? text::UpperCaseChar(line.At(p + 2)) : '\0';
-    // The clock is read afresh for each code that shows it.
-    platform::LocalTime now;
-    if (c == '#' && second >= 'F' && second <= 'I') now = platform::Now();
-    FieldForCode(state, now);
-    if (IsDateCode(c, second, third)) ApplyDateStyle(state);
-    ApplyWidthCode(state);
-    p = state->position;
+    if (length > 0) {
+      if (appended) state->output.RemoveLast();
+      state->position = static_cast<uint16_t>(p + length - 1);
+      char second = text::UpperCaseChar(line.At(p + 1));
+      char third = length == 3 ? text::UpperCaseChar(line.At(p + 2)) : '\0';
+      // The clock is read afresh for each code that shows it.
+      platform::LocalTime now;
+      if (c == '#' && second >= 'F' && second <= 'I') now = platform::Now();
+      FieldForCode(state, now);
+      if (IsDateCode(c, second, third)) ApplyDateStyle(state);
+      ApplyWidthCode(state);
+      p = state->position;
+    }
+    ++p;
   }
 }
 

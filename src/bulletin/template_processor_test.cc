@@ -253,6 +253,31 @@ TEST_F(TemplateProcessorTest, CodeRecognition) {
   }
 }
 
+TEST_F(TemplateProcessorTest, SuffixesOnShortAndOddDates) {
+  bbsdata::g_stats.user.maleCount = 2;
+  bbsdata::g_stats.user.femaleCount = 1;
+  bbsdata::g_stats.user.holders[bbsdata::HolderIndex('A')] = "Ann";
+  struct Case {
+    const char* dateToIgnore;
+    const char* line;
+    const char* body;
+  };
+  const Case kCases[] = {
+      {"", "[#MD][#MM][#MT][#MY][#M]", "[][][][][]"},
+      {"1/5/96", "[#MD][#MM][#MT][#MY]", "[/9][1/][1/5/96][1/5/96]"},
+      {"01/05", "[#MY][#Md][#mm]", "[01/05][5][1]"},
+      {"7", "[#MD][#MM][#MT][#MY][#MX]", "[][][][7][7X]"},
+      {"", "[@DCD][@DCM][@DCT][@DCY{3]", "[][][][   ]"},
+      {"", "[#A%{5][!NA{20]", "[66.7%][Ann                 ]"},
+      {"", "%7=July\r\n[#HT{3][#HT]", "[Jul][July]"},
+  };
+  for (const Case& c : kCases) {
+    run::g_job.dateToIgnore = c.dateToIgnore;
+    EXPECT_EQ(std::string(c.body) + "\r\n", Body(std::string(c.line) + "\r\n"))
+        << c.line << " on " << c.dateToIgnore;
+  }
+}
+
 TEST_F(TemplateProcessorTest, ClockIsReadAfreshForEachCode) {
   EXPECT_EQ("13:07 13:08 1:09p\r\n13:10\r\n", Body("#G #G #F\r\n#G\r\n"));
 }
