@@ -14,8 +14,8 @@ namespace fixture {
 ScratchFilesystem::ScratchFilesystem(int size_kib) {
   if (geteuid() != 0) return;
   std::string options = "size=" + std::to_string(size_kib) + "k,mode=0755";
-  mounted_ = mount("tmpfs", dir_.path().c_str(), "tmpfs", 0,
-                   options.c_str()) == 0;
+  mounted_ =
+      mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
 ScratchFilesystem::~ScratchFilesystem() {
@@ -23,8 +23,8 @@ ScratchFilesystem::~ScratchFilesystem() {
 }
 
 bool ScratchFilesystem::Fill(const std::string& name) {
-  int fd = open(File(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                0644);
+  int fd =
+      open(File(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   char block[4096];
   std::memset(block, 'x', sizeof block);

@@ -15,10 +15,10 @@ constexpr size_t kBufferSize = 64 * 1024;
 void (*g_open_attempt_hook)() = nullptr;
 
 struct ModeRules {
-  int access;       // O_RDONLY, O_WRONLY or O_RDWR
-  bool create;      // made when missing, and written
-  short lock;       // F_RDLCK, F_WRLCK, or F_UNLCK for none
-  bool truncate;    // emptied once opened (and locked)
+  int access;     // O_RDONLY, O_WRONLY or O_RDWR
+  bool create;    // made when missing, and written
+  short lock;     // F_RDLCK, F_WRLCK, or F_UNLCK for none
+  bool truncate;  // emptied once opened (and locked)
 };
 
 ModeRules RulesFor(OpenMode mode) {
@@ -244,6 +244,8 @@ bool CloseFile(File* file, int* error_number) {
   return ok;
 }
 
-void SetOpenAttemptHookForTesting(void (*hook)()) { g_open_attempt_hook = hook; }
+void SetOpenAttemptHookForTesting(void (*hook)()) {
+  g_open_attempt_hook = hook;
+}
 
 }  // namespace platform

@@ -25,12 +25,18 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 std::string ModeName(OpenMode mode) {
   switch (mode) {
-    case OpenMode::kReadDenyWrite: return "read, deny write";
-    case OpenMode::kReadDenyNone: return "read, deny none";
-    case OpenMode::kWriteDenyAll: return "write, deny all";
-    case OpenMode::kReadWrite: return "read and write";
-    case OpenMode::kRead: return "read";
-    case OpenMode::kCreate: return "create";
+    case OpenMode::kReadDenyWrite:
+      return "read, deny write";
+    case OpenMode::kReadDenyNone:
+      return "read, deny none";
+    case OpenMode::kWriteDenyAll:
+      return "write, deny all";
+    case OpenMode::kReadWrite:
+      return "read and write";
+    case OpenMode::kRead:
+      return "read";
+    case OpenMode::kCreate:
+      return "create";
   }
   return "?";
 }
@@ -141,8 +147,8 @@ TEST_F(FileTest, LocksHeldByAnotherProcessAreHeeded) {
     ASSERT_TRUE(node.holding());
     File file;
     int error_number = 0;
-    EXPECT_EQ(test.opens, TryOpen(dir_.File("NODE.DAT"), test.tried, &file,
-                                  &error_number));
+    EXPECT_EQ(test.opens,
+              TryOpen(dir_.File("NODE.DAT"), test.tried, &file, &error_number));
     EXPECT_EQ("held by a node", Contents("NODE.DAT"));
     ASSERT_TRUE(CloseFile(&file, &error_number));
     node.Release();
@@ -177,8 +183,8 @@ TEST_F(FileTest, MissingFilesFailToReadAndAreCreatedToWrite) {
     File file;
     int error_number = 0;
     bool creates = mode == OpenMode::kWriteDenyAll || mode == OpenMode::kCreate;
-    EXPECT_EQ(creates, TryOpen(dir_.File("NEW.BUL"), mode, &file,
-                               &error_number));
+    EXPECT_EQ(creates,
+              TryOpen(dir_.File("NEW.BUL"), mode, &file, &error_number));
     EXPECT_EQ(creates, fixture::FileExists(dir_.File("NEW.BUL")));
     if (!creates) {
       EXPECT_EQ(ENOENT, error_number);
@@ -191,8 +197,7 @@ TEST_F(FileTest, PathWithNulFailsAndCreatesNothing) {
   for (OpenMode mode : kAllModes) {
     File file;
     int error_number = 0;
-    EXPECT_FALSE(TryOpen(dir_.File("TOP.BUL\0X"s), mode, &file,
-                         &error_number))
+    EXPECT_FALSE(TryOpen(dir_.File("TOP.BUL\0X"s), mode, &file, &error_number))
         << ModeName(mode);
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
@@ -224,8 +229,8 @@ TEST_F(FileTest, ReadOnlyRecordFileCannotBeOpenedWithoutSharing) {
   File file;
   int error_number = 0;
   EXPECT_FALSE(TryOpen(path, OpenMode::kReadWrite, &file, &error_number));
-  for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadDenyNone,
-                        OpenMode::kReadDenyWrite}) {
+  for (OpenMode mode :
+       {OpenMode::kRead, OpenMode::kReadDenyNone, OpenMode::kReadDenyWrite}) {
     EXPECT_TRUE(TryOpen(path, mode, &file, &error_number)) << ModeName(mode);
     char bytes[7];
     EXPECT_EQ(7, ReadBytes(&file, bytes, 7, &error_number));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/run_end.h"
+#include "console/screen.h"
 #include "platform/file.h"
 #include "platform/sharing.h"
 #include "run/settings.h"
@@ -19,10 +20,10 @@ namespace {
 using console::FileKind;
 using platform::OpenMode;
 
-constexpr FileKind kAllKinds[] = {
-    FileKind::kConfiguration, FileKind::kSystem,   FileKind::kUsers,
-    FileKind::kHistory,       FileKind::kListFile, FileKind::kTemplate,
-    FileKind::kBulletin};
+constexpr FileKind kAllKinds[] = {FileKind::kConfiguration, FileKind::kSystem,
+                                  FileKind::kUsers,         FileKind::kHistory,
+                                  FileKind::kListFile,      FileKind::kTemplate,
+                                  FileKind::kBulletin};
 
 bool NoSharing() { return false; }
 
@@ -44,6 +45,18 @@ void CloseHolder() {
 fixture::LockingChild* g_node = nullptr;
 void ReleaseNode() { g_node->Release(); }
 
+// Whether some row of the screen holds message.
+bool ScreenShows(std::string_view message) {
+  for (const auto& row : console::g_screen.cells) {
+    std::string line;
+    for (const console::Cell& cell : row) {
+      line.push_back(static_cast<char>(cell.character));
+    }
+    if (line.find(message) != std::string::npos) return true;
+  }
+  return false;
+}
+
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -57,9 +70,7 @@ class FileAccessTest : public testing::Test {
     g_release = nullptr;
     platform::SetOpenAttemptHookForTesting(CountAttempt);
   }
-  void TearDown() override {
-    platform::SetOpenAttemptHookForTesting(nullptr);
-  }
+  void TearDown() override { platform::SetOpenAttemptHookForTesting(nullptr); }
 
   // Runs OpenWithRetries and gives the exit code of the end it met, or -1
   // when it returned with the file open.
@@ -81,7 +92,8 @@ TEST(OpenModeFor, EachKindOfFileWithAndWithoutSharing) {
     OpenMode shared, unshared;
   };
   const Case kCases[] = {
-      {FileKind::kConfiguration, OpenMode::kReadDenyWrite, OpenMode::kReadWrite},
+      {FileKind::kConfiguration, OpenMode::kReadDenyWrite,
+       OpenMode::kReadWrite},
       {FileKind::kSystem, OpenMode::kReadDenyWrite, OpenMode::kReadWrite},
       {FileKind::kUsers, OpenMode::kReadDenyNone, OpenMode::kReadWrite},
       {FileKind::kHistory, OpenMode::kReadDenyNone, OpenMode::kReadWrite},
@@ -110,20 +122,29 @@ TEST_F(FileAccessTest, MakesExactlyRetryCountAttempts) {
   struct Case {
     const char* name;
     FileKind kind;
+    std::string message;
   };
   const Case kCases[] = {
-      {"MISSING.DAT", FileKind::kHistory},
-      {"TOP.TPL", FileKind::kTemplate},  // a directory
-      {"TOP.BUL", FileKind::kBulletin},  // locked by a reader
+      {"MISSING.DAT", FileKind::kHistory, "Error opening HISTORY.DAT."},
+      // a directory
+      {"TOP.TPL", FileKind::kTemplate,
+       "Error opening template \"" + dir_.File("TOP.TPL") + "\"."},
+      // locked by a reader
+      {"TOP.BUL", FileKind::kBulletin,
+       "Error opening bulletin \"" + dir_.File("TOP.BUL") + "\"."},
   };
   for (const Case& test : kCases) {
     for (int16_t count : {1, 2, 1000, 32767}) {
       SCOPED_TRACE(std::string(test.name) + " " + std::to_string(count));
       g_settings.retryCount = count;
+      g_job.templatePath = dir_.File(test.name);
+      g_job.bulletinPath = dir_.File(test.name);
       g_attempts = 0;
+      console::ResetScreen();
       platform::File file;
       EXPECT_EQ(0, OpenOrEnd(&file, dir_.File(test.name), test.kind));
       EXPECT_EQ(count, g_attempts);
+      EXPECT_TRUE(ScreenShows(test.message.substr(0, 69)));
     }
   }
   EXPECT_EQ("being shown", fixture::ReadFile(dir_.File("TOP.BUL")));
@@ -171,14 +192,14 @@ TEST_F(FileAccessTest, OpensOnceAnotherProcessLetsGo) {
   ASSERT_TRUE(node.holding());
   g_settings.retryCount = 1;
   platform::File file;
-  EXPECT_EQ(0, OpenOrEnd(&file, dir_.File("CONFIG.KS"),
-                         FileKind::kConfiguration));
+  EXPECT_EQ(0,
+            OpenOrEnd(&file, dir_.File("CONFIG.KS"), FileKind::kConfiguration));
   g_node = &node;
   g_release = ReleaseNode;
   g_release_at = 3 + 1;  // one attempt above, then two failing ones
   g_settings.retryCount = 1000;
-  EXPECT_EQ(-1, OpenOrEnd(&file, dir_.File("CONFIG.KS"),
-                          FileKind::kConfiguration));
+  EXPECT_EQ(-1,
+            OpenOrEnd(&file, dir_.File("CONFIG.KS"), FileKind::kConfiguration));
   EXPECT_EQ(4, g_attempts);
   CloseOrEnd(&file);
 }
@@ -189,9 +210,8 @@ TEST_F(FileAccessTest, WithoutSharingNoLockIsTakenOrHeeded) {
   WriteWholeFile(dir_.File("USERS.DAT"), "users");
   platform::File other;  // holds a write lock
   int error_number = 0;
-  ASSERT_TRUE(platform::TryOpen(dir_.File("USERS.DAT"),
-                                OpenMode::kWriteDenyAll, &other,
-                                &error_number));
+  ASSERT_TRUE(platform::TryOpen(dir_.File("USERS.DAT"), OpenMode::kWriteDenyAll,
+                                &other, &error_number));
   WriteWholeFile(dir_.File("USERS.DAT"), "users");
   for (FileKind kind : kAllKinds) {
     platform::File file;
@@ -223,7 +243,7 @@ TEST_F(FileAccessTest, OpensThePathCutTo79Characters) {
   EXPECT_FALSE(fixture::FileExists(name79 + "XYZ"));
 }
 
-TEST_F(FileAccessTest, FullDiskAtCloseEndsTheRunAsAnIoFailure) {
+TEST_F(FileAccessTest, FullDiskAtCloseEndsTheRunWith101) {
   fixture::ScratchFilesystem disk(64);
   if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
   ASSERT_TRUE(disk.Fill("FILLER"));
@@ -236,7 +256,7 @@ TEST_F(FileAccessTest, FullDiskAtCloseEndsTheRunAsAnIoFailure) {
     CloseOrEnd(&file);
     FAIL() << "the close went through on a full disk";
   } catch (const console::RunEnded& end) {
-    EXPECT_NE(0, end.exitCode);
+    EXPECT_EQ(101, end.exitCode);
   }
 }
 
