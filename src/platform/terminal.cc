@@ -89,10 +89,14 @@ void MoveCursor(int row, int column) {
   g_terminal.cursorColumn = column;
 }
 
-// The 16 colours as SGR 30-37 and 90-97; the background stays black (40).
+// The 16 console colours as SGR 30-37 and 90-97; the background stays
+// black (40). The console numbers blue as 1 and red as 4, the SGR codes the
+// other way round, so each colour has its code.
 void SetForeground(int colour) {
+  static const int kSgrCodes[16] = {30, 34, 32, 36, 31, 35, 33, 37,
+                                    90, 94, 92, 96, 91, 95, 93, 97};
   if (g_terminal.colour == colour) return;
-  int code = colour < 8 ? 30 + colour : 90 + colour - 8;
+  int code = kSgrCodes[colour & 0x0f];
   g_terminal.pending += "\x1b[";
   g_terminal.pending += std::to_string(code);
   g_terminal.pending += 'm';

@@ -218,10 +218,18 @@ struct TerminalView {
         size_t end = params.find(';', start);
         if (end == std::string::npos) end = params.size();
         int p = std::atoi(params.substr(start, end - start).c_str());
-        if (p == 0) colour = -1;
-        else if (p >= 30 && p <= 37) colour = p - 30;
-        else if (p >= 90 && p <= 97) colour = p - 90 + 8;
-        else if (p != 40) understood = false;
+        // SGR codes to console colours: 31 red is 4, 34 blue is 1, ...
+        static const std::map<int, int> kColours = {
+            {30, 0},  {34, 1},  {32, 2},  {36, 3},  {31, 4},  {35, 5},
+            {33, 6},  {37, 7},  {90, 8},  {94, 9},  {92, 10}, {96, 11},
+            {91, 12}, {95, 13}, {93, 14}, {97, 15}};
+        if (p == 0) {
+          colour = -1;
+        } else if (kColours.count(p) != 0) {
+          colour = kColours.at(p);
+        } else if (p != 40) {
+          understood = false;
+        }
         start = end + 1;
       }
     } else if (params == "?25" && (final == 'l' || final == 'h')) {
