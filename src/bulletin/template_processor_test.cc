@@ -8,7 +8,9 @@
 
 #include "bbsdata/stats_table.h"
 #include "bulletin/scan_state.h"
+#include "console/panel.h"
 #include "console/run_end.h"
+#include "console/screen.h"
 #include "platform/clock.h"
 #include "run/settings.h"
 #include "testing/record_writer.h"
@@ -40,6 +42,15 @@ platform::LocalTime TickingClock() {
   t.minute = 7 + g_clock_reads++;
   t.weekday = 4;
   return t;
+}
+
+// The status line of the panel, trailing blanks removed.
+std::string StatusLine() {
+  std::string line;
+  for (int column = 10; column <= 78; ++column) {
+    line += static_cast<char>(console::g_screen.cells[15][column - 1].character);
+  }
+  return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
 class TemplateProcessorTest : public ::testing::Test {
@@ -298,12 +309,16 @@ TEST_F(TemplateProcessorTest, OutputLineStopsAt255Characters) {
 }
 
 TEST_F(TemplateProcessorTest, MissingTemplateLeavesTheBulletinAlone) {
+  console::DrawTitle();
+  console::DrawStatusPanel("");
   try {
     ProcessTemplate();
     ADD_FAILURE() << "the run should have ended";
   } catch (const console::RunEnded& end) {
     EXPECT_EQ(0, end.exitCode);
   }
+  EXPECT_EQ("Error opening template \"" + dir_.File("T.TPL") + "\".",
+            StatusLine());
   EXPECT_FALSE(fixture::FileExists(dir_.File("T.BUL")));
 
   fixture::WriteFile(dir_.File("T.BUL"), "earlier bulletin\r\n");
@@ -312,9 +327,13 @@ TEST_F(TemplateProcessorTest, MissingTemplateLeavesTheBulletinAlone) {
 }
 
 TEST_F(TemplateProcessorTest, BulletinThatCannotBeCreatedEndsTheRun) {
+  console::DrawTitle();
+  console::DrawStatusPanel("");
   fixture::WriteFile(dir_.File("T.TPL"), "text\r\n");
   run::g_job.bulletinPath = dir_.File("NO/SUCH/DIR.BUL");
   EXPECT_THROW(ProcessTemplate(), console::RunEnded);
+  EXPECT_EQ("Error opening bulletin \"" + dir_.File("NO/SUCH/DIR.BUL") + "\".",
+            StatusLine());
 }
 
 // A file-size limit makes the bulletin's writes fail part way: the failure
@@ -326,6 +345,8 @@ TEST_F(TemplateProcessorTest, FailedWriteEndsTheRunAtTheLine) {
   for (int i = 0; i < 2000; ++i) many += line + "\r\n";
   fixture::WriteFile(dir_.File("T.TPL"), many);
 
+  console::DrawTitle();
+  console::DrawStatusPanel("");
   struct rlimit saved;
   ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
   struct rlimit small = saved;
@@ -342,6 +363,8 @@ TEST_F(TemplateProcessorTest, FailedWriteEndsTheRunAtTheLine) {
   std::signal(SIGXFSZ, old_handler);
 
   EXPECT_EQ(0, exit_code);
+  EXPECT_EQ("Error writing to bulletin \"" + dir_.File("T.BUL") + "\".",
+            StatusLine());
   std::string written = fixture::ReadFile(dir_.File("T.BUL"));
   EXPECT_EQ(10000u, written.size());
   EXPECT_EQ(0, written.compare(0, kHeader.size(), kHeader));
