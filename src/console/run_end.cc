@@ -35,10 +35,12 @@ int FinishRun(const RunEnded& end) {
     // stands where the model's does. When standard output is what failed,
     // the report goes to standard error instead of being lost.
     std::string line = platform::IoFailureReport(report_error);
-    line += platform::LiveTerminal() ? "\r\n" : "\n";
-    if (screen_error != 0 || platform::WriteStandardOutput(line) != 0) {
-      platform::WriteStandardError(line);
+    bool written = false;
+    if (screen_error == 0) {
+      std::string ending = platform::LiveTerminal() ? "\r\n" : "\n";
+      written = platform::WriteStandardOutput(line + ending) == 0;
     }
+    if (!written) platform::WriteStandardError(line + "\n");
   }
   return exit_code;
 }

@@ -419,5 +419,31 @@ TEST_F(TerminalTest, InterruptsEndWith255AfterResettingTheTerminal) {
   }
 }
 
+TEST_F(TerminalTest, AFailedPaintEndsTheRunAsAnIoFailure) {
+  int master = -1, slave = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ASSERT_EQ(0, openpty(&master, &slave, nullptr, nullptr, &size));
+  ChildResult child = RunChild(slave, -1, [] {
+    setenv("TERM", "xterm", 1);
+    console::StartConsole();
+    if (!LiveTerminal()) return 99;
+    // From here on every write to the console fails with ENOSPC.
+    int full = open("/dev/full", O_WRONLY);
+    dup2(full, STDOUT_FILENO);
+    console::RunEnded end = EndOf([] {
+      console::DrawTitle();  // its flush fails: nothing after it runs
+      console::DrawStatusPanel("");
+    });
+    if (console::g_screen.cells[3][0].character != ' ') return 98;
+    return console::FinishRun(end);
+  });
+  close(master);
+  EXPECT_EQ(101, child.exitCode);
+  EXPECT_EQ("KSRK: unexpected input/output error 28 (No space left on device)\n",
+            child.output);
+}
+
 }  // namespace
 }  // namespace platform
