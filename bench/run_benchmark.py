@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Measures ksrk against the floor of reading the same files.
+
+Builds ksrk and the data generator in build/bench (Release), generates a
+large synthetic BBS (200,000 users, 36,500 history days, a 2,000-line
+template dense with codes, a 20-line list file whose every line re-runs a
+pass) and the same sizes 10, 100 and 1,000 times smaller, all in a temporary
+directory. For each size it prints the median wall time of ksrk, the median
+time of `cat` of what that run reads (page-cached, measured in the same
+run), their ratio and the peak resident memory of ksrk; then the template
+processing speed. It prints figures only and never fails on a slow machine.
+
+    bench/run_benchmark.py [--runs N] [--keep DIR]
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build", "bench")
+FULL = {"users": 200_000, "days": 36_500, "template_lines": 2_000}
+LIST_LINES = 20
+
+
+def build():
+    subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja",
+                    "-DCMAKE_BUILD_TYPE=Release", "-DKSRK_BUILD_TESTS=OFF"],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", BUILD, "--target", "ksrk",
+                    "ksrk_benchgen"], check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(BUILD, "ksrk"), os.path.join(BUILD, "bench",
+                                                      "ksrk_benchgen")
+
+
+def timed(argv, cwd, env=None):
+    """Wall seconds and peak resident KiB of one run of argv."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    elapsed = time.perf_counter() - start
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        sys.exit(f"{' '.join(argv)} in {cwd} exited with {code}")
+    return elapsed, usage.ru_maxrss
+
+
+def median_run(argv, cwd, runs, env=None):
+    timed(argv, cwd, env)  # warm the page cache and the binary
+    results = [timed(argv, cwd, env) for _ in range(runs)]
+    return (statistics.median(r[0] for r in results),
+            max(r[1] for r in results))
+
+
+def files_read_by_list(directory):
+    """What the list run reads: the first reading of every file, then per
+    list line the template and the file of each pass that line re-runs."""
+    files = ["CONFIG.KS", "SYSTEM.DAT", "USERS.DAT", "HISTORY.DAT"]
+    with open(os.path.join(directory, "BENCH.LST"), "rb") as listing:
+        for line in listing.read().decode("latin-1").splitlines():
+            options = line.split(" ", 2)[2] if line.count(" ") >= 2 else ""
+            if "L" in options or "H" in options:
+                files.append("USERS.DAT")
+            if "D" in options:
+                files.append("HISTORY.DAT")
+            files.append("BENCH.TPL")
+    return files
+
+
+def measure_size(ksrk, generator, base, divisor, runs):
+    directory = os.path.join(base, f"bbs-{divisor}")
+    os.makedirs(directory)
+    users = FULL["users"] // divisor
+    days = FULL["days"] // divisor
+    lines = max(1, FULL["template_lines"] // divisor)
+    subprocess.run([generator, directory, str(users), str(days), str(lines),
+                    str(LIST_LINES)], check=True)
+    env = dict(os.environ)
+    env.pop("KS", None)
+    single, single_rss = median_run([ksrk, "BENCH.TPL", "BENCH.BUL"],
+                                    directory, runs, env)
+    single_floor, _ = median_run(
+        ["cat", "CONFIG.KS", "SYSTEM.DAT", "USERS.DAT", "HISTORY.DAT",
+         "BENCH.TPL"], directory, runs)
+    listed, list_rss = median_run([ksrk, "-@BENCH.LST"], directory, runs, env)
+    list_floor, _ = median_run(["cat"] + files_read_by_list(directory),
+                               directory, runs)
+    size = os.path.getsize(os.path.join(directory, "USERS.DAT"))
+    return {"divisor": divisor, "users": users, "days": days,
+            "lines": lines, "users_mb": size / 1e6,
+            "single": single, "single_floor": single_floor,
+            "list": listed, "list_floor": list_floor,
+            "rss": max(single_rss, list_rss)}
+
+
+def template_speed(ksrk, generator, base, runs):
+    """MB/s of template text: a large template against a tiny BBS, less the
+    same run with a one-line template."""
+    directory = os.path.join(base, "template")
+    os.makedirs(directory)
+    lines = 400_000
+    subprocess.run([generator, directory, "10", "10", str(lines), "1"],
+                   check=True)
+    big = os.path.getsize(os.path.join(directory, "BENCH.TPL"))
+    shutil.copy(os.path.join(directory, "BENCH.TPL"),
+                os.path.join(directory, "BIG.TPL"))
+    with open(os.path.join(directory, "ONE.TPL"), "wb") as one:
+        one.write(b"!VA\r\n")
+    env = dict(os.environ)
+    env.pop("KS", None)
+    with_big, _ = median_run([ksrk, "BIG.TPL", "BIG.BUL"], directory, runs, env)
+    with_one, _ = median_run([ksrk, "ONE.TPL", "ONE.BUL"], directory, runs, env)
+    return big / 1e6, big / 1e6 / max(with_big - with_one, 1e-9)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--keep", help="generate the data here and keep it")
+    args = parser.parse_args()
+    ksrk, generator = build()
+    base = args.keep or tempfile.mkdtemp(prefix="ksrk-bench-")
+    os.makedirs(base, exist_ok=True)
+    try:
+        print("ksrk benchmark v1: median of", args.runs, "runs; times in ms;"
+              " floor = cat of the same files to /dev/null, page-cached")
+        print(f"{'size':>6} {'users':>7} {'days':>6} {'tpl':>5} {'USERS MB':>9}"
+              f" {'single':>8} {'floor':>8} {'ratio':>6}"
+              f" {'list':>8} {'floor':>8} {'ratio':>6} {'peak KiB':>9}")
+        rows = []
+        for divisor in (1000, 100, 10, 1):
+            r = measure_size(ksrk, generator, base, divisor, args.runs)
+            rows.append(r)
+            print(f"{'1/' + str(divisor):>6} {r['users']:>7} {r['days']:>6}"
+                  f" {r['lines']:>5} {r['users_mb']:>9.1f}"
+                  f" {r['single'] * 1e3:>8.1f} {r['single_floor'] * 1e3:>8.1f}"
+                  f" {r['single'] / r['single_floor']:>6.2f}"
+                  f" {r['list'] * 1e3:>8.1f} {r['list_floor'] * 1e3:>8.1f}"
+                  f" {r['list'] / r['list_floor']:>6.2f} {r['rss']:>9}",
+                  flush=True)
+        smallest, largest = rows[0]["rss"], rows[-1]["rss"]
+        print(f"peak memory: largest/smallest = {largest / smallest:.3f}")
+        mb, speed = template_speed(ksrk, generator, base, args.runs)
+        print(f"template: {mb:.1f} MB processed at {speed:.0f} MB/s")
+    finally:
+        if not args.keep:
+            shutil.rmtree(base, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
