@@ -26,6 +26,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "bench")
 FULL = {"users": 200_000, "days": 36_500, "template_lines": 2_000}
 LIST_LINES = 20
+TIME = shutil.which("time", path="/usr/bin:/bin") or "/usr/bin/time"
 
 
 def build():
@@ -39,16 +40,18 @@ def build():
 
 
 def timed(argv, cwd, env=None):
-    """Wall seconds and peak resident KiB of one run of argv."""
+    """Wall seconds and peak resident KiB of one run of argv.
+
+    The peak comes from GNU time, whose own small process is what the
+    program is forked from: a child forked straight from this interpreter
+    would inherit the interpreter's high-water mark across exec."""
     start = time.perf_counter()
-    proc = subprocess.Popen(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
+    proc = subprocess.run([TIME, "-f", "%M"] + argv, cwd=cwd, env=env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - start
-    code = os.waitstatus_to_exitcode(status)
-    if code != 0:
-        sys.exit(f"{' '.join(argv)} in {cwd} exited with {code}")
-    return elapsed, usage.ru_maxrss
+    if proc.returncode != 0:
+        sys.exit(f"{' '.join(argv)} in {cwd} exited with {proc.returncode}")
+    return elapsed, int(proc.stderr.split()[-1])
 
 
 def median_run(argv, cwd, runs, env=None):
