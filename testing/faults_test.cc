@@ -1,0 +1,579 @@
+// Real faults, end to end: the real program runs on real files in a
+// temporary directory, and each fault (a BBS file missing, short, a
+// directory, a device or locked; a template, list file or bulletin that
+// cannot be opened; a full filesystem; an interrupt) must end the run with
+// its message on the status line and its exit code, never with "Done" when
+// something was not written, and never with an older bulletin emptied.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/record_writer.h"
+#include "testing/test_support.h"
+
+#ifndef KSRK_BINARY
+#define KSRK_BINARY "ksrk"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kTemplate[] = "Top caller: !NA with !VA calls\r\n";
+
+// The text after "STATUS:" on screen row 16 of the plain-text screen.
+std::string StatusLine(const std::string& screen) {
+  size_t start = 0;
+  for (int row = 1; row < 16; ++row) {
+    start = screen.find('\n', start);
+    if (start == std::string::npos) return "<no status row>";
+    ++start;
+  }
+  std::string row = screen.substr(start, screen.find('\n', start) - start);
+  size_t label = row.find("STATUS:");
+  if (label == std::string::npos) return "<no status label>";
+  std::string text = row.substr(label + 7);
+  const std::string frame = "\xe2\x94\x82";  // the right-hand frame, U+2502
+  if (text.size() >= frame.size() &&
+      text.compare(text.size() - frame.size(), frame.size(), frame) == 0) {
+    text.erase(text.size() - frame.size());
+  }
+  size_t first = text.find_first_not_of(' ');
+  size_t last = text.find_last_not_of(' ');
+  return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+bool ShowsDone(const std::string& screen) { return StatusLine(screen) == "Done"; }
+
+// Holds an open file description lock on a file, as another BBS node would:
+// a write lock (a writer: nobody may read it under a read lock) or a read
+// lock (a reader: nobody may write it).
+class HeldLock {
+ public:
+  HeldLock(const std::string& path, bool write) {
+    fd_ = open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    struct flock lock;
+    std::memset(&lock, 0, sizeof lock);
+    lock.l_type = write ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+  }
+  ~HeldLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// A run of the program that the test can interrupt: standard output is a
+// pipe, or a pseudo-terminal of 80 x 25 so that the program paints live.
+class RunningKsrk {
+ public:
+  RunningKsrk(const std::vector<std::string>& args, const std::string& cwd,
+              bool terminal) {
+    int child_out = -1;
+    if (terminal) {
+      out_ = posix_openpt(O_RDWR | O_NOCTTY);
+      if (out_ < 0 || grantpt(out_) != 0 || unlockpt(out_) != 0) return;
+      child_out = open(ptsname(out_), O_RDWR | O_NOCTTY);
+      struct winsize size {};
+      size.ws_row = 25;
+      size.ws_col = 80;
+      ioctl(child_out, TIOCSWINSZ, &size);
+    } else {
+      int fds[2];
+      if (pipe(fds) != 0) return;
+      out_ = fds[0];
+      child_out = fds[1];
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      dup2(child_out, STDOUT_FILENO);
+      if (terminal) dup2(child_out, STDIN_FILENO);
+      close(child_out);
+      close(out_);
+      if (chdir(cwd.c_str()) != 0) _exit(126);
+      unsetenv("KS");
+      std::vector<std::string> copies(args);
+      std::string binary = KSRK_BINARY;
+      std::vector<char*> argv{binary.data()};
+      for (std::string& a : copies) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    close(child_out);
+  }
+  ~RunningKsrk() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+  }
+
+  bool started() const { return pid_ > 0; }
+
+  // Reads output until it holds text or the deadline passes.
+  bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (output_.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (!ReadSome(50)) return false;
+    }
+    return true;
+  }
+
+  bool StillRunning() {
+    int status;
+    return waitpid(pid_, &status, WNOHANG) == 0;
+  }
+
+  void Signal(int signal_number) { kill(pid_, signal_number); }
+
+  // Waits for the end (killing the program after limit) and returns the
+  // exit code, 128 + the signal number when a signal ended it.
+  int Finish(std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+      pid_t done = waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) break;
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        timed_out_ = true;
+        break;
+      }
+      ReadSome(20);
+    }
+    reaped_ = true;
+    while (ReadSome(0)) {
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+  }
+
+  bool timed_out() const { return timed_out_; }
+  const std::string& output() const { return output_; }
+
+ private:
+  // Reads what is there within timeout_ms; false at the end of the output.
+  bool ReadSome(int timeout_ms) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(out_, &set);
+    struct timeval tv {0, timeout_ms * 1000};
+    int ready = select(out_ + 1, &set, nullptr, nullptr, &tv);
+    if (ready <= 0) return ready == 0 && timeout_ms > 0;
+    char chunk[4096];
+    ssize_t got = read(out_, chunk, sizeof chunk);
+    if (got <= 0) return false;
+    output_.append(chunk, static_cast<size_t>(got));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  bool reaped_ = false;
+  bool timed_out_ = false;
+  std::string output_;
+};
+
+// A small BBS: CONFIG.KS in the main directory naming DATA\ as the data
+// directory, with two users and two days, and the template TOP.TPL.
+void WriteBbs(const std::string& root) {
+  fs::create_directories(root + "/DATA");
+  fixture::WriteFile(root + "/CONFIG.KS", fixture::ConfigRecordBytes("DATA\\"));
+  fixture::WriteFile(root + "/DATA/SYSTEM.DAT", fixture::SystemRecordBytes(1000));
+  fixture::UserFields ann;
+  ann.name = "ANN";
+  ann.securityLevel = 20;
+  ann.a = 40;
+  fixture::UserFields bob;
+  bob.name = "BOB";
+  bob.securityLevel = 30;
+  bob.a = 90;
+  fixture::WriteFile(root + "/DATA/USERS.DAT", fixture::UsersFileBytes({ann, bob}));
+  fixture::DayFields first;
+  first.date = "06/14/96";
+  first.a = 700;
+  fixture::DayFields second;
+  second.date = "06/15/96";
+  second.a = 720;
+  fixture::WriteFile(root + "/DATA/HISTORY.DAT",
+                     fixture::HistoryFileBytes({first, second}));
+  fixture::WriteFile(root + "/TOP.TPL", kTemplate);
+}
+
+class FaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteBbs(dir_.path()); }
+
+  fixture::RunResult Run(const std::vector<std::string>& args) {
+    return fixture::RunKsrk(args, dir_.path(), {"KS="});
+  }
+
+  // The run of TOP.TPL into TOP.BUL with three attempts per open.
+  fixture::RunResult RunTop() { return Run({"-R3", "TOP.TPL", "TOP.BUL"}); }
+
+  std::string Path(const std::string& name) const { return dir_.File(name); }
+
+  // Puts a directory where the file was.
+  void MakeDirectoryAt(const std::string& name) {
+    fs::remove(Path(name));
+    fs::create_directory(Path(name));
+  }
+
+  // The bulletin that the run of TOP.TPL gives when nothing goes wrong.
+  static std::string GoodBulletin() {
+    static const std::string bulletin = [] {
+      fixture::TempDir dir;
+      WriteBbs(dir.path());
+      fixture::RunResult result =
+          fixture::RunKsrk({"TOP.TPL", "TOP.BUL"}, dir.path(), {"KS="});
+      EXPECT_TRUE(ShowsDone(result.output)) << result.output;
+      return fixture::ReadFile(dir.File("TOP.BUL"));
+    }();
+    return bulletin;
+  }
+
+  fixture::TempDir dir_;
+};
+
+TEST_F(FaultsTest, TheFixtureRunsThrough) {
+  fixture::RunResult result = RunTop();
+  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ("Done", StatusLine(result.output)) << result.output;
+  std::string bulletin = fixture::ReadFile(Path("TOP.BUL"));
+  EXPECT_NE(std::string::npos, bulletin.find("Top caller: BOB with 90 calls\r\n"))
+      << bulletin;
+  EXPECT_EQ(GoodBulletin(), bulletin);
+}
+
+// Each BBS file broken in each way: the run ends with the file's message
+// (or, where the fault is harmless, with "Done"), exit code 0, and no
+// bulletin when the message came.
+TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
+  enum Fault { kMissing, kEmpty, kShort, kEndsInsideRecord, kDirectory,
+               kDevice, kFifo, kWriteLocked };
+  struct File { const char* path; const char* name; size_t record; };
+  const File kFiles[] = {{"CONFIG.KS", "CONFIG.KS", 7076},
+                         {"DATA/SYSTEM.DAT", "SYSTEM.DAT", 408},
+                         {"DATA/USERS.DAT", "USERS.DAT", 694},
+                         {"DATA/HISTORY.DAT", "HISTORY.DAT", 103}};
+  const char* const kFaultNames[] = {"missing", "empty", "short",
+                                     "ends inside a record", "a directory",
+                                     "a device", "a fifo", "write-locked"};
+  for (const File& file : kFiles) {
+    bool single_record = file.record == 7076 || file.record == 408;
+    for (Fault fault : {kMissing, kEmpty, kShort, kEndsInsideRecord,
+                        kDirectory, kDevice, kFifo, kWriteLocked}) {
+      SCOPED_TRACE(std::string(file.name) + " " + kFaultNames[fault]);
+      fixture::TempDir dir;
+      WriteBbs(dir.path());
+      std::string path = dir.File(file.path);
+      std::string whole = fixture::ReadFile(path);
+      std::string want = "Error opening " + std::string(file.name) + ".";
+      std::unique_ptr<HeldLock> lock;
+      switch (fault) {
+        case kMissing:
+          fs::remove(path);
+          break;
+        case kEmpty:
+          fixture::WriteFile(path, "");
+          // No user or no day is no fault; one record is needed.
+          want = single_record ? "Error reading from " + std::string(file.name) + "."
+                               : "Done";
+          break;
+        case kShort:
+          fixture::WriteFile(path, whole.substr(0, file.record / 2));
+          want = "Error reading from " + std::string(file.name) + ".";
+          break;
+        case kEndsInsideRecord:
+          // The record files hold two whole records here; the single-record
+          // files are only read as far as their record.
+          fixture::WriteFile(path, whole + whole.substr(0, 50));
+          want = single_record ? "Done"
+                               : "Error reading from " + std::string(file.name) + ".";
+          break;
+        case kDirectory:
+          fs::remove(path);
+          fs::create_directory(path);
+          break;
+        case kDevice:
+          fs::remove(path);
+          fs::create_symlink("/dev/zero", path);
+          break;
+        case kFifo:
+          fs::remove(path);
+          ASSERT_EQ(0, mkfifo(path.c_str(), 0666));
+          break;
+        case kWriteLocked:
+          lock = std::make_unique<HeldLock>(path, true);
+          ASSERT_TRUE(lock->held());
+          // The user and history files are read without denying anything
+          // to the nodes that write them.
+          if (!single_record) want = "Done";
+          break;
+      }
+      RunningKsrk run({"-R3", "TOP.TPL", "TOP.BUL"}, dir.path(), false);
+      ASSERT_TRUE(run.started());
+      int exit_code = run.Finish(std::chrono::seconds(20));
+      ASSERT_FALSE(run.timed_out()) << "the run hung";
+      EXPECT_EQ(0, exit_code);
+      EXPECT_EQ(want, StatusLine(run.output())) << run.output();
+      EXPECT_EQ(want == "Done", fixture::FileExists(dir.File("TOP.BUL")));
+    }
+  }
+}
+
+TEST_F(FaultsTest, ALockOutlastingTheDefaultAttemptsEndsTheRunToo) {
+  HeldLock lock(Path("CONFIG.KS"), true);
+  ASSERT_TRUE(lock.held());
+  fixture::RunResult result = Run({"TOP.TPL", "TOP.BUL"});
+  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ("Error opening CONFIG.KS.", StatusLine(result.output));
+  EXPECT_FALSE(fixture::FileExists(Path("TOP.BUL")));
+}
+
+// A template that cannot be opened ends the run before the bulletin is
+// created, so an older bulletin of that name stays as it was.
+TEST_F(FaultsTest, ATemplateThatCannotBeOpenedLeavesTheOldBulletin) {
+  const char* const kFaults[] = {"missing", "a directory", "a device", "a fifo",
+                                 "write-locked"};
+  for (const char* fault : kFaults) {
+    SCOPED_TRACE(fault);
+    fixture::TempDir dir;
+    WriteBbs(dir.path());
+    std::string tpl = dir.File("TOP.TPL");
+    fixture::WriteFile(dir.File("TOP.BUL"), "yesterday's bulletin\r\n");
+    std::unique_ptr<HeldLock> lock;
+    std::string f = fault;
+    if (f != "write-locked") fs::remove(tpl);
+    if (f == "a directory") fs::create_directory(tpl);
+    if (f == "a device") fs::create_symlink("/dev/zero", tpl);
+    if (f == "a fifo") {
+      ASSERT_EQ(0, mkfifo(tpl.c_str(), 0666));
+    }
+    if (f == "write-locked") {
+      lock = std::make_unique<HeldLock>(tpl, true);
+      ASSERT_TRUE(lock->held());
+    }
+    RunningKsrk run({"-R3", "TOP.TPL", "TOP.BUL"}, dir.path(), false);
+    int exit_code = run.Finish(std::chrono::seconds(20));
+    ASSERT_FALSE(run.timed_out()) << "the run hung";
+    EXPECT_EQ(0, exit_code);
+    EXPECT_EQ("Error opening template \"TOP.TPL\".", StatusLine(run.output()));
+    EXPECT_EQ("yesterday's bulletin\r\n", fixture::ReadFile(dir.File("TOP.BUL")));
+  }
+}
+
+TEST_F(FaultsTest, AListFileThatCannotBeOpenedEndsTheRun) {
+  fixture::WriteFile(Path("JOBS.LST"), "TOP.TPL TOP.BUL\r\n");
+  {
+    HeldLock lock(Path("JOBS.LST"), true);
+    ASSERT_TRUE(lock.held());
+    fixture::RunResult result = Run({"-R3", "-@JOBS.LST"});
+    EXPECT_EQ(0, result.exitCode);
+    EXPECT_EQ("Error opening list file \"JOBS.LST\".", StatusLine(result.output));
+  }
+  MakeDirectoryAt("JOBS.LST");
+  fixture::RunResult directory = Run({"-R3", "-@JOBS.LST"});
+  EXPECT_EQ("Error opening list file \"JOBS.LST\".", StatusLine(directory.output));
+  fs::remove(Path("JOBS.LST"));
+  fixture::RunResult missing = Run({"-R3", "-@JOBS.LST"});
+  EXPECT_EQ(0, missing.exitCode);
+  EXPECT_EQ("Error opening list file \"JOBS.LST\".", StatusLine(missing.output));
+  EXPECT_FALSE(fixture::FileExists(Path("TOP.BUL")));
+}
+
+// A bulletin path where no bulletin can be created: a missing directory, a
+// directory, a device, a fifo, or a file that a reader holds open.
+TEST_F(FaultsTest, ABulletinThatCannotBeCreatedEndsTheRun) {
+  struct Case { const char* fault; const char* bulletin; };
+  const Case kCases[] = {{"missing directory", "NODIR\\TOP.BUL"},
+                         {"a directory", "TOP.BUL"},
+                         {"a device", "TOP.BUL"},
+                         {"a fifo", "TOP.BUL"},
+                         {"read by another node", "TOP.BUL"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.fault);
+    fixture::TempDir dir;
+    WriteBbs(dir.path());
+    std::string bul = dir.File("TOP.BUL");
+    std::string f = c.fault;
+    std::unique_ptr<HeldLock> lock;
+    if (f == "a directory") fs::create_directory(bul);
+    if (f == "a device") fs::create_symlink("/dev/null", bul);
+    if (f == "a fifo") {
+      ASSERT_EQ(0, mkfifo(bul.c_str(), 0666));
+    }
+    if (f == "read by another node") {
+      fixture::WriteFile(bul, "the bulletin a caller is reading\r\n");
+      lock = std::make_unique<HeldLock>(bul, false);
+      ASSERT_TRUE(lock->held());
+    }
+    RunningKsrk run({"-R3", "TOP.TPL", c.bulletin}, dir.path(), false);
+    int exit_code = run.Finish(std::chrono::seconds(20));
+    ASSERT_FALSE(run.timed_out()) << "the run hung";
+    EXPECT_EQ(0, exit_code);
+    EXPECT_EQ("Error opening bulletin \"" + std::string(c.bulletin) + "\".",
+              StatusLine(run.output()));
+    if (lock) {
+      // Never emptied under the reader.
+      EXPECT_EQ("the bulletin a caller is reading\r\n", fixture::ReadFile(bul));
+    }
+  }
+}
+
+// A small filesystem of its own for the bulletin, mounted for the test.
+class FullDiskTest : public FaultsTest {
+ protected:
+  void SetUp() override {
+    FaultsTest::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a filesystem needs root";
+    fs::create_directory(Path("FULL"));
+    if (mount("tmpfs", Path("FULL").c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+              "size=16k") != 0) {
+      GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) umount2(Path("FULL").c_str(), MNT_DETACH);
+  }
+
+  // A template whose bulletin is about lines * 100 bytes.
+  void WriteLongTemplate(int lines) {
+    std::string tpl;
+    for (int i = 0; i < lines; ++i) tpl += std::string(98, 'x') + "\r\n";
+    fixture::WriteFile(Path("TOP.TPL"), tpl);
+  }
+
+  bool mounted_ = false;
+};
+
+TEST_F(FullDiskTest, AWriteThatDoesNotFitIsReportedAsAWritingError) {
+  WriteLongTemplate(3000);  // 300 kB into 16 kB
+  fixture::RunResult result = Run({"TOP.TPL", "FULL\\TOP.BUL"});
+  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ("Error writing to bulletin \"FULL\\TOP.BUL\".",
+            StatusLine(result.output));
+}
+
+TEST_F(FullDiskTest, ABulletinThatFillsTheDiskWhenClosedEndsWith101) {
+  WriteLongTemplate(300);  // 30 kB, written out only when it is closed
+  fixture::RunResult result = Run({"TOP.TPL", "FULL\\TOP.BUL"});
+  EXPECT_EQ(101, result.exitCode);
+  EXPECT_EQ("Processing template/bulletin file", StatusLine(result.output));
+  // The report line follows the 25 rows of the screen and names the error.
+  size_t rows_end = 0;
+  for (int row = 0; row < 25 && rows_end != std::string::npos; ++row) {
+    rows_end = result.output.find('\n', rows_end);
+    if (rows_end != std::string::npos) ++rows_end;
+  }
+  ASSERT_NE(std::string::npos, rows_end);
+  EXPECT_NE(std::string::npos,
+            result.output.find(std::to_string(ENOSPC), rows_end))
+      << result.output;
+}
+
+// A later line of a list file that fails ends the run there; the bulletins
+// of the earlier lines stay whole and no later line is processed.
+TEST_F(FaultsTest, EarlierBulletinsOfAListFileStayWholeWhenALaterLineFails) {
+  struct Case { const char* failing_line; const char* want; };
+  const Case kCases[] = {
+      {"MISSING.TPL THREE.BUL", "Error opening template \"MISSING.TPL\"."},
+      {"TOP.TPL NODIR\\THREE.BUL",
+       "Error opening bulletin \"NODIR\\THREE.BUL\"."},
+      {"TOP.TPL THREE.BUL MNOBBS", "Error opening CONFIG.KS."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.failing_line);
+    fixture::TempDir dir;
+    WriteBbs(dir.path());
+    fixture::WriteFile(dir.File("JOBS.LST"),
+                       "TOP.TPL ONE.BUL\r\nTOP.TPL TWO.BUL\r\n" +
+                           std::string(c.failing_line) +
+                           "\r\nTOP.TPL FOUR.BUL\r\n");
+    fs::create_directory(dir.File("NOBBS"));
+    fixture::RunResult result =
+        fixture::RunKsrk({"-R3", "-@JOBS.LST"}, dir.path(), {"KS="});
+    EXPECT_EQ(0, result.exitCode);
+    EXPECT_EQ(c.want, StatusLine(result.output));
+    EXPECT_EQ(GoodBulletin(), fixture::ReadFile(dir.File("ONE.BUL")));
+    EXPECT_EQ(GoodBulletin(), fixture::ReadFile(dir.File("TWO.BUL")));
+    EXPECT_FALSE(fixture::FileExists(dir.File("THREE.BUL")));
+    EXPECT_FALSE(fixture::FileExists(dir.File("FOUR.BUL")));
+  }
+}
+
+// A list file long enough that the run is still going when the signal
+// comes.
+void WriteLongList(const fixture::TempDir& dir) {
+  std::string list;
+  for (int i = 0; i < 200000; ++i) list += "TOP.TPL TOP.BUL\r\n";
+  fixture::WriteFile(dir.File("JOBS.LST"), list);
+}
+
+TEST_F(FaultsTest, AnInterruptEndsALongRunWith255) {
+  WriteLongList(dir_);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    RunningKsrk run({"-@JOBS.LST"}, dir_.path(), false);
+    ASSERT_TRUE(run.started());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(run.StillRunning()) << "the run ended before the signal";
+    run.Signal(signal_number);
+    EXPECT_EQ(255, run.Finish(std::chrono::seconds(10)));
+    EXPECT_EQ(std::string::npos, run.output().find("Done"));
+  }
+}
+
+// On a terminal the interrupt leaves it as it found it: the colour reset
+// after the last colour the panel set.
+TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
+  WriteLongList(dir_);
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    RunningKsrk run({"-@JOBS.LST"}, dir_.path(), true);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.WaitForOutput("Processing", std::chrono::seconds(10)))
+        << run.output();
+    run.Signal(signal_number);
+    EXPECT_EQ(255, run.Finish(std::chrono::seconds(10)));
+    const std::string& out = run.output();
+    size_t reset = out.rfind("\x1b[0m");
+    ASSERT_NE(std::string::npos, reset) << "no colour reset";
+    for (const char* colour : {"\x1b[3", "\x1b[9", "\x1b[1;3"}) {
+      size_t last = out.rfind(colour);
+      EXPECT_TRUE(last == std::string::npos || last < reset)
+          << "a colour is set after the reset";
+    }
+    EXPECT_EQ(std::string::npos, out.find("Done"));
+  }
+}
+
+}  // namespace
