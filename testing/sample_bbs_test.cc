@@ -1,0 +1,478 @@
+// The sample board end to end: the board is built from sample/ as the
+// `sample` target builds it, ksrk runs the sample list file on it, and every
+// bulletin must show what the sample data holds under its line's filters.
+// The expected values are worked out here from the CSV files, apart from a
+// few leaders checked by hand so that a fault shared by the generator and
+// this test cannot hide.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/record_writer.h"
+#include "testing/test_support.h"
+#include "tools/sample_bbs.h"
+
+namespace {
+
+const std::string kSampleDir = std::string(KSRK_SOURCE_DIR) + "/sample";
+
+std::vector<std::string> BulletinLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(start));  // no CR LF: shows as a fault
+      break;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The one bulletin line that begins with prefix ("" when there is none).
+std::string LineStarting(const std::vector<std::string>& lines,
+                         const std::string& prefix) {
+  for (const std::string& line : lines) {
+    if (line.compare(0, prefix.size(), prefix) == 0) return line;
+  }
+  return "";
+}
+
+std::string Pad(std::string s, size_t width) {
+  if (s.size() > width) s.resize(width);
+  s.append(width - s.size(), ' ');
+  return s;
+}
+
+// Rounded half away from zero, as bulletins show reals.
+std::string OneDecimal(double v) {
+  long long tenths = std::llround(v * 10);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+std::string Whole(double v) { return std::to_string(std::llround(v)); }
+std::string Percent(double part, double whole) {
+  return (whole == 0 ? std::string("0.0") : OneDecimal(part / whole * 100)) +
+         "%";
+}
+
+struct Today {
+  int year, month, day;
+};
+
+Today LocalToday() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+int Piece(const std::string& date, size_t at) {
+  return std::stoi(date.substr(at, 2));
+}
+
+// Age in whole years by the two-digit years of birth and today; a birth
+// year above today's two digits belongs to the century before.
+int AgeOf(const std::string& birth, const Today& today) {
+  int age = today.year % 100 - Piece(birth, 6);
+  int month = Piece(birth, 0), day = Piece(birth, 3);
+  if (month > today.month || (month == today.month && today.day < day)) --age;
+  if (age < 0) age += 100;
+  return age;
+}
+
+// What the user pass gathers under one pair of security levels.
+struct UserExpect {
+  int count = 0, men = 0, women = 0;
+  long long ageSum = 0;
+  // Value and holder per letter: A-N and P-T (O and U are derived).
+  std::string value[26];
+  std::string holder[26];
+};
+
+UserExpect ExpectUsers(const std::vector<fixture::UserFields>& users, int low,
+                       int high, const Today& today) {
+  UserExpect x;
+  long long best[26] = {};
+  double best_ratio[26] = {};
+  int youngest = 255, oldest = 0;
+  for (const fixture::UserFields& u : users) {
+    if ((u.flags & 3) != 0 || u.securityLevel <= low ||
+        (high != 0 && u.securityLevel >= high)) {
+      continue;
+    }
+    ++x.count;
+    char sex = static_cast<char>(std::toupper(u.sex));
+    if (sex == 'M') ++x.men;
+    if (sex == 'F') ++x.women;
+    int age = AgeOf(u.birthDate, today);
+    x.ageSum += age;
+    const std::pair<char, long long> counters[] = {
+        {'A', u.a}, {'B', u.b}, {'C', u.c}, {'E', u.e}, {'F', u.f},
+        {'G', u.g}, {'H', u.h}, {'J', u.j}, {'K', u.k}, {'M', u.m},
+        {'N', u.n}, {'P', u.p}, {'Q', u.q}, {'R', u.r}};
+    for (auto [letter, v] : counters) {
+      int i = letter - 'A';
+      if (v > best[i]) {
+        best[i] = v;
+        x.holder[i] = u.name;
+      }
+    }
+    const std::pair<char, double> ratios[] = {
+        {'D', u.a ? double(u.q) / u.a : 0.0},
+        {'I', u.g ? double(u.h) / u.g : 0.0},
+        {'L', u.j ? double(u.k) / u.j : 0.0}};
+    for (auto [letter, v] : ratios) {
+      int i = letter - 'A';
+      if (v > best_ratio[i]) {
+        best_ratio[i] = v;
+        x.holder[i] = u.name;
+      }
+    }
+    if (age < youngest) {
+      youngest = age;
+      x.holder['S' - 'A'] = u.name;
+    }
+    if (age > oldest) {
+      oldest = age;
+      x.holder['T' - 'A'] = u.name;
+    }
+  }
+  for (char letter : std::string("ABCEFGHJKMNPQR")) {
+    x.value[letter - 'A'] = std::to_string(best[letter - 'A']);
+  }
+  for (char letter : std::string("DIL")) {
+    x.value[letter - 'A'] = OneDecimal(best_ratio[letter - 'A']);
+  }
+  x.value['O' - 'A'] = Whole(best['N' - 'A'] / 60.0);
+  x.value['S' - 'A'] = std::to_string(x.count ? youngest : 0);
+  x.value['T' - 'A'] = std::to_string(oldest);
+  x.value['U' - 'A'] = x.count ? Whole(double(x.ageSum) / x.count) : "0";
+  return x;
+}
+
+// What the history pass gathers for days on or after dateToIgnore.
+struct HistoryExpect {
+  int days = 0;
+  std::string value[26];
+  std::string date[26];
+};
+
+HistoryExpect ExpectHistory(const std::vector<fixture::DayFields>& days,
+                            const std::string& dateToIgnore) {
+  // Two-digit years below 80 are 20xx.
+  auto key = [](const std::string& d) {
+    int year = Piece(d, 6) < 80 ? Piece(d, 6) + 100 : Piece(d, 6);
+    return year * 10000 + Piece(d, 0) * 100 + Piece(d, 3);
+  };
+  HistoryExpect x;
+  long long best[26] = {};
+  for (const fixture::DayFields& d : days) {
+    if (key(d.date) < key(dateToIgnore)) continue;
+    ++x.days;
+    std::vector<std::pair<char, long long>> counters = {
+        {'A', d.a}, {'K', d.k}, {'L', d.l}};
+    for (int w = 0; w < 8; ++w) counters.push_back({char('C' + w), d.cToJ[w]});
+    for (auto [letter, v] : counters) {
+      int i = letter - 'A';
+      if (v > best[i]) {
+        best[i] = v;
+        x.date[i] = d.date;
+      }
+    }
+  }
+  for (char letter : std::string("ACDEFGHIJKL")) {
+    x.value[letter - 'A'] = std::to_string(best[letter - 'A']);
+  }
+  x.value['B' - 'A'] = Percent(best[0], 1440);
+  return x;
+}
+
+const char* const kMonths[] = {"",        "January",  "February", "March",
+                               "April",   "May",      "June",     "July",
+                               "August",  "September", "October", "November",
+                               "December"};
+
+std::string NoZero(const std::string& two) {
+  return two[0] == '0' ? two.substr(1) : two;
+}
+
+class SampleBbsTest : public testing::Test {
+ protected:
+  // The board is built and the job run once for the whole suite.
+  static void SetUpTestSuite() {
+    dir_ = new fixture::TempDir();
+    std::string error;
+    ASSERT_TRUE(tools::MakeSampleBbs(kSampleDir, dir_->path(), &error))
+        << error;
+    ASSERT_TRUE(tools::ReadSampleUsers(kSampleDir + "/users.csv", &users_,
+                                       &error))
+        << error;
+    ASSERT_TRUE(tools::ReadSampleHistory(kSampleDir + "/history.csv", &days_,
+                                         &error))
+        << error;
+    ASSERT_TRUE(tools::ReadSampleSettings(kSampleDir + "/system.cfg",
+                                          &settings_, &error))
+        << error;
+    // The ages depend on the date: run again should midnight pass meanwhile.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      Today before = LocalToday();
+      result_ = fixture::RunKsrk({"-@SAMPLE.LST"}, dir_->path(),
+                                 {"KS=K:", "KSRK_DRIVE_K=" + dir_->path()});
+      today_ = LocalToday();
+      if (before.day == today_.day) break;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(0, result_.exitCode) << result_.output;
+  }
+
+  static std::vector<std::string> Bulletin(const std::string& name) {
+    std::string path = dir_->File("BULLETIN/" + name);
+    EXPECT_TRUE(fixture::FileExists(path)) << name << "\n" << result_.output;
+    return BulletinLines(fixture::ReadFile(path));
+  }
+
+  // Every leader line of TOPTEN.TPL: its label, then holder and value.
+  static void CheckLeaders(const std::vector<std::string>& lines,
+                           const UserExpect& x) {
+    const std::pair<const char*, char> kRows[] = {
+        {"Calls ", 'A'},
+        {"Files uploaded", 'B'},
+        {"Files downloaded", 'C'},
+        {"Messages per call", 'D'},
+        {"Kilobytes uploaded", 'E'},
+        {"Kilobytes downloaded", 'F'},
+        {"Door sessions", 'G'},
+        {"Door minutes", 'H'},
+        {"Minutes per door session", 'I'},
+        {"File points earned", 'J'},
+        {"File points spent", 'K'},
+        {"Points spent per earned", 'L'},
+        {"Messages read", 'M'},
+        {"Minutes on-line", 'N'},
+        {"E-mail sent", 'P'},
+        {"Messages posted", 'Q'},
+        {"Calls today", 'R'},
+        {"Youngest caller", 'S'},
+        {"Oldest caller", 'T'}};
+    for (auto [label, letter] : kRows) {
+      int i = letter - 'A';
+      std::string line = LineStarting(lines, std::string("|07") + label);
+      std::string cells = "|14" + Pad(x.holder[i], 20) + "  |15" + x.value[i];
+      EXPECT_NE(std::string::npos, line.find(cells))
+          << letter << ": expected " << cells << "\nin: " << line;
+    }
+    EXPECT_NE(std::string::npos,
+              LineStarting(lines, "|07Minutes on-line")
+                  .find("|07(" + x.value['O' - 'A'] + " hours)"));
+    std::string average = LineStarting(lines, "|07Average age ");
+    std::string cell = "|15" + x.value['U' - 'A'];
+    EXPECT_EQ(cell, average.substr(average.size() - std::min(average.size(),
+                                                             cell.size())));
+  }
+
+  static fixture::TempDir* dir_;
+  static fixture::RunResult result_;
+  static Today today_;
+  static std::vector<fixture::UserFields> users_;
+  static std::vector<fixture::DayFields> days_;
+  static tools::SampleSettings settings_;
+};
+
+fixture::TempDir* SampleBbsTest::dir_ = nullptr;
+fixture::RunResult SampleBbsTest::result_;
+Today SampleBbsTest::today_;
+std::vector<fixture::UserFields> SampleBbsTest::users_;
+std::vector<fixture::DayFields> SampleBbsTest::days_;
+tools::SampleSettings SampleBbsTest::settings_;
+
+TEST_F(SampleBbsTest, RunEndsDoneWithTheLastPairOnThePanel) {
+  EXPECT_NE(std::string::npos, result_.output.find("STATUS: Done"))
+      << result_.output;
+  EXPECT_NE(std::string::npos, result_.output.find("K:\\SYSTEM.TPL"))
+      << result_.output;
+  EXPECT_NE(std::string::npos, result_.output.find("LISTFILE: SAMPLE.LST"))
+      << result_.output;
+}
+
+TEST_F(SampleBbsTest, TopTenShowsTheLeadersWithoutTheSysop) {
+  std::vector<std::string> lines = Bulletin("TOPTEN.BUL");
+  ASSERT_GT(lines.size(), 4u);
+  UserExpect x = ExpectUsers(users_, 10, 255, today_);
+  CheckLeaders(lines, x);
+  // Checked by hand: the sysop (level 255) and Tobias Wend (flag 2) would
+  // lead the calls; Carter Lindqvist (flag 1) and Cass Iverson (flag 4,
+  // which excludes nobody) stay as they are.
+  EXPECT_EQ(39, x.count);
+  EXPECT_EQ("Ines Calloway", x.holder[0]);
+  EXPECT_EQ("1537", x.value[0]);
+  EXPECT_EQ("Jun Takeda", x.holder['R' - 'A']);  // first of the ties at 5
+
+  // Options B and E: a pause before and after; the frame around the text.
+  EXPECT_EQ("~SP", lines.front());
+  EXPECT_EQ("~SP", lines.back());
+  const std::string rule = "\xC4";
+  std::string rules30, rules29;
+  for (int i = 0; i < 30; ++i) rules30 += rule;
+  for (int i = 0; i < 29; ++i) rules29 += rule;
+  EXPECT_EQ("`08" + rules30 + "`0CKestrane Ranks v3.00`08" + rules29,
+            lines[1]);
+  // "$" lines are centred on what they show: colour codes do not count.
+  EXPECT_EQ(std::string(23, ' ') + "|11Kestrane Sample BBS |03- |11Hall of Fame",
+            lines[2]);
+  EXPECT_EQ(std::string(29, ' ') + "|03The best of 39 callers", lines[3]);
+}
+
+TEST_F(SampleBbsTest, TopAllCountsTheSysopToo) {
+  std::vector<std::string> lines = Bulletin("TOPALL.BUL");
+  ASSERT_GT(lines.size(), 4u);
+  UserExpect x = ExpectUsers(users_, 0, 0, today_);
+  CheckLeaders(lines, x);
+  EXPECT_EQ("Rowan Tesch", x.holder[0]);
+  EXPECT_EQ("2097", x.value[0]);
+  EXPECT_EQ("~SC", lines.front());  // option C only
+  EXPECT_NE("~SP", lines.back());
+}
+
+TEST_F(SampleBbsTest, DailyShowsRecordDaysInEveryDateStyle) {
+  for (auto [name, ignore] : {std::pair{"DAILY.BUL", "11/15/25"},
+                              std::pair{"DAILY26.BUL", "01/01/26"}}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> lines = Bulletin(name);
+    ASSERT_GT(lines.size(), 4u);
+    HistoryExpect x = ExpectHistory(days_, ignore);
+    auto day_line = [&](const char* label, char letter) {
+      std::string line = LineStarting(lines, std::string("`07") + label);
+      std::string value = "`0F" + Pad(x.value[letter - 'A'], 10) + "  `0E";
+      size_t at = line.find(value);
+      EXPECT_NE(std::string::npos, at) << value << "\nin: " << line;
+      return at == std::string::npos ? "" : line.substr(at + value.size());
+    };
+    auto month = [](const std::string& d) {
+      return std::string(kMonths[Piece(d, 0)]);
+    };
+    auto day = [](const std::string& d) { return NoZero(d.substr(3, 2)); };
+    const std::string* date = x.date;
+    std::string a = date[0];
+    EXPECT_EQ(month(a) + " " + day(a) + ", 20" + a.substr(6),
+              day_line("Minutes in use", 'A'));
+    EXPECT_EQ(std::string(month(a)).substr(0, 3) + " " + day(a),
+              day_line("Share of the day", 'B'));
+    EXPECT_EQ(date['C' - 'A'], day_line("Calls", 'C'));
+    std::string d = date['D' - 'A'];
+    EXPECT_EQ(NoZero(d.substr(0, 2)) + "/" + day(d) + "/" + d.substr(6),
+              day_line("Messages posted", 'D'));
+    std::string e = date['E' - 'A'];
+    EXPECT_EQ(day(e) + " " + month(e).substr(0, 3) + " 20" + e.substr(6),
+              day_line("Uploads", 'E'));
+    std::string f = date['F' - 'A'];
+    EXPECT_EQ(day(f) + " " + month(f) + " 20" + f.substr(6),
+              day_line("Downloads", 'F'));
+    EXPECT_EQ(date['G' - 'A'], day_line("New users", 'G'));
+    for (auto [label, letter] :
+         {std::pair{"E-mail sent", 'H'}, std::pair{"Door sessions", 'I'}}) {
+      std::string h = date[letter - 'A'];
+      EXPECT_EQ(month(h) + " " + day(h), day_line(label, letter));
+    }
+    EXPECT_EQ(date['J' - 'A'], day_line("Pages to the sysop", 'J'));
+    for (auto [label, letter] : {std::pair{"Kilobytes uploaded", 'K'},
+                                 std::pair{"Kilobytes downloaded", 'L'}}) {
+      std::string k = date[letter - 'A'];
+      EXPECT_EQ(month(k) + " " + day(k) + ", 20" + k.substr(6),
+                day_line(label, letter));
+    }
+    std::string since = std::to_string(x.days) + " days counted, from " +
+                        month(ignore) + " " + day(ignore) + ", 20" +
+                        std::string(ignore).substr(6) + " on";
+    std::string centred = std::string(40 - since.size() / 2, ' ') + "`03";
+    EXPECT_EQ(centred + since, LineStarting(lines, centred));
+  }
+  // Checked by hand: the holiday rush of 12/27/25 used the whole day.
+  HistoryExpect x = ExpectHistory(days_, "11/15/25");
+  EXPECT_EQ(77, x.days);
+  EXPECT_EQ("12/27/25", x.date[0]);
+  EXPECT_EQ("100.0%", x.value[1]);
+  EXPECT_EQ("91", x.value['C' - 'A']);
+
+  std::vector<std::string> daily = Bulletin("DAILY.BUL");
+  ASSERT_GT(daily.size(), 2u);
+  EXPECT_EQ("~DA", daily[0]);  // options A B
+  EXPECT_EQ("~SP", daily[1]);
+  std::vector<std::string> daily26 = Bulletin("DAILY26.BUL");
+  ASSERT_GT(daily26.size(), 2u);
+  EXPECT_EQ("~DA", daily26[0]);  // options A E
+  EXPECT_EQ("~SP", daily26.back());
+}
+
+TEST_F(SampleBbsTest, SystemShowsCountsSharesAgesSettingsAndClock) {
+  std::vector<std::string> lines = Bulletin("SYSTEM.BUL");
+  ASSERT_GT(lines.size(), 4u);
+  UserExpect x = ExpectUsers(users_, 5, 0, today_);
+  HistoryExpect h = ExpectHistory(days_, "01/01/26");
+  auto cell = [&](const char* label) {
+    std::string line = LineStarting(lines, std::string("|07  ") + label);
+    size_t at = line.find("|15");
+    return at == std::string::npos ? line : line.substr(at + 3);
+  };
+  EXPECT_EQ(std::to_string(x.count), cell("Callers counted"));
+  EXPECT_EQ(Pad(std::to_string(x.men), 5) + "|07" +
+                Percent(x.men, x.men + x.women),
+            cell("Men"));
+  EXPECT_EQ(Pad(std::to_string(x.women), 5) + "|07" +
+                Percent(x.women, x.men + x.women),
+            cell("Women"));
+  EXPECT_EQ(Pad(x.value['S' - 'A'], 3) + "|07(" + x.holder['S' - 'A'] + ")",
+            cell("Youngest"));
+  EXPECT_EQ(Pad(x.value['T' - 'A'], 3) + "|07(" + x.holder['T' - 'A'] + ")",
+            cell("Oldest"));
+  EXPECT_EQ(x.value['U' - 'A'], cell("Average age"));
+  EXPECT_EQ(Pad(x.value['O' - 'A'], 5) + "|07(" + x.holder['N' - 'A'] + ", " +
+                x.value['N' - 'A'] + " minutes)",
+            cell("Hours on-line"));
+  EXPECT_EQ(std::to_string(h.days), cell("Days in the history"));
+  EXPECT_EQ(std::to_string(settings_.systemCounter),
+            cell("Messages posted, all time"));
+  EXPECT_EQ(Percent(std::stoi(x.value['Q' - 'A']), settings_.systemCounter) +
+                " |07(" + x.holder['Q' - 'A'] + ", " + x.value['Q' - 'A'] +
+                " messages)",
+            cell("Top poster's share"));
+  std::string a = h.date[0];
+  EXPECT_EQ(h.value[1] + " |07of its 24 hours (" + NoZero(a.substr(0, 2)) +
+                "/" + NoZero(a.substr(3, 2)) + ")",
+            cell("Busiest day in use"));
+  EXPECT_NE(std::string::npos,
+            LineStarting(lines, "|07  Levels left out")
+                .find("up to |155|07, and from |150|07 on"));
+  EXPECT_EQ("01/01/26", cell("Days left out"));
+  // The clock: #H, #F; the heading's weekday, month name, day, year, #G.
+  std::string made = cell("Made on");
+  EXPECT_TRUE(std::regex_match(
+      made, std::regex(R"(\d\d/\d\d/\d{4} \|07at \|15\d{1,2}:\d\d[ap])")))
+      << made;
+  EXPECT_TRUE(std::regex_search(
+      lines.size() > 3 ? lines[3] : "",
+      std::regex(R"(\|07(Sun|Mon|Tues|Wednes|Thurs|Fri|Satur)day, )"
+                 R"((Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) )"
+                 R"(\d{1,2}, \d{4}, \d{1,2}:\d\d$)")))
+      << lines[3];
+  EXPECT_EQ("~SC", lines.front());  // options C E
+  EXPECT_EQ("~SP", lines.back());
+}
+
+}  // namespace

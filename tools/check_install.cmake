@@ -1,0 +1,31 @@
+# cmake -DBUILD_DIR=<build tree> -DPREFIX=<scratch prefix> -P check_install.cmake
+#
+# Installs the build into a scratch prefix and checks that the program, the
+# manual page and the sample templates land where a sysop looks for them,
+# and that the installed program runs.
+
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}"
+                        --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output
+                ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${result}):\n${output}")
+endif()
+
+foreach(file bin/ksrk share/man/man1/ksrk.1 share/ksrk/TOPTEN.TPL
+             share/ksrk/DAILY.TPL share/ksrk/SYSTEM.TPL share/ksrk/SAMPLE.LST)
+  if(NOT EXISTS "${PREFIX}/${file}")
+    message(FATAL_ERROR "${PREFIX}/${file} was not installed:\n${output}")
+  endif()
+endforeach()
+
+# Without parameters the installed program shows its usage text and ends
+# with exit code 0.
+execute_process(COMMAND "${PREFIX}/bin/ksrk" RESULT_VARIABLE result
+                OUTPUT_VARIABLE screen)
+if(NOT result EQUAL 0 OR NOT screen MATCHES "KSRK usage: KSRK")
+  message(FATAL_ERROR "the installed ksrk did not show its usage "
+                      "(exit ${result}):\n${screen}")
+endif()
+message(STATUS "installed: bin/ksrk, share/man/man1/ksrk.1, share/ksrk/")
