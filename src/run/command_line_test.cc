@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "console/panel.h"
 #include "console/run_end.h"
+#include "console/screen.h"
 #include "platform/sharing.h"
 #include "run/settings.h"
 #include "testing/test_support.h"
@@ -70,32 +72,51 @@ TEST_F(CommandLineTest, FlagsIgnoreTheirTails) {
   EXPECT_TRUE(g_job.clearScreen);
 }
 
-TEST_F(CommandLineTest, BadParametersEndTheRun) {
+// The message stands on the top row of the text window (screen row 4),
+// where the cursor is after the title.
+std::string BadOptionRow() {
+  std::string row;
+  for (const console::Cell& cell : console::g_screen.cells[3]) {
+    row += static_cast<char>(cell.character);
+  }
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+TEST_F(CommandLineTest, BadParametersEndTheRunQuotingTheirText) {
   struct Case {
     Parameters parameters;
+    std::string quoted;
   };
+  const std::string kPlaceholder(kPlaceholderText);
   const Case kCases[] = {
-      {{"a", "b", "c"}},           // a third positional parameter
-      {{"-"}},                     // no letter
-      {{"-x"}},                    // unknown letter
-      {{"/q"}},                    // unknown letter after "/"
-      {{"-L"}},                    // no number
-      {{"-LX"}},                   // not a number
-      {{"-H5x"}},                  // trailing junk
-      {{"-D1/2/96"}},              // too short
-      {{"-D12/31/9X"}},            // a letter where a digit belongs
-      {{"-D12:31:96"}},            // not a separator
-      {{"-D12/31/9"}},             // 7 characters
-      {{"-D"}},                    // empty
-      {{"t.txt", "-@l.lst"}},      // -@ after a template
-      {{"-@l.lst", "t.txt"}},      // a positional after -@
-      {{"-@a.lst", "-@b.lst"}},    // a second -@
-      {{"-@"}},                    // an empty list file name
-      {{"t.txt", "-@"}},           // both
+      {{"a", "b", "c"}, "C"},                 // a third positional
+      {{"-"}, "-"},                           // no letter
+      {{"-x"}, "-X"},                         // unknown letter
+      {{"/q"}, "/Q"},
+      {{"-L"}, "-L"},                         // no number
+      {{"-LX"}, "-LX"},
+      {{"-h5x"}, "-H5X"},                     // trailing junk
+      {{"-L99999999999"}, "-L99999999999"},   // beyond 32 bits
+      {{"-D1/2/96"}, "-D1/2/96"},             // too short
+      {{"-D12/31/9X"}, "-D12/31/9X"},
+      {{"-D12:31:96"}, "-D12:31:96"},         // not a separator
+      {{"-D"}, "-D"},
+      {{"t.txt", "-@l.lst"}, "T.TXT"},        // -@ after a template
+      {{"-@l.lst", "t.txt"}, "T.TXT"},        // a positional after -@
+      {{"-@a.lst", "-@b.lst"}, kPlaceholder}, // a second -@
+      {{"-@"}, "-@"},                         // an empty list file name
+      {{"t.txt", "-@"}, "T.TXT"},             // the template is met first
+      {{"-x", "-y"}, "-X"},                   // the first one ends the run
   };
   for (const Case& c : kCases) {
     fixture::ResetProgramState();
-    EXPECT_TRUE(EndsRun(c.parameters)) << ::testing::PrintToString(c.parameters);
+    console::DrawTitle();
+    std::string label = ::testing::PrintToString(c.parameters);
+    ASSERT_TRUE(EndsRun(c.parameters)) << label;
+    EXPECT_EQ("! \"" + c.quoted + "\" - bad option/parameter specified.",
+              BadOptionRow())
+        << label;
+    EXPECT_EQ(12, console::g_screen.cells[3][0].colour) << label;
   }
 }
 
@@ -113,12 +134,48 @@ TEST_F(CommandLineTest, ListFileSetsThePlaceholderInBothPaths) {
   EXPECT_EQ(kPlaceholderText, g_job.bulletinPath.view());
 }
 
+TEST_F(CommandLineTest, RetryCountTakesTheLow16BitsAsSigned) {
+  struct Case {
+    const char* parameter;
+    int expected;
+  };
+  const Case kCases[] = {
+      {"-R5", 5},        {"-R0", 1},          {"-R-3", 1},
+      {"-RX", 1},        {"-R", 1},           {"-R40000", 1},
+      {"-R70000", 4464}, {"-R32767", 32767},  {"-R32768", 1},
+      {"-R65537", 1},    {"-R$10", 16},       {"-R65541", 5},
+  };
+  for (const Case& c : kCases) {
+    fixture::ResetProgramState();
+    g_settings.retryCount = 1000;
+    ASSERT_FALSE(EndsRun({c.parameter})) << c.parameter;
+    EXPECT_EQ(c.expected, g_settings.retryCount) << c.parameter;
+  }
+}
+
 TEST_F(CommandLineTest, RetryOptionDoesNothingWithoutSharing) {
   platform::SetSharingForTesting(&NoSharing);
   g_settings.retryCount = 1;
   ASSERT_FALSE(EndsRun({"-R50"}));
   EXPECT_EQ(1, g_settings.retryCount);
   ASSERT_FALSE(EndsRun({"-RX"}));  // accepted all the same
+}
+
+TEST_F(CommandLineTest, SecurityLevelsTakeTheLow8Bits) {
+  struct Case {
+    const char* parameter;
+    int low, high;
+  };
+  const Case kCases[] = {
+      {"-L10", 10, 0}, {"-L256", 0, 0}, {"-L-1", 255, 0},
+      {"-l300", 44, 0}, {"-H$FF", 0, 255}, {"-H200", 0, 200},
+  };
+  for (const Case& c : kCases) {
+    fixture::ResetProgramState();
+    ASSERT_FALSE(EndsRun({c.parameter})) << c.parameter;
+    EXPECT_EQ(c.low, g_job.lowSecurityLevel) << c.parameter;
+    EXPECT_EQ(c.high, g_job.highSecurityLevel) << c.parameter;
+  }
 }
 
 TEST_F(CommandLineTest, DateTakesTheFirstEightCharactersOfTheDateShape) {
@@ -136,6 +193,14 @@ TEST_F(CommandLineTest, DateTakesTheFirstEightCharactersOfTheDateShape) {
     ASSERT_FALSE(EndsRun({c.parameter})) << c.parameter;
     EXPECT_EQ(c.stored, g_job.dateToIgnore.view()) << c.parameter;
   }
+}
+
+TEST_F(CommandLineTest, LaterOptionOverridesEarlier) {
+  ASSERT_FALSE(EndsRun({"-L5", "-L7", "-Mc:\\one", "-Md:\\two", "-D01/01/90",
+                        "-D02/02/92"}));
+  EXPECT_EQ(7, g_job.lowSecurityLevel);
+  EXPECT_EQ("D:\\TWO\\", g_settings.mainDirectory.view());
+  EXPECT_EQ("02/02/92", g_job.dateToIgnore.view());
 }
 
 TEST_F(CommandLineTest, MainDirectoryRule) {
