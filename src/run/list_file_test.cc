@@ -161,12 +161,12 @@ TEST_F(ListLineTest, MainDirectoryOptionRereadsTheRecordsAtOnce) {
   EXPECT_EQ("A", Flags());  // the letters of the value are no flags
 }
 
+// 79 characters leave no room for the "\", so the configuration's path is
+// the directory itself and cannot be opened; the value is kept all the same.
 TEST_F(ListLineTest, MainDirectoryOfMaximumLengthKeepsNoBackslash) {
   std::string name(76, 'd');  // C:\ and 76 characters: 79 in all
-  std::filesystem::create_directories(drive_.File(std::string(76, 'D')));
-  WriteBbs(drive_, std::string(76, 'D'), 1);
-  ASSERT_TRUE(
-      ApplyListLine(text::Text("t b MC:\\" + name + "EXTRA")).hasPair);
+  EXPECT_THROW(ApplyListLine(text::Text("t b MC:\\" + name + "EXTRA")),
+               console::RunEnded);
   EXPECT_EQ("C:\\" + std::string(76, 'D'), g_settings.mainDirectory.view());
 }
 
@@ -315,7 +315,7 @@ TEST_F(ListFileProgramTest, EachLineMakesItsBulletinWithItsSettings) {
                      "~t.tpl ~b6.bul H100 L\r\n"
                      "~t.tpl ~b7.bul D12/31/9X\r\n");
   fixture::RunResult run =
-      fixture::RunKsrk({"-@~all.lst", "-C", "-L5"}, drive_.path(), env_);
+      fixture::RunKsrk({"-@c:\\bbs\\all.lst", "-C", "-L5"}, drive_.path(), env_);
   EXPECT_EQ(0, run.exitCode);
   EXPECT_NE(std::string::npos, run_test::ScreenLine(run.output, 16).find("Done"))
       << run.output;

@@ -81,6 +81,7 @@ TEST_F(UsageColourTest, RetryLineIsDarkGreyOnlyWithoutSharing) {
     WriteUsage();
     // Screen rows 4 to 22 hold the 19 lines; the -R line is the fifth.
     for (int line = 1; line <= 19; ++line) {
+      if (kUsage[line - 1][0] == '\0') continue;  // nothing written
       int expected = (line == 5 && !sharing) ? 8 : 7;
       EXPECT_EQ(expected, console::g_screen.cells[line + 2][9].colour)
           << "line " << line << (sharing ? " with" : " without") << " sharing";
