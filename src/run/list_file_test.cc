@@ -266,7 +266,9 @@ TEST_F(RunListFileTest, ListOfNothingUsableMakesNoBulletin) {
 TEST_F(RunListFileTest, FailingLineLeavesEarlierBulletinsWritten) {
   WriteList("~T.TPL ~ONE.BUL\r\n~MISSING.TPL ~TWO.BUL\r\n~T.TPL ~THREE.BUL\r\n");
   EXPECT_THROW(RunListFile(), console::RunEnded);
-  EXPECT_EQ("STATS 3 3 0", run_test::LineStartingWith(Bulletin("ONE.BUL"), "STATS"));
+  // No pass ran in this run: the first line marks none.
+  EXPECT_EQ("STATS 0 0 0",
+            run_test::LineStartingWith(Bulletin("ONE.BUL"), "STATS"));
   EXPECT_FALSE(fixture::FileExists(drive_.File("BBS/TWO.BUL")));
   EXPECT_FALSE(fixture::FileExists(drive_.File("BBS/THREE.BUL")));
 }
