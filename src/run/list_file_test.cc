@@ -8,6 +8,7 @@
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
+#include "console/panel.h"
 #include "console/run_end.h"
 #include "run/command_line.h"
 #include "run/settings.h"
@@ -32,6 +33,11 @@ void WriteBbs(const fixture::TempDir& drive, const std::string& name,
   fixture::WriteFile(dir + "USERS.DAT", fixture::UsersFileBytes({}));
   fixture::WriteFile(dir + "HISTORY.DAT", fixture::HistoryFileBytes({}));
 }
+
+constexpr int kMainDirectoryRow = 14;  // screen rows of the panel's fields
+constexpr int kBulletinRow = 7;
+constexpr int kListFileRow = 15;
+constexpr int kStatusRow = 16;
 
 class ListLineTest : public ::testing::Test {
  protected:
@@ -152,7 +158,10 @@ TEST_F(ListLineTest, OptionsTable) {
 
 TEST_F(ListLineTest, MainDirectoryOptionRereadsTheRecordsAtOnce) {
   WriteBbs(drive_, "BBS", 42);
+  console::DrawTitle();
+  console::DrawStatusPanel("");
   ListLineResult result = ApplyListLine(text::Text("t.txt b.txt mc:\\bbs a"));
+  EXPECT_EQ("C:\\BBS\\", run_test::ModelRow(kMainDirectoryRow).substr(20, 7));
   ASSERT_TRUE(result.hasPair);
   EXPECT_EQ("C:\\BBS\\", g_settings.mainDirectory.view());
   EXPECT_EQ(42, bbsdata::g_system.systemCounter);
@@ -177,7 +186,11 @@ TEST_F(ListLineTest, EmptyMainDirectoryOptionUsesTheCurrentDirectory) {
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(drive_.File("HERE"));
   g_settings.mainDirectory = "C:\\BBS\\";
+  console::DrawTitle();
+  console::DrawStatusPanel(g_settings.mainDirectory);
   ListLineResult result = ApplyListLine(text::Text("~t ~b m l5"));
+  EXPECT_EQ("<Current Directory>", run_test::ModelRow(kMainDirectoryRow).substr(20, 19));
+  EXPECT_EQ(std::string::npos, run_test::ModelRow(kMainDirectoryRow).find("BBS"));
   std::filesystem::current_path(previous);
   EXPECT_TRUE(g_settings.mainDirectory.empty());
   EXPECT_EQ(7, bbsdata::g_system.systemCounter);
@@ -274,7 +287,13 @@ TEST_F(RunListFileTest, FailingLineLeavesEarlierBulletinsWritten) {
 }
 
 TEST_F(RunListFileTest, MissingListFileEndsTheRun) {
+  console::DrawTitle();
+  console::DrawStatusPanel(g_settings.mainDirectory);
   EXPECT_THROW(RunListFile(), console::RunEnded);
+  EXPECT_NE(std::string::npos,
+            run_test::ModelRow(kStatusRow)
+                .find("Error opening list file \"C:\\LIST.LST\"."))
+      << run_test::ModelRow(kStatusRow);
 }
 
 // The whole program on a list file: every line kind, every option, the
@@ -319,8 +338,16 @@ TEST_F(ListFileProgramTest, EachLineMakesItsBulletinWithItsSettings) {
   fixture::RunResult run =
       fixture::RunKsrk({"-@c:\\bbs\\all.lst", "-C", "-L5"}, drive_.path(), env_);
   EXPECT_EQ(0, run.exitCode);
-  EXPECT_NE(std::string::npos, run_test::ScreenLine(run.output, 16).find("Done"))
+  EXPECT_NE(std::string::npos,
+            run_test::ScreenLine(run.output, kStatusRow).find("Done"))
       << run.output;
+  // The panel shows the last pair, its directory and the list file.
+  EXPECT_NE(std::string::npos, run_test::ScreenLine(run.output, kBulletinRow)
+                                   .find("C:\\OTHER\\B7.BUL"));
+  EXPECT_NE(std::string::npos, run_test::ScreenLine(run.output, kMainDirectoryRow)
+                                   .find("C:\\OTHER\\"));
+  EXPECT_NE(std::string::npos, run_test::ScreenLine(run.output, kListFileRow)
+                                   .find("C:\\BBS\\ALL.LST"));
   EXPECT_FALSE(fixture::FileExists(drive_.File("BBS/TAB.BUL")));
   struct Expected {
     const char* path;

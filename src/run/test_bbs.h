@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
 
@@ -56,6 +57,15 @@ inline std::string ScreenLine(const std::string& screen, int row) {
     if (!std::getline(in, line)) return "";
   }
   return line;
+}
+
+// Screen row (1-based) of the console model, without trailing blanks.
+inline std::string ModelRow(int row) {
+  std::string text;
+  for (const console::Cell& cell : console::g_screen.cells[row - 1]) {
+    text += static_cast<char>(cell.character);
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 // The bulletin line that starts with marker, without its CR LF; empty when
