@@ -89,24 +89,24 @@ TEST_F(CommandLineTest, BadParametersEndTheRunQuotingTheirText) {
   };
   const std::string kPlaceholder(kPlaceholderText);
   const Case kCases[] = {
-      {{"a", "b", "c"}, "C"},                 // a third positional
-      {{"-"}, "-"},                           // no letter
-      {{"-x"}, "-X"},                         // unknown letter
+      {{"a", "b", "c"}, "C"},  // a third positional
+      {{"-"}, "-"},            // no letter
+      {{"-x"}, "-X"},          // unknown letter
       {{"/q"}, "/Q"},
-      {{"-L"}, "-L"},                         // no number
+      {{"-L"}, "-L"},  // no number
       {{"-LX"}, "-LX"},
-      {{"-h5x"}, "-H5X"},                     // trailing junk
-      {{"-L99999999999"}, "-L99999999999"},   // beyond 32 bits
-      {{"-D1/2/96"}, "-D1/2/96"},             // too short
+      {{"-h5x"}, "-H5X"},                    // trailing junk
+      {{"-L99999999999"}, "-L99999999999"},  // beyond 32 bits
+      {{"-D1/2/96"}, "-D1/2/96"},            // too short
       {{"-D12/31/9X"}, "-D12/31/9X"},
-      {{"-D12:31:96"}, "-D12:31:96"},         // not a separator
+      {{"-D12:31:96"}, "-D12:31:96"},  // not a separator
       {{"-D"}, "-D"},
-      {{"t.txt", "-@l.lst"}, "T.TXT"},        // -@ after a template
-      {{"-@l.lst", "t.txt"}, "T.TXT"},        // a positional after -@
-      {{"-@a.lst", "-@b.lst"}, kPlaceholder}, // a second -@
-      {{"-@"}, "-@"},                         // an empty list file name
-      {{"t.txt", "-@"}, "T.TXT"},             // the template is met first
-      {{"-x", "-y"}, "-X"},                   // the first one ends the run
+      {{"t.txt", "-@l.lst"}, "T.TXT"},         // -@ after a template
+      {{"-@l.lst", "t.txt"}, "T.TXT"},         // a positional after -@
+      {{"-@a.lst", "-@b.lst"}, kPlaceholder},  // a second -@
+      {{"-@"}, "-@"},                          // an empty list file name
+      {{"t.txt", "-@"}, "T.TXT"},              // the template is met first
+      {{"-x", "-y"}, "-X"},                    // the first one ends the run
   };
   for (const Case& c : kCases) {
     fixture::ResetProgramState();
@@ -140,10 +140,9 @@ TEST_F(CommandLineTest, RetryCountTakesTheLow16BitsAsSigned) {
     int expected;
   };
   const Case kCases[] = {
-      {"-R5", 5},        {"-R0", 1},          {"-R-3", 1},
-      {"-RX", 1},        {"-R", 1},           {"-R40000", 1},
-      {"-R70000", 4464}, {"-R32767", 32767},  {"-R32768", 1},
-      {"-R65537", 1},    {"-R$10", 16},       {"-R65541", 5},
+      {"-R5", 5},     {"-R0", 1},     {"-R-3", 1},       {"-RX", 1},
+      {"-R", 1},      {"-R40000", 1}, {"-R70000", 4464}, {"-R32767", 32767},
+      {"-R32768", 1}, {"-R65537", 1}, {"-R$10", 16},     {"-R65541", 5},
   };
   for (const Case& c : kCases) {
     fixture::ResetProgramState();
@@ -167,7 +166,7 @@ TEST_F(CommandLineTest, SecurityLevelsTakeTheLow8Bits) {
     int low, high;
   };
   const Case kCases[] = {
-      {"-L10", 10, 0}, {"-L256", 0, 0}, {"-L-1", 255, 0},
+      {"-L10", 10, 0},  {"-L256", 0, 0},   {"-L-1", 255, 0},
       {"-l300", 44, 0}, {"-H$FF", 0, 255}, {"-H200", 0, 200},
   };
   for (const Case& c : kCases) {
@@ -184,9 +183,9 @@ TEST_F(CommandLineTest, DateTakesTheFirstEightCharactersOfTheDateShape) {
     const char* stored;
   };
   const Case kCases[] = {
-      {"-D12/31/96", "12/31/96"},   {"-D12-31-96", "12-31-96"},
-      {"-D12.31.96", "12.31.96"},   {"-D12/31/1996", "12/31/19"},
-      {"-d99.00-00", "99.00-00"},   {"/D01/01/97", "01/01/97"},
+      {"-D12/31/96", "12/31/96"}, {"-D12-31-96", "12-31-96"},
+      {"-D12.31.96", "12.31.96"}, {"-D12/31/1996", "12/31/19"},
+      {"-d99.00-00", "99.00-00"}, {"/D01/01/97", "01/01/97"},
   };
   for (const Case& c : kCases) {
     fixture::ResetProgramState();
@@ -196,8 +195,8 @@ TEST_F(CommandLineTest, DateTakesTheFirstEightCharactersOfTheDateShape) {
 }
 
 TEST_F(CommandLineTest, LaterOptionOverridesEarlier) {
-  ASSERT_FALSE(EndsRun({"-L5", "-L7", "-Mc:\\one", "-Md:\\two", "-D01/01/90",
-                        "-D02/02/92"}));
+  ASSERT_FALSE(EndsRun(
+      {"-L5", "-L7", "-Mc:\\one", "-Md:\\two", "-D01/01/90", "-D02/02/92"}));
   EXPECT_EQ(7, g_job.lowSecurityLevel);
   EXPECT_EQ("D:\\TWO\\", g_settings.mainDirectory.view());
   EXPECT_EQ("02/02/92", g_job.dateToIgnore.view());
@@ -212,13 +211,13 @@ TEST_F(CommandLineTest, MainDirectoryRule) {
   const std::string k78(78, 'D');
   const std::string k79(79, 'D');
   const Case kCases[] = {
-      {"c:\\bbs", {"t"}, "c:\\bbs\\"},        // "KS" keeps its case
-      {"c:\\bbs\\", {"t"}, "c:\\bbs\\"},      // already ends with "\"
-      {"c:\\bbs", {"-M"}, ""},                // empty -M: current directory
+      {"c:\\bbs", {"t"}, "c:\\bbs\\"},    // "KS" keeps its case
+      {"c:\\bbs\\", {"t"}, "c:\\bbs\\"},  // already ends with "\"
+      {"c:\\bbs", {"-M"}, ""},            // empty -M: current directory
       {"", {"-Mc:\\x"}, "C:\\X\\"},
       {"", {"-M" + k78}, k78 + "\\"},
-      {"", {"-M" + k79}, k79},                // no room for the "\"
-      {"", {"-M" + k79 + "EXTRA"}, k79},      // cut to 79 first
+      {"", {"-M" + k79}, k79},            // no room for the "\"
+      {"", {"-M" + k79 + "EXTRA"}, k79},  // cut to 79 first
       {"", {"t"}, ""},
   };
   for (const Case& c : kCases) {

@@ -129,7 +129,8 @@ ListLineResult ApplyListLine(const text::Text& line) {
   size_t bulletin_end = rest.find(kBlank, bulletin_start);
   if (bulletin_end == std::string_view::npos) bulletin_end = rest.size();
   g_job.templatePath = template_field;
-  g_job.bulletinPath = rest.substr(bulletin_start, bulletin_end - bulletin_start);
+  g_job.bulletinPath =
+      rest.substr(bulletin_start, bulletin_end - bulletin_start);
   // Trailing blanks are gone, so a blank after the bulletin always has
   // options after it.
   if (bulletin_end < rest.size()) {

@@ -72,8 +72,8 @@ class ListLineTest : public ::testing::Test {
 
 TEST_F(ListLineTest, LinesWithoutAPairAreSkippedAndChangeNothing) {
   const char* kLines[] = {
-      "",           "     ",         "; comment", "   ;T.TXT B.TXT L5",
-      "single",     "  single   ",   "T.TXT\tB.TXT",  // a tab is no blank
+      "",       "     ",       "; comment",    "   ;T.TXT B.TXT L5",
+      "single", "  single   ", "T.TXT\tB.TXT",  // a tab is no blank
   };
   for (const char* line : kLines) {
     ListLineResult result = ApplyListLine(text::Text(line));
@@ -189,8 +189,10 @@ TEST_F(ListLineTest, EmptyMainDirectoryOptionUsesTheCurrentDirectory) {
   console::DrawTitle();
   console::DrawStatusPanel(g_settings.mainDirectory);
   ListLineResult result = ApplyListLine(text::Text("~t ~b m l5"));
-  EXPECT_EQ("<Current Directory>", run_test::ModelRow(kMainDirectoryRow).substr(20, 19));
-  EXPECT_EQ(std::string::npos, run_test::ModelRow(kMainDirectoryRow).find("BBS"));
+  EXPECT_EQ("<Current Directory>",
+            run_test::ModelRow(kMainDirectoryRow).substr(20, 19));
+  EXPECT_EQ(std::string::npos,
+            run_test::ModelRow(kMainDirectoryRow).find("BBS"));
   std::filesystem::current_path(previous);
   EXPECT_TRUE(g_settings.mainDirectory.empty());
   EXPECT_EQ(7, bbsdata::g_system.systemCounter);
@@ -251,10 +253,14 @@ TEST_F(RunListFileTest, RunsExactlyThePassesTheLineMarks) {
     bool user, history;
   };
   const Case kCases[] = {
-      {"", false, false},           {" a b", false, false},
-      {" L5", true, false},         {" L", true, false},
-      {" h9", true, false},         {" D12/31/96", false, true},
-      {" DAB-01/02/3", false, true}, {" DABC", false, false},
+      {"", false, false},
+      {" a b", false, false},
+      {" L5", true, false},
+      {" L", true, false},
+      {" h9", true, false},
+      {" D12/31/96", false, true},
+      {" DAB-01/02/3", false, true},
+      {" DABC", false, false},
       {" MC:\\BBS", true, true},
   };
   for (const Case& c : kCases) {
@@ -270,14 +276,16 @@ TEST_F(RunListFileTest, RunsExactlyThePassesTheLineMarks) {
 }
 
 TEST_F(RunListFileTest, ListOfNothingUsableMakesNoBulletin) {
-  WriteList("; only comments\r\n\r\n      \r\n  ;x y\r\nsingle\r\n"
-            "~T.TPL\t~T.BUL\r\n");
+  WriteList(
+      "; only comments\r\n\r\n      \r\n  ;x y\r\nsingle\r\n"
+      "~T.TPL\t~T.BUL\r\n");
   RunListFile();
   EXPECT_FALSE(fixture::FileExists(drive_.File("BBS/T.BUL")));
 }
 
 TEST_F(RunListFileTest, FailingLineLeavesEarlierBulletinsWritten) {
-  WriteList("~T.TPL ~ONE.BUL\r\n~MISSING.TPL ~TWO.BUL\r\n~T.TPL ~THREE.BUL\r\n");
+  WriteList(
+      "~T.TPL ~ONE.BUL\r\n~MISSING.TPL ~TWO.BUL\r\n~T.TPL ~THREE.BUL\r\n");
   EXPECT_THROW(RunListFile(), console::RunEnded);
   // No pass ran in this run: the first line marks none.
   EXPECT_EQ("STATS 0 0 0",
@@ -335,19 +343,22 @@ TEST_F(ListFileProgramTest, EachLineMakesItsBulletinWithItsSettings) {
                      "~t.tpl ~b5.bul mc:\\other\r\n"
                      "~t.tpl ~b6.bul H100 L\r\n"
                      "~t.tpl ~b7.bul D12/31/9X\r\n");
-  fixture::RunResult run =
-      fixture::RunKsrk({"-@c:\\bbs\\all.lst", "-C", "-L5"}, drive_.path(), env_);
+  fixture::RunResult run = fixture::RunKsrk({"-@c:\\bbs\\all.lst", "-C", "-L5"},
+                                            drive_.path(), env_);
   EXPECT_EQ(0, run.exitCode);
   EXPECT_NE(std::string::npos,
             run_test::ScreenLine(run.output, kStatusRow).find("Done"))
       << run.output;
   // The panel shows the last pair, its directory and the list file.
-  EXPECT_NE(std::string::npos, run_test::ScreenLine(run.output, kBulletinRow)
-                                   .find("C:\\OTHER\\B7.BUL"));
-  EXPECT_NE(std::string::npos, run_test::ScreenLine(run.output, kMainDirectoryRow)
-                                   .find("C:\\OTHER\\"));
-  EXPECT_NE(std::string::npos, run_test::ScreenLine(run.output, kListFileRow)
-                                   .find("C:\\BBS\\ALL.LST"));
+  EXPECT_NE(
+      std::string::npos,
+      run_test::ScreenLine(run.output, kBulletinRow).find("C:\\OTHER\\B7.BUL"));
+  EXPECT_NE(
+      std::string::npos,
+      run_test::ScreenLine(run.output, kMainDirectoryRow).find("C:\\OTHER\\"));
+  EXPECT_NE(
+      std::string::npos,
+      run_test::ScreenLine(run.output, kListFileRow).find("C:\\BBS\\ALL.LST"));
   EXPECT_FALSE(fixture::FileExists(drive_.File("BBS/TAB.BUL")));
   struct Expected {
     const char* path;

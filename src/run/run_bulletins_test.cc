@@ -23,11 +23,14 @@ constexpr int kBadOptionRow = 4;  // the top row of the text window
 constexpr int kStatusRow = 16;    // the panel's status line
 
 const char* const kUsage[] = {
-    "KSRK usage: KSRK <options> [<~>template file] [<~>bulletin file] <options>",
+    "KSRK usage: KSRK <options> [<~>template file] [<~>bulletin file] "
+    "<options>",
     "",
-    "OPTIONS: -M[dir]  - Main Kestrane directory.  Overrides the \"KS\" OS environment",
+    "OPTIONS: -M[dir]  - Main Kestrane directory.  Overrides the \"KS\" OS "
+    "environment",
     "                    variable, if set.",
-    "         -R[#]    - Sets the retry count for opening files.  Default 1000.",
+    "         -R[#]    - Sets the retry count for opening files.  Default "
+    "1000.",
     "         -@[file] - List file containing template/bulletin filenames for",
     "                    multiple bulletins in one run.",
     "         -L[sl]   - Security level or lower to ignore.",
@@ -36,12 +39,15 @@ const char* const kUsage[] = {
     "         -A       - Disable option to abort the bulletin.  Default OFF.",
     "         -B       - Pause beginning of the bulletin.  Default OFF.",
     "         -E       - Pause end of the bulletin.  Default OFF.",
-    "         -C       - Clear screen before displaying the bulletin.  Default OFF.",
+    "         -C       - Clear screen before displaying the bulletin.  Default "
+    "OFF.",
     "",
-    "A ~ can be used to substitute the main Kestrane directory when entering the",
+    "A ~ can be used to substitute the main Kestrane directory when entering "
+    "the",
     "template/bulletin file parameters, or in a list file.",
     "",
-    "The OS environment variable \"KS\" can be set to the main Kestrane directory.",
+    "The OS environment variable \"KS\" can be set to the main Kestrane "
+    "directory.",
 };
 
 std::string Trimmed(std::string s) {
@@ -60,7 +66,8 @@ TEST(ProgramTest, WithoutParametersShowsTheTitleAndUsage) {
     EXPECT_EQ(std::string(kCreditLine), Trimmed(ScreenLine(run.output, 2)));
     EXPECT_EQ("", ScreenLine(run.output, 3));
     for (int i = 0; i < 19; ++i) {
-      EXPECT_EQ(kUsage[i], ScreenLine(run.output, 4 + i)) << "usage line " << i + 1;
+      EXPECT_EQ(kUsage[i], ScreenLine(run.output, 4 + i))
+          << "usage line " << i + 1;
     }
     EXPECT_EQ("", ScreenLine(run.output, 23));
   }
@@ -133,8 +140,7 @@ TEST_F(SinglePairTest, MakesTheBulletinWithTheCommandLineOptions) {
   EXPECT_NE(std::string::npos, ScreenLine(run.output, kStatusRow).find("Done"))
       << run.output;
   std::string bulletin = fixture::ReadFile(drive_.File("BBS/TOP.BUL"));
-  EXPECT_EQ("STATS 2 2 42 10 0 12/31/96",
-            LineStartingWith(bulletin, "STATS"));
+  EXPECT_EQ("STATS 2 2 42 10 0 12/31/96", LineStartingWith(bulletin, "STATS"));
 }
 
 TEST_F(SinglePairTest, WithoutAPairReadsTheBbsThenReportsIt) {

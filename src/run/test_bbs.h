@@ -19,10 +19,11 @@ namespace run_test {
 // with dos_dir (ending in "\") as the data directory. Three users: ANN
 // (level 10, F), BOB (level 50, M) and CAT (level 200, F); three days:
 // 12/30/96, 12/31/96 and 01/01/97.
-inline void WriteTestBbs(const std::string& host_dir, const std::string& dos_dir,
-                         int32_t system_counter) {
+inline void WriteTestBbs(const std::string& host_dir,
+                         const std::string& dos_dir, int32_t system_counter) {
   std::filesystem::create_directories(host_dir);
-  fixture::WriteFile(host_dir + "/CONFIG.KS", fixture::ConfigRecordBytes(dos_dir));
+  fixture::WriteFile(host_dir + "/CONFIG.KS",
+                     fixture::ConfigRecordBytes(dos_dir));
   fixture::WriteFile(host_dir + "/SYSTEM.DAT",
                      fixture::SystemRecordBytes(system_counter));
   std::vector<fixture::UserFields> users(3);
@@ -46,7 +47,8 @@ inline void WriteTestBbs(const std::string& host_dir, const std::string& dos_dir
   days[1].a = 3;
   days[2].date = "01/01/97";
   days[2].a = 4;
-  fixture::WriteFile(host_dir + "/HISTORY.DAT", fixture::HistoryFileBytes(days));
+  fixture::WriteFile(host_dir + "/HISTORY.DAT",
+                     fixture::HistoryFileBytes(days));
 }
 
 // Line row (1-based) of a plain-text screen; empty past its end.

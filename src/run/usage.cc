@@ -9,8 +9,8 @@
 namespace run {
 namespace {
 
-constexpr uint8_t kUsageColour = 7;    // light grey
-constexpr uint8_t kUnusedColour = 8;   // dark grey
+constexpr uint8_t kUsageColour = 7;   // light grey
+constexpr uint8_t kUnusedColour = 8;  // dark grey
 
 // Indents are part of the lines; inner runs of two spaces belong to them.
 constexpr std::string_view kUsageLines[] = {
@@ -20,7 +20,8 @@ constexpr std::string_view kUsageLines[] = {
     "OPTIONS: -M[dir]  - Main Kestrane directory.  Overrides the \"KS\" OS "
     "environment",
     "                    variable, if set.",
-    "         -R[#]    - Sets the retry count for opening files.  Default 1000.",
+    "         -R[#]    - Sets the retry count for opening files.  Default "
+    "1000.",
     "         -@[file] - List file containing template/bulletin filenames for",
     "                    multiple bulletins in one run.",
     "         -L[sl]   - Security level or lower to ignore.",
