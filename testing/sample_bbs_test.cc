@@ -5,6 +5,8 @@
 // few leaders checked by hand so that a fault shared by the generator and
 // this test cannot hide.
 
+#include "tools/sample_bbs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,13 +16,13 @@
 #include <ctime>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
-#include "tools/sample_bbs.h"
 
 namespace {
 
@@ -199,10 +201,9 @@ HistoryExpect ExpectHistory(const std::vector<fixture::DayFields>& days,
   return x;
 }
 
-const char* const kMonths[] = {"",        "January",  "February", "March",
-                               "April",   "May",      "June",     "July",
-                               "August",  "September", "October", "November",
-                               "December"};
+const char* const kMonths[] = {
+    "",     "January", "February",  "March",   "April",    "May",     "June",
+    "July", "August",  "September", "October", "November", "December"};
 
 std::string NoZero(const std::string& two) {
   return two[0] == '0' ? two.substr(1) : two;
@@ -216,11 +217,11 @@ class SampleBbsTest : public testing::Test {
     std::string error;
     ASSERT_TRUE(tools::MakeSampleBbs(kSampleDir, dir_->path(), &error))
         << error;
-    ASSERT_TRUE(tools::ReadSampleUsers(kSampleDir + "/users.csv", &users_,
-                                       &error))
+    ASSERT_TRUE(
+        tools::ReadSampleUsers(kSampleDir + "/users.csv", &users_, &error))
         << error;
-    ASSERT_TRUE(tools::ReadSampleHistory(kSampleDir + "/history.csv", &days_,
-                                         &error))
+    ASSERT_TRUE(
+        tools::ReadSampleHistory(kSampleDir + "/history.csv", &days_, &error))
         << error;
     ASSERT_TRUE(tools::ReadSampleSettings(kSampleDir + "/system.cfg",
                                           &settings_, &error))
@@ -238,9 +239,7 @@ class SampleBbsTest : public testing::Test {
     delete dir_;
     dir_ = nullptr;
   }
-  void SetUp() override {
-    ASSERT_EQ(0, result_.exitCode) << result_.output;
-  }
+  void SetUp() override { ASSERT_EQ(0, result_.exitCode) << result_.output; }
 
   static std::vector<std::string> Bulletin(const std::string& name) {
     std::string path = dir_->File("BULLETIN/" + name);
@@ -283,8 +282,8 @@ class SampleBbsTest : public testing::Test {
                   .find("|07(" + x.value['O' - 'A'] + " hours)"));
     std::string average = LineStarting(lines, "|07Average age ");
     std::string cell = "|15" + x.value['U' - 'A'];
-    EXPECT_EQ(cell, average.substr(average.size() - std::min(average.size(),
-                                                             cell.size())));
+    EXPECT_EQ(cell, average.substr(average.size() -
+                                   std::min(average.size(), cell.size())));
   }
 
   static fixture::TempDir* dir_;
@@ -331,11 +330,11 @@ TEST_F(SampleBbsTest, TopTenShowsTheLeadersWithoutTheSysop) {
   std::string rules30, rules29;
   for (int i = 0; i < 30; ++i) rules30 += rule;
   for (int i = 0; i < 29; ++i) rules29 += rule;
-  EXPECT_EQ("`08" + rules30 + "`0CKestrane Ranks v3.00`08" + rules29,
-            lines[1]);
+  EXPECT_EQ("`08" + rules30 + "`0CKestrane Ranks v3.00`08" + rules29, lines[1]);
   // "$" lines are centred on what they show: colour codes do not count.
-  EXPECT_EQ(std::string(23, ' ') + "|11Kestrane Sample BBS |03- |11Hall of Fame",
-            lines[2]);
+  EXPECT_EQ(
+      std::string(23, ' ') + "|11Kestrane Sample BBS |03- |11Hall of Fame",
+      lines[2]);
   EXPECT_EQ(std::string(29, ' ') + "|03The best of 39 callers", lines[3]);
 }
 
@@ -431,9 +430,9 @@ TEST_F(SampleBbsTest, SystemShowsCountsSharesAgesSettingsAndClock) {
     return at == std::string::npos ? line : line.substr(at + 3);
   };
   EXPECT_EQ(std::to_string(x.count), cell("Callers counted"));
-  EXPECT_EQ(Pad(std::to_string(x.men), 5) + "|07" +
-                Percent(x.men, x.men + x.women),
-            cell("Men"));
+  EXPECT_EQ(
+      Pad(std::to_string(x.men), 5) + "|07" + Percent(x.men, x.men + x.women),
+      cell("Men"));
   EXPECT_EQ(Pad(std::to_string(x.women), 5) + "|07" +
                 Percent(x.women, x.men + x.women),
             cell("Women"));
@@ -456,9 +455,8 @@ TEST_F(SampleBbsTest, SystemShowsCountsSharesAgesSettingsAndClock) {
   EXPECT_EQ(h.value[1] + " |07of its 24 hours (" + NoZero(a.substr(0, 2)) +
                 "/" + NoZero(a.substr(3, 2)) + ")",
             cell("Busiest day in use"));
-  EXPECT_NE(std::string::npos,
-            LineStarting(lines, "|07  Levels left out")
-                .find("up to |155|07, and from |150|07 on"));
+  EXPECT_NE(std::string::npos, LineStarting(lines, "|07  Levels left out")
+                                   .find("up to |155|07, and from |150|07 on"));
   EXPECT_EQ("01/01/26", cell("Days left out"));
   // The clock: #H, #F; the heading's weekday, month name, day, year, #G.
   std::string made = cell("Made on");
@@ -473,6 +471,79 @@ TEST_F(SampleBbsTest, SystemShowsCountsSharesAgesSettingsAndClock) {
       << lines[3];
   EXPECT_EQ("~SC", lines.front());  // options C E
   EXPECT_EQ("~SP", lines.back());
+}
+
+}  // namespace
+
+namespace {
+
+// The codes the README's reference documents, and the sample templates'
+// lines that are copied (comments and name lines left out), upper-cased.
+std::set<std::string> ReadmeReferenceCodes() {
+  std::string readme =
+      fixture::ReadFile(std::string(KSRK_SOURCE_DIR) + "/README.md");
+  size_t begin = readme.find("### Substitution codes");
+  size_t end = readme.find("### Colour and display codes");
+  if (begin == std::string::npos || end == std::string::npos) return {};
+  std::string reference = readme.substr(begin, end - begin);
+  const std::regex span("`([^`]+)`");
+  const std::regex code("!V[A-U]|!N[A-NP-T]|@V[A-L]|@D[AC-L]|#[A-M]%?");
+  std::set<std::string> codes;
+  for (auto s = std::sregex_iterator(reference.begin(), reference.end(), span);
+       s != std::sregex_iterator(); ++s) {
+    std::string text = (*s)[1];
+    for (auto c = std::sregex_iterator(text.begin(), text.end(), code);
+         c != std::sregex_iterator(); ++c) {
+      codes.insert(c->str());
+    }
+  }
+  return codes;
+}
+
+std::string CopiedTemplateText() {
+  std::string text;
+  for (const char* name : {"TOPTEN.TPL", "DAILY.TPL", "SYSTEM.TPL"}) {
+    std::istringstream in(fixture::ReadFile(kSampleDir + "/" + name));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == ';') continue;
+      if ((line[0] == '%' || line[0] == '^') && line.size() > 1 &&
+          std::isdigit(static_cast<unsigned char>(line[1]))) {
+        continue;
+      }
+      for (char& c : line) c = static_cast<char>(std::toupper(c));
+      text += line + "\n";
+    }
+  }
+  return text;
+}
+
+TEST(SampleTemplates, ShowEveryCodeOfTheReadmeReference) {
+  std::set<std::string> all = {"#A%", "#B%"};
+  auto add = [&](char start, char kind, const std::string& letters) {
+    for (char l : letters) all.insert(std::string{start, kind, l});
+  };
+  add('!', 'V', "ABCDEFGHIJKLMNOPQRSTU");
+  add('!', 'N', "ABCDEFGHIJKLMNPQRST");
+  add('@', 'V', "ABCDEFGHIJKL");
+  add('@', 'D', "ACDEFGHIJKL");
+  for (char l : std::string("ABCDEFGHIJKLM")) all.insert(std::string{'#', l});
+
+  std::set<std::string> documented = ReadmeReferenceCodes();
+  EXPECT_EQ(all, documented) << "the README's reference lacks or adds codes";
+
+  std::string templates = CopiedTemplateText();
+  for (const std::string& code : documented) {
+    EXPECT_NE(std::string::npos, templates.find(code))
+        << code << " is documented but no sample template shows it";
+  }
+  // Every date style after both kinds of date code, and a width code after
+  // each kind of code.
+  for (const char* shown :
+       {"@DAD", "@DAM", "@DAT", "@DAY", "#HD", "#HM", "#HT", "#HY", "#MT",
+        "#MD", "#MY", "!NA{", "!VS{", "@VA{", "@DAT{", "#A{"}) {
+    EXPECT_NE(std::string::npos, templates.find(shown)) << shown;
+  }
 }
 
 }  // namespace

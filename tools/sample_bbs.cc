@@ -165,8 +165,8 @@ bool ReadSampleUsers(const std::string& path,
     *error = path + ": no header line";
     return false;
   }
-  const std::vector<std::string> kCounters = {"A", "B", "C", "E", "F", "G", "H",
-                                              "J", "K", "M", "N", "P", "Q", "R"};
+  const std::vector<std::string> kCounters = {
+      "A", "B", "C", "E", "F", "G", "H", "J", "K", "M", "N", "P", "Q", "R"};
   std::vector<std::string> required = {"name", "birth_date", "sex", "flags",
                                        "level"};
   required.insert(required.end(), kCounters.begin(), kCounters.end());
@@ -310,16 +310,15 @@ bool ReadSampleSettings(const std::string& path, SampleSettings* settings,
   return true;
 }
 
-bool MakeSampleBbs(const std::string& sample_dir,
-                   const std::string& output_dir, std::string* error) {
+bool MakeSampleBbs(const std::string& sample_dir, const std::string& output_dir,
+                   std::string* error) {
   const fs::path sample(sample_dir);
   const fs::path output(output_dir);
 
   SampleSettings settings;
   std::vector<fixture::UserFields> users;
   std::vector<fixture::DayFields> days;
-  if (!ReadSampleSettings((sample / "system.cfg").string(), &settings,
-                          error) ||
+  if (!ReadSampleSettings((sample / "system.cfg").string(), &settings, error) ||
       !ReadSampleUsers((sample / "users.csv").string(), &users, error) ||
       !ReadSampleHistory((sample / "history.csv").string(), &days, error)) {
     return false;
@@ -328,7 +327,8 @@ bool MakeSampleBbs(const std::string& sample_dir,
   // K:\DATA\ is the folder DATA below the folder that stands for drive K:.
   const std::string& data = settings.dataDirectory;
   if (Upper(data.substr(0, 3)) != "K:\\" || data.back() != '\\') {
-    *error = sample_dir + "/system.cfg: data_directory must lie on drive K: "
+    *error = sample_dir +
+             "/system.cfg: data_directory must lie on drive K: "
              "and end with a backslash, as K:\\DATA\\ does";
     return false;
   }
@@ -352,8 +352,8 @@ bool MakeSampleBbs(const std::string& sample_dir,
                   fixture::SystemRecordBytes(settings.systemCounter), error) ||
       !WriteBytes(data_folder / "USERS.DAT", fixture::UsersFileBytes(users),
                   error) ||
-      !WriteBytes(data_folder / "HISTORY.DAT",
-                  fixture::HistoryFileBytes(days), error)) {
+      !WriteBytes(data_folder / "HISTORY.DAT", fixture::HistoryFileBytes(days),
+                  error)) {
     return false;
   }
 

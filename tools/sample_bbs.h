@@ -53,7 +53,7 @@ bool ReadSampleSettings(const std::string& path, SampleSettings* settings,
 // when missing, files in it replaced). The data directory must lie on drive
 // K: ("K:\..."); its folders are made below output_dir. Returns false with
 // *error set when a sample file is bad or a file cannot be written.
-bool MakeSampleBbs(const std::string& sample_dir,
-                   const std::string& output_dir, std::string* error);
+bool MakeSampleBbs(const std::string& sample_dir, const std::string& output_dir,
+                   std::string* error);
 
 }  // namespace tools
