@@ -227,6 +227,40 @@ void WriteBbs(const std::string& root) {
   fixture::WriteFile(root + "/TOP.TPL", kTemplate);
 }
 
+// Runs the program with standard output on the file at out_path; returns
+// the exit code and what it wrote to standard error.
+int RunWithOutputTo(const std::vector<std::string>& args, const std::string& cwd,
+                    const std::string& out_path, std::string* errors) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(out_path.c_str(), O_WRONLY);
+    if (out < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+    dup2(out, STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    close(fds[0]);
+    unsetenv("KS");
+    std::vector<std::string> copies(args);
+    std::string binary = KSRK_BINARY;
+    std::vector<char*> argv{binary.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(fds[0], chunk, sizeof chunk)) > 0) {
+    errors->append(chunk, static_cast<size_t>(got));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 class FaultsTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteBbs(dir_.path()); }
@@ -448,6 +482,33 @@ TEST_F(FaultsTest, ABulletinThatCannotBeCreatedEndsTheRun) {
   }
 }
 
+// A bulletin named like a file the run itself holds open for reading (the
+// template, the list file) is refused rather than emptied under the reader.
+TEST_F(FaultsTest, ABulletinOverAFileTheRunIsReadingIsRefused) {
+  fixture::RunResult same = Run({"-R3", "TOP.TPL", "TOP.TPL"});
+  EXPECT_EQ(0, same.exitCode);
+  EXPECT_EQ("Error opening bulletin \"TOP.TPL\".", StatusLine(same.output));
+  EXPECT_EQ(kTemplate, fixture::ReadFile(Path("TOP.TPL")));
+
+  const std::string list = "TOP.TPL ONE.BUL\r\nTOP.TPL JOBS.LST\r\n";
+  fixture::WriteFile(Path("JOBS.LST"), list);
+  fixture::RunResult itself = Run({"-R3", "-@JOBS.LST"});
+  EXPECT_EQ(0, itself.exitCode);
+  EXPECT_EQ("Error opening bulletin \"JOBS.LST\".", StatusLine(itself.output));
+  EXPECT_EQ(list, fixture::ReadFile(Path("JOBS.LST")));
+  EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("ONE.BUL")));
+}
+
+// The screen itself cannot be written: the run does not end as a success.
+TEST_F(FaultsTest, AScreenThatCannotBeWrittenEndsAsAnIoFailure) {
+  std::string errors;
+  int exit_code = RunWithOutputTo({"TOP.TPL", "TOP.BUL"}, dir_.path(),
+                                  "/dev/full", &errors);
+  EXPECT_EQ(101, exit_code);
+  // The report goes to standard error when standard output failed.
+  EXPECT_NE(std::string::npos, errors.find(std::to_string(ENOSPC))) << errors;
+}
+
 // A small filesystem of its own for the bulletin, mounted for the test.
 class FullDiskTest : public FaultsTest {
  protected:
@@ -498,6 +559,18 @@ TEST_F(FullDiskTest, ABulletinThatFillsTheDiskWhenClosedEndsWith101) {
   EXPECT_NE(std::string::npos,
             result.output.find(std::to_string(ENOSPC), rows_end))
       << result.output;
+}
+
+TEST_F(FullDiskTest, ABulletinOnAReadOnlyFilesystemCannotBeCreated) {
+  fixture::WriteFile(Path("FULL/TOP.BUL"), "the old bulletin\r\n");
+  ASSERT_EQ(0, mount("tmpfs", Path("FULL").c_str(), "tmpfs",
+                     MS_REMOUNT | MS_RDONLY, "size=16k"))
+      << std::strerror(errno);
+  fixture::RunResult result = Run({"-R3", "TOP.TPL", "FULL\\TOP.BUL"});
+  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ("Error opening bulletin \"FULL\\TOP.BUL\".",
+            StatusLine(result.output));
+  EXPECT_EQ("the old bulletin\r\n", fixture::ReadFile(Path("FULL/TOP.BUL")));
 }
 
 // A later line of a list file that fails ends the run there; the bulletins
