@@ -108,6 +108,9 @@ class RunningKsrk {
     }
     pid_ = fork();
     if (pid_ == 0) {
+      // The interrupts act as on a sysop's shell, whatever the test runner
+      // was told to ignore (an ignored one stays ignored in ksrk).
+      for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
       setsid();
       dup2(child_out, STDOUT_FILENO);
       if (terminal) dup2(child_out, STDIN_FILENO);

@@ -37,9 +37,17 @@ void InstallInterruptHandlers() {
   sigaddset(&action.sa_mask, SIGINT);
   sigaddset(&action.sa_mask, SIGTERM);
   sigaddset(&action.sa_mask, SIGHUP);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal that the parent set to be ignored stays ignored, as nohup
+    // and a script's background jobs expect: such a run is not to end on
+    // the hangup or the Ctrl-C meant for others.
+    struct sigaction inherited {};
+    if (sigaction(signal_number, nullptr, &inherited) == 0 &&
+        inherited.sa_handler == SIG_IGN) {
+      continue;
+    }
+    sigaction(signal_number, &action, nullptr);
+  }
   signal(SIGPIPE, SIG_IGN);
 }
 

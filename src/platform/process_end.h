@@ -10,8 +10,10 @@ namespace platform {
 
 // SIGINT, SIGTERM and SIGHUP end the process at once with exit code 255,
 // after the terminal's colour and cursor have been reset when it is painted
-// live (call after BeginTerminal). SIGPIPE is ignored, so that a standard
-// output whose reader has gone is a failed write (EPIPE) like any other.
+// live (call after BeginTerminal); one that the parent process set to be
+// ignored (nohup, a script's background job) stays ignored. SIGPIPE is
+// ignored, so that a standard output whose reader has gone is a failed
+// write (EPIPE) like any other.
 void InstallInterruptHandlers();
 
 // The exit code of an unexpected input/output failure: the error number,

@@ -101,6 +101,9 @@ ChildResult RunChild(int stdout_fd, int read_fd,
   fflush(stdout);
   pid_t pid = fork();
   if (pid == 0) {
+    // The interrupts act as on a sysop's shell, whatever the test runner
+    // was told to ignore.
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
     if (stdout_fd >= 0) {
       dup2(stdout_fd, STDOUT_FILENO);
     } else {
