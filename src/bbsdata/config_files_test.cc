@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bbsdata/bbs_test_fixture.h"
 #include "bbsdata/records.h"
+#include "platform/file.h"
 #include "platform/sharing.h"
 #include "run/settings.h"
 #include "testing/record_writer.h"
@@ -76,6 +78,25 @@ TEST_F(ReadBbsConfigTest, OnlyAWholeFirstRecordOfEachFileIsRead) {
     }
     EXPECT_EQ(c.status, Status());
   }
+}
+
+// What the status line shows while each file is being opened: the sysop
+// sees which file the run is waiting for.
+std::vector<std::string> g_status_at_open;
+
+TEST_F(ReadBbsConfigTest, EachFileIsOpenedUnderItsReadingMessage) {
+  WriteBbs(0, 5);
+  g_status_at_open.clear();
+  struct HookOff {
+    ~HookOff() { platform::SetOpenAttemptHookForTesting(nullptr); }
+  } hook_off;
+  platform::SetOpenAttemptHookForTesting(
+      +[] { g_status_at_open.push_back(Status()); });
+  ReadBbsConfig();
+  const std::vector<std::string> kExpected = {
+      "11 Reading Kestrane configuration file (CONFIG.KS)",
+      "11 Reading Kestrane system file (SYSTEM.DAT)"};
+  EXPECT_EQ(kExpected, g_status_at_open);
 }
 
 TEST_F(ReadBbsConfigTest, MissingFilesAreOpeningErrors) {
