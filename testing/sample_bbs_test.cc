@@ -547,3 +547,86 @@ TEST(SampleTemplates, ShowEveryCodeOfTheReadmeReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sysop editing the sample files learns which line is wrong and why.
+TEST(SampleFiles, BadLinesAreReportedWithTheirLineNumber) {
+  const std::string kUserHeader =
+      "name,birth_date,sex,flags,level,A,B,C,E,F,G,H,J,K,M,N,P,Q,R\n";
+  const std::string kUser =
+      "Ann,01/02/70,F,0,20,1,2,3,4,5,6,7,8,9,10,11,12,13,14\n";
+  struct Case {
+    std::string users;
+    std::string error;  // expected at the end of the message; "" = fine
+  };
+  const Case kCases[] = {
+      {kUserHeader + "# a comment\n\n" + kUser, ""},
+      {kUserHeader + kUser + "Bob,01/02/70,M,0,20,1\n",
+       "users.csv:3: 6 fields, "
+       "the header has 19"},
+      {"name,birth_date,sex,flags,level,A\n" + kUser, "no column \"B\""},
+      {kUserHeader + "Ann,01/02/70,F,0,256,1,2,3,4,5,6,7,8,9,10,11,12,13,14\n",
+       "users.csv:2: column level: \"256\" is not a number from 0 to 255"},
+      {kUserHeader +
+           "Ann,01/02/70,F,0,20,65536,2,3,4,5,6,7,8,9,10,11,12,13,14\n",
+       "column A: \"65536\" is not a number from 0 to 65535"},
+      {kUserHeader + "Ann,01/02/70,F,0,20,1,2,3,x,5,6,7,8,9,10,11,12,13,14\n",
+       "column E: \"x\" is not a number from -2147483648 to 2147483647"},
+      {kUserHeader + "Ann,01/02/1970,F,0,20,1,2,3,4,5,6,7,8,9,10,11,12,13,14\n",
+       "a birth date has at most 8 characters (MM/DD/YY)"},
+      {kUserHeader + "Ann,01/02/70,FM,0,20,1,2,3,4,5,6,7,8,9,10,11,12,13,14\n",
+       "the sex is one letter, or empty for a blank"},
+  };
+  fixture::TempDir dir;
+  for (const Case& c : kCases) {
+    fixture::WriteFile(dir.File("users.csv"), c.users);
+    std::vector<fixture::UserFields> users;
+    std::string error;
+    bool ok = tools::ReadSampleUsers(dir.File("users.csv"), &users, &error);
+    EXPECT_EQ(c.error.empty(), ok) << c.users << error;
+    if (c.error.empty()) {
+      ASSERT_EQ(1u, users.size());
+      EXPECT_EQ("Ann", users[0].name);
+      EXPECT_EQ('F', users[0].sex);
+      EXPECT_EQ(20, users[0].securityLevel);
+      EXPECT_EQ(1, users[0].a);
+      EXPECT_EQ(14, users[0].r);
+    } else {
+      EXPECT_TRUE(error.size() >= c.error.size() &&
+                  error.compare(error.size() - c.error.size(), c.error.size(),
+                                c.error) == 0)
+          << error;
+    }
+  }
+}
+
+TEST(SampleFiles, SettingsNeedEveryKeyAndKnowNoOther) {
+  fixture::TempDir dir;
+  const std::pair<const char*, const char*> kCases[] = {
+      {"data_directory = K:\\DATA\\\nmultinode = 0\nsystem_counter = -1\n", ""},
+      {"data_directory = K:\\DATA\\\nmultinode = 0\n",
+       "data_directory, multinode and system_counter are needed"},
+      {"data_directory = K:\\DATA\\\nmultinode = 0\nsystem_counter = 1\n"
+       "colour = 3\n",
+       "system.cfg:4: unknown key \"colour\""},
+      {"multinode = 300\n",
+       "system.cfg:1: multinode is a number from 0 to 255"},
+  };
+  for (auto [text, expected] : kCases) {
+    fixture::WriteFile(dir.File("system.cfg"), text);
+    tools::SampleSettings settings;
+    std::string error;
+    bool ok =
+        tools::ReadSampleSettings(dir.File("system.cfg"), &settings, &error);
+    EXPECT_EQ(std::string(expected).empty(), ok) << text << error;
+    if (ok) {
+      EXPECT_EQ("K:\\DATA\\", settings.dataDirectory);
+      EXPECT_EQ(-1, settings.systemCounter);
+    } else {
+      EXPECT_NE(std::string::npos, error.find(expected)) << error;
+    }
+  }
+}
+
+}  // namespace
