@@ -112,6 +112,9 @@ class RunningKsrk {
       // was told to ignore (an ignored one stays ignored in ksrk).
       for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
       setsid();
+      // The terminal becomes the controlling terminal, so that a Ctrl-C
+      // typed on it interrupts the program as the shell's would.
+      if (terminal) ioctl(child_out, TIOCSCTTY, 0);
       dup2(child_out, STDOUT_FILENO);
       if (terminal) dup2(child_out, STDIN_FILENO);
       close(child_out);
@@ -154,6 +157,12 @@ class RunningKsrk {
   }
 
   void Signal(int signal_number) { kill(pid_, signal_number); }
+
+  // Types characters on the terminal (terminal runs only).
+  void Type(const std::string& keys) {
+    ssize_t ignored = write(out_, keys.data(), keys.size());
+    (void)ignored;
+  }
 
   // Waits for the end (killing the program after limit) and returns the
   // exit code, 128 + the signal number when a signal ended it.
@@ -628,17 +637,21 @@ TEST_F(FaultsTest, AnInterruptEndsALongRunWith255) {
   }
 }
 
-// On a terminal the interrupt leaves it as it found it: the colour reset
-// after the last colour the panel set.
+// On a terminal the interrupt, a Ctrl-C typed or a SIGTERM, leaves it as it
+// found it: the colour reset after the last colour the panel set.
 TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
   WriteLongList(dir_);
-  for (int signal_number : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(strsignal(signal_number));
+  for (bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "Ctrl-C typed" : "SIGTERM");
     RunningKsrk run({"-@JOBS.LST"}, dir_.path(), true);
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.WaitForOutput("Processing", std::chrono::seconds(10)))
         << run.output();
-    run.Signal(signal_number);
+    if (typed) {
+      run.Type("\x03");
+    } else {
+      run.Signal(SIGTERM);
+    }
     EXPECT_EQ(255, run.Finish(std::chrono::seconds(10)));
     const std::string& out = run.output();
     size_t reset = out.rfind("\x1b[0m");
