@@ -5,7 +5,8 @@
 #
 #   fuzz/run.sh [seconds per target] [target ...]
 #
-# Targets: text records passes template list_file (default: all). New
+# Targets: text records passes template list_file command_line (default:
+# all). New
 # corpus entries go to build/fuzz/corpus/<target> (seeded from
 # fuzz/corpus/<target>), findings to build/fuzz/artifacts/, logs to
 # build/fuzz/logs/. The exit status is non-zero when any target found
@@ -16,7 +17,7 @@ root=$(pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(text records passes template list_file)
+[ ${#targets[@]} -gt 0 ] || targets=(text records passes template list_file command_line)
 
 # clang++ with its fuzzer runtime; install them when missing.
 if ! command -v clang++ >/dev/null ||
