@@ -14,15 +14,17 @@ namespace {
 
 volatile sig_atomic_t g_reset_terminal = 0;
 
-// Async-signal-safe: only write and _exit. The terminal's cursor may be
-// anywhere (a flush may have been cut short); the colour goes back to the
-// default, the cursor is shown and moves to the start of the next line so
-// that the shell prompt does not land inside the panel's text.
+// Async-signal-safe: only write, tcsetattr and _exit. The terminal's cursor
+// may be anywhere (a flush may have been cut short); the colour goes back to
+// the default, the cursor is shown and moves to the start of the next line
+// so that the shell prompt does not land inside the panel's text, and the
+// terminal gets its echo back.
 void EndOnInterrupt(int) {
   if (g_reset_terminal) {
     static const char kReset[] = "\x1b[0m\x1b[?25h\r\n";
     ssize_t ignored = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
     (void)ignored;
+    RestoreTerminalModes();
   }
   _exit(255);
 }

@@ -1,7 +1,9 @@
 #include "platform/terminal.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +51,31 @@ struct TerminalState {
 };
 
 TerminalState g_terminal;
+
+// The terminal's modes as the run found them, while echo is switched off.
+// Kept apart from g_terminal so that the interrupt handler reads only
+// these two, set before any handler is installed.
+termios g_saved_modes;
+volatile sig_atomic_t g_echo_switched_off = 0;
+
+// False when the terminal is the controlling terminal of a session whose
+// foreground is another process group: changing its modes from the
+// background would stop the run (SIGTTOU).
+bool MayChangeModes() {
+  pid_t foreground = tcgetpgrp(STDOUT_FILENO);
+  return foreground == -1 || foreground == getpgrp();
+}
+
+// Keys typed while the panel is painted would land in it, and the painter,
+// which sends only what changed, would never wipe them. Line editing and
+// Ctrl-C stay as they are; what is typed waits for the shell.
+void SwitchEchoOff() {
+  termios modes;
+  if (!MayChangeModes() || tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+  g_saved_modes = modes;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  if (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) == 0) g_echo_switched_off = 1;
+}
 
 // Writes all of data to fd, waiting while a non-blocking terminal is full.
 // Returns 0 or the errno of the failure.
@@ -146,6 +173,7 @@ void BeginTerminal() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
   if (size.ws_col < console::kColumns || size.ws_row < console::kRows) return;
   g_terminal.live = true;
+  SwitchEchoOff();
   // Black background, light grey, cleared. The first flush sends it, so
   // start-up itself never writes and cannot fail.
   g_terminal.pending = "\x1b[0;37;40m\x1b[H\x1b[2J";
@@ -159,6 +187,12 @@ void BeginTerminal() {
 
 bool LiveTerminal() { return g_terminal.live; }
 
+void RestoreTerminalModes() {
+  if (g_echo_switched_off == 0) return;
+  g_echo_switched_off = 0;
+  if (MayChangeModes()) tcsetattr(STDOUT_FILENO, TCSANOW, &g_saved_modes);
+}
+
 int FlushTerminal(const console::Screen& screen) {
   if (!g_terminal.live || g_terminal.failed) return 0;
   PaintChanges(screen);
@@ -170,6 +204,7 @@ int FinishTerminal(const console::Screen& screen) {
   if (!g_terminal.live) {
     return WriteAll(STDOUT_FILENO, PlainTextScreen(screen));
   }
+  RestoreTerminalModes();
   if (g_terminal.failed) {
     // One last try to leave the terminal usable; the failure that stopped
     // the painting has been reported already.

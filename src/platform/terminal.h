@@ -16,11 +16,18 @@ namespace platform {
 
 // Decides between live painting (standard output a terminal of at least
 // 80 columns and 25 rows, TERM not "dumb") and the plain-text screen; with
-// live painting, clears the terminal to black. Called once at start-up.
+// live painting, clears the terminal to black and switches its echo off.
+// Called once at start-up.
 void BeginTerminal();
 
 // True once BeginTerminal chose live painting.
 bool LiveTerminal();
+
+// Live painting switches the terminal's echo off, so that keys typed during
+// the run do not land in the panel; this gives the terminal back the modes
+// it had (FinishTerminal calls it). Async-signal-safe, for the interrupt
+// handler.
+void RestoreTerminalModes();
 
 // Live painting: brings the terminal up to date with screen, sending only
 // the cells that differ from what it shows, and leaves its cursor where the

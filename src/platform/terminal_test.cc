@@ -395,6 +395,45 @@ TEST_F(TerminalTest, OnALiveTerminalTheReportFollowsAtTheCursor) {
   EXPECT_EQ(tail, child.output.substr(child.output.size() - tail.size()));
 }
 
+// Keys that the sysop types while the panel is painted are not echoed into
+// it (the painter would never know to wipe them); Ctrl-C still interrupts,
+// and the terminal's own modes come back when the run ends or is
+// interrupted.
+TEST_F(TerminalTest, KeysTypedDuringALiveRunAreNotEchoedIntoThePanel) {
+  for (bool interrupted : {false, true}) {
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(0, openpty(&master, &slave, nullptr, nullptr, &size));
+    termios before{};
+    ASSERT_EQ(0, tcgetattr(slave, &before));
+    ASSERT_NE(0u, before.c_lflag & ECHO);
+    ChildResult child = RunChild(slave, master, [interrupted, before] {
+      pid_t run = fork();
+      if (run == 0) {
+        setenv("TERM", "xterm", 1);
+        console::StartConsole();
+        if (!LiveTerminal()) _exit(99);
+        termios during{};
+        tcgetattr(STDOUT_FILENO, &during);
+        if ((during.c_lflag & (ECHO | ECHONL)) != 0) _exit(98);
+        if ((during.c_lflag & ISIG) == 0) _exit(97);
+        DrawSomething();
+        if (interrupted) raise(SIGINT);
+        _exit(console::FinishRun(console::RunEnded{0}));
+      }
+      int status = 0;
+      waitpid(run, &status, 0);
+      termios after{};
+      tcgetattr(STDOUT_FILENO, &after);
+      if (after.c_lflag != before.c_lflag) return 96;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 95;
+    });
+    EXPECT_EQ(interrupted ? 255 : 0, child.exitCode) << interrupted;
+  }
+}
+
 TEST_F(TerminalTest, InterruptsEndWith255AfterResettingTheTerminal) {
   const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
   for (int signal_number : kSignals) {
