@@ -16,6 +16,7 @@
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
+#include "bulletin/scan_state.h"
 #include "bulletin/template_processor.h"
 #include "console/run_end.h"
 #include "fuzz_support.h"
@@ -134,6 +135,58 @@ std::string CopiedLine(const std::string& line) {
   return body.substr(0, 255);
 }
 
+// The name of a month or weekday line from its start: spaces, one optional
+// "=", spaces, then the rest, cut to 20 characters.
+std::string DefinedName(const std::string& line, size_t start) {
+  size_t i = start;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i < line.size() && line[i] == '=') ++i;
+  while (i < line.size() && line[i] == ' ') ++i;
+  return line.substr(i < line.size() ? i : line.size(), 20);
+}
+
+// Checks the name tables against the last definition of each name. A
+// two-digit month beyond 12 may be taken as any month, so months are not
+// checked after one.
+void CheckNameTables(const std::vector<std::string>& lines) {
+  std::string months[13], weekdays[7];
+  bool month_set[13] = {}, weekday_set[7] = {};
+  bool months_checkable = true;
+  for (const std::string& line : lines) {
+    if (line.size() >= 2 && line[0] == '%' && line[1] >= '1' &&
+        line[1] <= '9') {
+      int month = line[1] - '0';
+      size_t start = 2;
+      if (line.size() >= 3 && line[2] >= '0' && line[2] <= '2') {
+        month = month * 10 + (line[2] - '0');
+        start = 3;
+      }
+      if (month > 12) {
+        months_checkable = false;
+        continue;
+      }
+      months[month] = DefinedName(line, start);
+      month_set[month] = true;
+    } else if (line.size() >= 2 && line[0] == '^' && line[1] >= '0' &&
+               line[1] <= '6') {
+      int day = line[1] - '0';
+      weekdays[day] = DefinedName(line, 2);
+      weekday_set[day] = true;
+    }
+  }
+  for (int d = 0; d < 7; ++d) {
+    if (bulletin::g_names.weekdays[d].str() != (weekday_set[d] ? weekdays[d] : "")) {
+      fuzz::Fail("weekday name " + std::to_string(d));
+    }
+  }
+  if (!months_checkable) return;
+  for (int m = 1; m <= 12; ++m) {
+    if (bulletin::g_names.months[m].str() != (month_set[m] ? months[m] : "")) {
+      fuzz::Fail("month name " + std::to_string(m));
+    }
+  }
+}
+
 std::string FrameLine(std::string_view text) {
   int t = static_cast<int>(text.size());
   int left = 40 - t / 2;
@@ -192,8 +245,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> want_tail{FrameLine(run::kCreditLine)};
   if (flags & 4) want_tail.push_back("~SP");
 
+  std::vector<std::string> lines = TemplateLines(template_text);
+  CheckNameTables(lines);
   std::vector<std::string> body_source;
-  for (const std::string& line : TemplateLines(template_text)) {
+  for (const std::string& line : lines) {
     if (!IsNameOrComment(line)) body_source.push_back(line);
   }
   if (out.size() != want_head.size() + body_source.size() + want_tail.size()) {
