@@ -62,48 +62,95 @@ bool RunPass(bool users) {
   return true;
 }
 
+// One maximum of the model: the highest value offered (starting at 0) and
+// the name of the first user who reached it.
+template <typename T>
+struct Maximum {
+  T value = 0;
+  std::string holder;
+  void Offer(T v, const std::string& name) {
+    if (v > value) {
+      value = v;
+      holder = name;
+    }
+  }
+};
+
+double Ratio(double dividend, double divisor) {
+  return divisor == 0 ? 0.0 : dividend / divisor;
+}
+
 void CheckUsers(std::string_view file, uint8_t low, uint8_t high,
                 bool completed) {
   const size_t size = bbsdata::kUserRecordSize;
   const bbsdata::UserSection& got = bbsdata::g_stats.user;
   uint32_t counted = 0, male = 0, female = 0;
-  uint16_t best_a = 0;
-  std::string holder_a;
+  // Word counters A B C G H P Q, long counters E F J K M N, R, ratios D I L.
+  const int kWordOffsets[] = {506, 508, 510, 628, 630, 654, 656};
+  const char kWordLetters[] = {'A', 'B', 'C', 'G', 'H', 'P', 'Q'};
+  const int kLongOffsets[] = {549, 553, 634, 638, 646, 650};
+  const char kLongLetters[] = {'E', 'F', 'J', 'K', 'M', 'N'};
+  Maximum<uint16_t> words[7];
+  Maximum<int32_t> longs[6];
+  Maximum<uint8_t> r;
+  Maximum<double> d, i, l;
   for (size_t at = 0; at + size <= file.size(); at += size) {
-    const unsigned char* r =
+    const unsigned char* u =
         reinterpret_cast<const unsigned char*>(file.data() + at);
-    uint8_t level = r[459];
-    if ((r[457] & 3) != 0 || level <= low || (high != 0 && level >= high)) {
+    uint8_t level = u[459];
+    if ((u[457] & 3) != 0 || level <= low || (high != 0 && level >= high)) {
       continue;
     }
     ++counted;
-    char sex = static_cast<char>(r[241]);
+    char sex = static_cast<char>(u[241]);
     if (sex == 'M' || sex == 'm') ++male;
     if (sex == 'F' || sex == 'f') ++female;
-    if (Word(r, 506) > best_a) {
-      best_a = Word(r, 506);
-      size_t length = r[0] < 231 ? r[0] : 231;
-      holder_a = std::string(reinterpret_cast<const char*>(r + 1), length)
-                     .substr(0, 36);
-    }
+    size_t length = u[0] < 231 ? u[0] : 231;
+    std::string name =
+        std::string(reinterpret_cast<const char*>(u + 1), length).substr(0, 36);
+    for (int k = 0; k < 7; ++k) words[k].Offer(Word(u, kWordOffsets[k]), name);
+    for (int k = 0; k < 6; ++k) longs[k].Offer(Long(u, kLongOffsets[k]), name);
+    r.Offer(u[663], name);
+    d.Offer(Ratio(Word(u, 656), Word(u, 506)), name);
+    i.Offer(Ratio(Word(u, 630), Word(u, 628)), name);
+    l.Offer(Ratio(Long(u, 638), Long(u, 634)), name);
   }
   if (!completed) return;  // the section of a pass cut short is not shown
   if (got.countedUsers != counted || got.maleCount != male ||
       got.femaleCount != female) {
     fuzz::Fail("user counts");
   }
-  if (got.a != best_a ||
-      got.holders[bbsdata::HolderIndex('A')].str() != holder_a) {
-    fuzz::Fail("user statistic A or its holder");
+  auto holder = [&](char letter) {
+    return got.holders[bbsdata::HolderIndex(letter)].str();
+  };
+  const uint16_t got_words[] = {got.a, got.b, got.c, got.g, got.h, got.p, got.q};
+  for (int k = 0; k < 7; ++k) {
+    if (got_words[k] != words[k].value ||
+        holder(kWordLetters[k]) != words[k].holder) {
+      fuzz::Fail(std::string("user statistic ") + kWordLetters[k]);
+    }
   }
+  const int32_t got_longs[] = {got.e, got.f, got.j, got.k, got.m, got.n};
+  for (int k = 0; k < 6; ++k) {
+    if (got_longs[k] != longs[k].value ||
+        holder(kLongLetters[k]) != longs[k].holder) {
+      fuzz::Fail(std::string("user statistic ") + kLongLetters[k]);
+    }
+  }
+  if (got.r != r.value || holder('R') != r.holder) fuzz::Fail("statistic R");
+  if (got.d != d.value || holder('D') != d.holder) fuzz::Fail("ratio D");
+  if (got.i != i.value || holder('I') != i.holder) fuzz::Fail("ratio I");
+  if (got.l != l.value || holder('L') != l.holder) fuzz::Fail("ratio L");
   if (counted == 0 && (got.s != 0 || got.t != 0 || got.ageSum != 0)) {
     fuzz::Fail("ages with nobody counted");
   }
   if (got.ageSum < 0 || got.ageSum > 255 * static_cast<int64_t>(counted)) {
     fuzz::Fail("age sum");
   }
-  if (counted > 0 && got.s > got.t) fuzz::Fail("youngest above oldest");
-  if (got.d < 0 || got.i < 0 || got.l < 0) fuzz::Fail("negative ratio");
+  if (holder('S').empty() && got.s != 0) fuzz::Fail("youngest without holder");
+  if (!holder('S').empty() && got.s > got.t) {
+    fuzz::Fail("youngest above oldest");
+  }
 }
 
 void CheckHistory(std::string_view file, bool filtered, bool completed) {
