@@ -627,9 +627,13 @@ TEST_F(FaultsTest, AnInterruptEndsALongRunWith255) {
   WriteLongList(dir_);
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal_number));
+    fs::remove(Path("TOP.BUL"));
     RunningKsrk run({"-@JOBS.LST"}, dir_.path(), false);
     ASSERT_TRUE(run.started());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The first bulletin shows that the list is being worked through.
+    for (int i = 0; i < 2000 && !fixture::FileExists(Path("TOP.BUL")); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_TRUE(run.StillRunning()) << "the run ended before the signal";
     run.Signal(signal_number);
     EXPECT_EQ(255, run.Finish(std::chrono::seconds(10)));
