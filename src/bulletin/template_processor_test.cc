@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "bbsdata/stats_table.h"
 #include "bulletin/scan_state.h"
@@ -368,6 +371,28 @@ TEST_F(TemplateProcessorTest, FailedWriteEndsTheRunAtTheLine) {
   std::string written = fixture::ReadFile(dir_.File("T.BUL"));
   EXPECT_EQ(10000u, written.size());
   EXPECT_EQ(0, written.compare(0, kHeader.size(), kHeader));
+}
+
+// /proc/self/mem is a regular file whose first read fails (address 0 is
+// never mapped): the test for the end of the template fails, which ends the
+// run as an unexpected input/output failure, and the bulletin keeps what was
+// written before it.
+TEST_F(TemplateProcessorTest, FailedEndOfTemplateTestEndsTheRunAsAnIoFailure) {
+  if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP();
+  std::error_code error;
+  std::filesystem::create_symlink("/proc/self/mem", dir_.File("T.TPL"), error);
+  ASSERT_FALSE(error) << error.message();
+  run::g_job.pauseBeginning = true;
+  console::RunEnded end{-1, -1};
+  try {
+    ProcessTemplate();
+    ADD_FAILURE() << "the run should have ended";
+  } catch (const console::RunEnded& caught) {
+    end = caught;
+  }
+  EXPECT_EQ(EIO, end.exitCode);
+  EXPECT_EQ(EIO, end.ioErrorNumber);
+  EXPECT_EQ("~SP\r\n" + kHeader, fixture::ReadFile(dir_.File("T.BUL")));
 }
 
 }  // namespace
