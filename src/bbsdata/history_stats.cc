@@ -66,9 +66,11 @@ void GatherHistoryStats() {
   HistorySection& s = g_stats.history;
   s = HistorySection();
 
-  unsigned char bytes[kHistoryRecordSize];
-  while (ReadNextRecord(&file, console::FileKind::kHistory, bytes,
-                        kHistoryRecordSize)) {
+  unsigned char scratch[kHistoryRecordSize];
+  for (;;) {
+    const unsigned char* bytes = NextRecord(&file, console::FileKind::kHistory,
+                                            scratch, kHistoryRecordSize);
+    if (bytes == nullptr) break;
     const HistoryRecord day = DecodeHistoryRecord(bytes);
     if (!IsDayCounted(day)) continue;
     ++s.dayCount;

@@ -44,4 +44,25 @@ bool ReadNextRecord(platform::File* file, console::FileKind kind,
   return true;
 }
 
+const unsigned char* NextRecord(platform::File* file, console::FileKind kind,
+                                unsigned char* scratch, size_t size) {
+  int error_number = 0;
+  std::string_view buffered;
+  if (!platform::BufferedBytes(file, &buffered, &error_number)) {
+    int ignored = 0;
+    platform::CloseFile(file, &ignored);
+    console::EndWithIoFailure(error_number);
+  }
+  if (buffered.empty()) return nullptr;
+  if (buffered.size() >= size) {
+    platform::ConsumeBytes(file, size);
+    return reinterpret_cast<const unsigned char*>(buffered.data());
+  }
+  // The record runs on past the buffer: copied across the refill.
+  long got = platform::ReadBytes(file, reinterpret_cast<char*>(scratch), size,
+                                 &error_number);
+  if (got != static_cast<long>(size)) ReportReadingError(file, kind);
+  return scratch;
+}
+
 }  // namespace bbsdata

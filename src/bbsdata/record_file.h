@@ -25,4 +25,11 @@ void ReadSingleRecord(std::string_view path, console::FileKind kind,
 bool ReadNextRecord(platform::File* file, console::FileKind kind,
                     unsigned char* record, size_t size);
 
+// The next record of size bytes: read in place from the file's buffer when
+// it lies there whole, else copied into scratch (size bytes). The bytes stay
+// valid until the next read of the file. Returns nullptr at the end of the
+// file; failures end the run as ReadNextRecord says.
+const unsigned char* NextRecord(platform::File* file, console::FileKind kind,
+                                unsigned char* scratch, size_t size);
+
 }  // namespace bbsdata

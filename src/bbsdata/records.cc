@@ -64,28 +64,36 @@ SystemRecord DecodeSystemRecord(const unsigned char* bytes) {
 
 UserRecord DecodeUserRecord(const unsigned char* bytes) {
   UserRecord user;
-  user.name = TextAt(bytes, 0, kNameCapacity);
-  user.birthDateLength =
-      static_cast<uint8_t>(TextLength(bytes, 232, kDateCapacity));
-  std::memcpy(user.birthDate, bytes + 233, kDateCapacity);
-  user.sexLetter = static_cast<char>(bytes[241]);
-  user.flags = U8(bytes, 457);
-  user.securityLevel = U8(bytes, 459);
-  user.counterA = U16(bytes, 506);
-  user.counterB = U16(bytes, 508);
-  user.counterC = U16(bytes, 510);
-  user.counterE = I32(bytes, 549);
-  user.counterF = I32(bytes, 553);
-  user.counterG = U16(bytes, 628);
-  user.counterH = U16(bytes, 630);
-  user.counterJ = I32(bytes, 634);
-  user.counterK = I32(bytes, 638);
-  user.counterM = I32(bytes, 646);
-  user.counterN = I32(bytes, 650);
-  user.counterP = U16(bytes, 654);
-  user.counterQ = U16(bytes, 656);
-  user.counterR = U8(bytes, 663);
+  user.name = UserNameIn(bytes);
+  DecodeUserFigures(bytes, &user);
   return user;
+}
+
+std::string_view UserNameIn(const unsigned char* bytes) {
+  return TextAt(bytes, 0, kNameCapacity);
+}
+
+void DecodeUserFigures(const unsigned char* bytes, UserRecord* user) {
+  user->birthDateLength =
+      static_cast<uint8_t>(TextLength(bytes, 232, kDateCapacity));
+  std::memcpy(user->birthDate, bytes + 233, kDateCapacity);
+  user->sexLetter = static_cast<char>(bytes[241]);
+  user->flags = U8(bytes, 457);
+  user->securityLevel = U8(bytes, 459);
+  user->counterA = U16(bytes, 506);
+  user->counterB = U16(bytes, 508);
+  user->counterC = U16(bytes, 510);
+  user->counterE = I32(bytes, 549);
+  user->counterF = I32(bytes, 553);
+  user->counterG = U16(bytes, 628);
+  user->counterH = U16(bytes, 630);
+  user->counterJ = I32(bytes, 634);
+  user->counterK = I32(bytes, 638);
+  user->counterM = I32(bytes, 646);
+  user->counterN = I32(bytes, 650);
+  user->counterP = U16(bytes, 654);
+  user->counterQ = U16(bytes, 656);
+  user->counterR = U8(bytes, 663);
 }
 
 HistoryRecord DecodeHistoryRecord(const unsigned char* bytes) {

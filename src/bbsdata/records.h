@@ -6,6 +6,7 @@
 // taken as the capacity, so no decoder reads outside its record.
 
 #include <cstdint>
+#include <string_view>
 
 #include "text/short_string.h"
 
@@ -59,6 +60,11 @@ struct HistoryRecord {
 BbsConfig DecodeBbsConfig(const unsigned char* bytes);
 SystemRecord DecodeSystemRecord(const unsigned char* bytes);
 UserRecord DecodeUserRecord(const unsigned char* bytes);
+// The user pass reads the name in place and copies it only for a user who
+// takes a statistic: DecodeUserFigures fills every field but the name (which
+// it leaves as it was), UserNameIn views the name's characters in bytes.
+void DecodeUserFigures(const unsigned char* bytes, UserRecord* user);
+std::string_view UserNameIn(const unsigned char* bytes);
 HistoryRecord DecodeHistoryRecord(const unsigned char* bytes);
 
 // The configuration and system records of the current main directory,

@@ -19,6 +19,12 @@ namespace {
 // positions as a number, or 0 when they do not convert ("5/" or "5 " do
 // not; " 5" does).
 int16_t BirthDatePiece(const UserRecord& user, int index) {
+  char tens = user.birthDate[index];
+  char units = user.birthDate[index + 1];
+  // Two digits, the usual case, convert at once.
+  if (tens >= '0' && tens <= '9' && units >= '0' && units <= '9') {
+    return static_cast<int16_t>((tens - '0') * 10 + (units - '0'));
+  }
   text::ParsedInteger parsed =
       text::ParseInteger(std::string_view(user.birthDate + index, 2));
   return static_cast<int16_t>(parsed.errorPosition == 0 ? parsed.value : 0);
@@ -26,7 +32,7 @@ int16_t BirthDatePiece(const UserRecord& user, int index) {
 
 // Strictly greater replaces, so of equal values the first user keeps it.
 template <typename T>
-void Offer(T value, T* entry, text::NameText* holder, const text::Text& name) {
+void Offer(T value, T* entry, text::NameText* holder, std::string_view name) {
   if (value > *entry) {
     *entry = value;
     *holder = name;
@@ -95,10 +101,13 @@ void GatherUserStats() {
   text::NameText* holder = s.holders;
   auto held = [holder](char letter) { return &holder[HolderIndex(letter)]; };
 
-  unsigned char bytes[kUserRecordSize];
-  while (ReadNextRecord(&file, console::FileKind::kUsers, bytes,
-                        kUserRecordSize)) {
-    const UserRecord user = DecodeUserRecord(bytes);
+  unsigned char scratch[kUserRecordSize];
+  UserRecord user;  // its name stays empty: names are read in place
+  for (;;) {
+    const unsigned char* bytes =
+        NextRecord(&file, console::FileKind::kUsers, scratch, kUserRecordSize);
+    if (bytes == nullptr) break;
+    DecodeUserFigures(bytes, &user);
     if ((user.flags & 0x02) != 0) continue;
     if ((user.flags & 0x01) != 0) continue;
     if (user.securityLevel <= low) continue;
@@ -111,7 +120,7 @@ void GatherUserStats() {
     const uint8_t age = UserAge(user, today);
     s.ageSum += age;
 
-    const text::Text& name = user.name;
+    const std::string_view name = UserNameIn(bytes);
     Offer(user.counterA, &s.a, held('A'), name);
     Offer(user.counterB, &s.b, held('B'), name);
     Offer(user.counterC, &s.c, held('C'), name);

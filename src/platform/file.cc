@@ -10,7 +10,9 @@
 namespace platform {
 namespace {
 
-constexpr size_t kBufferSize = 64 * 1024;
+// As large as the blocks that cat reads: fewer system calls, and still small
+// enough to stay in the processor's cache while a pass works through it.
+constexpr size_t kBufferSize = 128 * 1024;
 
 void (*g_open_attempt_hook)() = nullptr;
 
@@ -216,6 +218,20 @@ int PeekByte(File* file, int* error_number) {
     if (file->end == 0) return -1;
   }
   return static_cast<unsigned char>(file->buffer[file->begin]);
+}
+
+bool BufferedBytes(File* file, std::string_view* bytes, int* error_number) {
+  *bytes = std::string_view();
+  if (!IsOpenFor(file, false, error_number)) return false;
+  if (file->begin == file->end && !Fill(file, error_number)) return false;
+  *bytes = std::string_view(file->buffer.get() + file->begin,
+                            file->end - file->begin);
+  return true;
+}
+
+void ConsumeBytes(File* file, size_t n) {
+  size_t left = file->end - file->begin;
+  file->begin += n < left ? n : left;
 }
 
 bool WriteBytes(File* file, const char* data, size_t n, int* error_number) {

@@ -64,6 +64,17 @@ long ReadBytes(File* file, char* destination, size_t n, int* error_number);
 // -2 with *error_number set.
 int PeekByte(File* file, int* error_number);
 
+// The unread bytes that the buffer holds, refilled first when none are left,
+// so that callers can scan them in place rather than copy them a byte at a
+// time. Returns false with *error_number set when the read failed; at the
+// end of the file *bytes is empty. The view is valid until the next call on
+// the file.
+bool BufferedBytes(File* file, std::string_view* bytes, int* error_number);
+
+// Marks the first n of the bytes that BufferedBytes showed as read (n at
+// most their count).
+void ConsumeBytes(File* file, size_t n);
+
 // Buffered write. Returns false with *error_number set (ENOSPC for a full
 // disk) when the data could not be written.
 bool WriteBytes(File* file, const char* data, size_t n, int* error_number);

@@ -274,6 +274,41 @@ TEST_F(FileTest, ReadsAndWritesAcrossTheBuffer) {
   ASSERT_TRUE(CloseFile(&in, &error_number));
 }
 
+TEST_F(FileTest, BufferedBytesAreReadInPlaceAndMixWithCopiedReads) {
+  // Over two buffers long, so that views run into a refill.
+  std::string bytes;
+  for (int i = 0; i < 300001; ++i) bytes += static_cast<char>(i * 13 % 251);
+  WriteWholeFile(dir_.File("BIG.DAT"), bytes);
+  File in;
+  Open("BIG.DAT", OpenMode::kReadDenyWrite, &in);
+  int error_number = 0;
+  std::string back;
+  std::string_view view;
+  for (int round = 0;; ++round) {
+    ASSERT_TRUE(BufferedBytes(&in, &view, &error_number));
+    if (view.empty()) break;
+    // In turn: part of the view consumed, a copied read, a peek.
+    size_t take = view.size() < 1000 ? view.size() : 1000 + round % 7;
+    back.append(view.substr(0, take));
+    ConsumeBytes(&in, take);
+    char piece[700];
+    long got = ReadBytes(&in, piece, sizeof piece, &error_number);
+    ASSERT_GE(got, 0);
+    back.append(piece, static_cast<size_t>(got));
+    int next = PeekByte(&in, &error_number);
+    ASSERT_GE(next, -1);
+  }
+  EXPECT_EQ(bytes, back);
+  ASSERT_TRUE(BufferedBytes(&in, &view, &error_number));
+  EXPECT_TRUE(view.empty());
+  ASSERT_TRUE(CloseFile(&in, &error_number));
+
+  File out;
+  Open("OUT.BUL", OpenMode::kWriteDenyAll, &out);
+  EXPECT_FALSE(BufferedBytes(&out, &view, &error_number));
+  EXPECT_EQ(EBADF, error_number);
+}
+
 TEST_F(FileTest, AFileLeftOpenIsClosedWithoutItsBufferAndFreesItsLock) {
   {
     File abandoned;

@@ -1,6 +1,7 @@
 #include "text/number.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -56,9 +57,70 @@ bool ReadExpansion(double magnitude, int precision, Expansion* e) {
   return false;
 }
 
+// The decimal digits of value, most significant first; returns their count.
+int DecimalDigits(unsigned __int128 value, int* digits) {
+  int reversed[40];
+  int n = 0;
+  while (value > UINT64_MAX) {
+    reversed[n++] = static_cast<int>(value % 10);
+    value /= 10;
+  }
+  for (uint64_t small = static_cast<uint64_t>(value); small != 0; small /= 10) {
+    reversed[n++] = static_cast<int>(small % 10);
+  }
+  for (int i = 0; i < n; ++i) digits[i] = reversed[n - 1 - i];
+  return n;
+}
+
+// The expansion by exact integer arithmetic, for the magnitudes (finite,
+// > 0) whose value and fraction fit in 128 bits: every ratio and share the
+// program shows. Returns false for the others, which need the C library.
+bool ExpandExactly(double magnitude, Expansion* e) {
+  using Wide = unsigned __int128;
+  int binary_exponent = 0;
+  double fraction = std::frexp(magnitude, &binary_exponent);
+  // magnitude = mantissa * 2^shift exactly, the mantissa below 2^53.
+  uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  int shift = binary_exponent - 53;
+  int whole[40];
+  if (shift >= 0) {
+    if (shift > 74) return false;  // mantissa << shift stays below 2^127
+    int n = DecimalDigits(Wide{mantissa} << shift, whole);
+    for (int i = 0; i < n && i < kSignificantDigits; ++i) e->digits[i] = whole[i];
+    e->exponent = n - 1;
+    return true;
+  }
+  int places = -shift;  // binary places after the point
+  if (places > 123) return false;  // ten times the fraction stays in 128 bits
+  const Wide unit = Wide{1} << places;
+  Wide rest = Wide{mantissa} & (unit - 1);
+  int count = DecimalDigits(Wide{mantissa} >> places, whole);
+  e->exponent = count - 1;
+  if (count > kSignificantDigits) count = kSignificantDigits;
+  for (int i = 0; i < count; ++i) e->digits[i] = whole[i];
+  // Below 1 the leading zeros of the fraction are not significant.
+  bool significant = count > 0;
+  while (count < kSignificantDigits && rest != 0) {
+    rest *= 10;
+    int digit = static_cast<int>(rest >> places);
+    rest &= unit - 1;
+    if (!significant) {
+      if (digit == 0) {
+        --e->exponent;
+        continue;
+      }
+      significant = true;
+    }
+    e->digits[count++] = digit;
+  }
+  return true;
+}
+
 Expansion ExpandMagnitude(double magnitude) {
   Expansion e;
   if (magnitude == 0) return e;
+  if (ExpandExactly(magnitude, &e)) return e;
+  e = Expansion();
   // The C library prints the exact decimal value of a double, rounded only
   // at the last printed place. 40 places settle almost every value; no
   // double has more than 767 significant digits, so 780 places are exact.
@@ -161,24 +223,24 @@ Text FormatReal(double value, int decimals) {
     }
   }
 
-  std::string out;
+  Text out;
   // A value below zero keeps its "-" even when it shows as zero; a zero
   // (also the -0.0 of IEEE arithmetic) never has one.
-  if (value < 0) out += '-';
+  if (value < 0) out.Append('-');
   if (e.exponent < 0) {
-    out += '0';
+    out.Append('0');
   } else {
     // At most 309 digits for the largest double; the text is cut to 255.
-    for (int p = 0; p <= e.exponent && out.size() < 256; ++p) {
-      out += static_cast<char>('0' + (p < kept ? digits[p] : 0));
+    for (int p = 0; p <= e.exponent && !out.full(); ++p) {
+      out.Append(static_cast<char>('0' + (p < kept ? digits[p] : 0)));
     }
   }
   if (decimals == 1) {
-    out += '.';
+    out.Append('.');
     int p = e.exponent + 1;  // index of the first decimal's digit
-    out += static_cast<char>('0' + (p >= 0 && p < kept ? digits[p] : 0));
+    out.Append(static_cast<char>('0' + (p >= 0 && p < kept ? digits[p] : 0)));
   }
-  return Text(out);
+  return out;
 }
 
 }  // namespace text

@@ -1,22 +1,29 @@
 #include "text/text_file.h"
 
+#include <cstring>
+
 #include "console/run_end.h"
 
 namespace text {
 namespace {
 
-constexpr int kLineFeed = 10;
-constexpr int kCarriageReturn = 13;
-constexpr int kCtrlZ = 26;  // ends the text wherever it stands
+constexpr char kLineFeed = 10;
+constexpr char kCarriageReturn = 13;
+constexpr char kCtrlZ = 26;  // ends the text wherever it stands
 constexpr int kEndOfFile = -1;
 constexpr int kReadFailed = -2;
 
-// Consumes the byte that PeekByte has just shown. The byte is in the file's
-// buffer already, so this cannot fail short of a broken file.
-bool SkipByte(platform::File* file) {
-  char byte;
-  int error_number = 0;
-  return platform::ReadBytes(file, &byte, 1, &error_number) == 1;
+// The index of the first CR or Ctrl-Z in bytes, or its size when neither
+// is there.
+size_t LineStop(std::string_view bytes) {
+  const void* cr = std::memchr(bytes.data(), kCarriageReturn, bytes.size());
+  size_t stop = cr == nullptr
+                    ? bytes.size()
+                    : static_cast<size_t>(static_cast<const char*>(cr) -
+                                          bytes.data());
+  const void* z = std::memchr(bytes.data(), kCtrlZ, stop);
+  if (z != nullptr) stop = static_cast<size_t>(static_cast<const char*>(z) - bytes.data());
+  return stop;
 }
 
 }  // namespace
@@ -28,30 +35,32 @@ bool AtTextEnd(platform::File* file) {
   return next == kEndOfFile || next == kCtrlZ;
 }
 
+// The line is scanned in the file's buffer a stretch at a time: the first
+// 255 characters are kept, the rest of a longer line is passed over.
 bool ReadTextLine(platform::File* file, Text* line) {
   line->Clear();
   int error_number = 0;
-  // The characters of the line, up to its end or the 255th.
-  while (!line->full()) {
-    int next = platform::PeekByte(file, &error_number);
-    if (next == kReadFailed) return false;
-    if (next == kEndOfFile || next == kCarriageReturn || next == kCtrlZ) break;
-    if (!SkipByte(file)) return false;
-    line->Append(static_cast<char>(next));
-  }
-  // The rest of a longer line and its end: up to and including the CR. A
-  // Ctrl-Z stays unread, so that the text ends there.
+  std::string_view bytes;
   for (;;) {
-    int next = platform::PeekByte(file, &error_number);
-    if (next == kReadFailed) return false;
-    if (next == kEndOfFile || next == kCtrlZ) return true;
-    if (!SkipByte(file)) return false;
-    if (next == kCarriageReturn) break;
+    if (!platform::BufferedBytes(file, &bytes, &error_number)) return false;
+    if (bytes.empty()) return true;  // the file ends the line
+    size_t stop = LineStop(bytes);
+    line->Append(bytes.substr(0, stop));
+    if (stop == bytes.size()) {
+      platform::ConsumeBytes(file, stop);
+      continue;
+    }
+    // A Ctrl-Z stays unread, so that the text ends there.
+    if (bytes[stop] == kCtrlZ) {
+      platform::ConsumeBytes(file, stop);
+      return true;
+    }
+    platform::ConsumeBytes(file, stop + 1);  // up to and including the CR
+    break;
   }
   // One LF right after the CR belongs to the line end.
-  int next = platform::PeekByte(file, &error_number);
-  if (next == kReadFailed) return false;
-  if (next == kLineFeed && !SkipByte(file)) return false;
+  if (!platform::BufferedBytes(file, &bytes, &error_number)) return false;
+  if (!bytes.empty() && bytes[0] == kLineFeed) platform::ConsumeBytes(file, 1);
   return true;
 }
 
