@@ -19,6 +19,12 @@ namespace {
 // (so -1 counts as 65535), 0 when they do not convert or lie past the end.
 uint16_t DatePiece(std::string_view date, size_t index) {
   if (index >= date.size()) return 0;
+  if (index + 1 < date.size()) {
+    unsigned tens = static_cast<unsigned char>(date[index]) - '0';
+    unsigned units = static_cast<unsigned char>(date[index + 1]) - '0';
+    // Two digits, the usual case, convert at once.
+    if (tens <= 9 && units <= 9) return static_cast<uint16_t>(tens * 10 + units);
+  }
   text::ParsedInteger parsed = text::ParseInteger(date.substr(index, 2));
   return static_cast<uint16_t>(parsed.errorPosition == 0 ? parsed.value : 0);
 }
@@ -29,9 +35,33 @@ uint32_t YearRank(uint16_t year) {
   return year < 80 ? uint32_t{year} + 100 : uint32_t{year};
 }
 
+// A date's MM, DD and YY pieces in the order they are compared.
+struct DateOrder {
+  uint32_t year = 0;
+  uint16_t month = 0;
+  uint16_t day = 0;
+};
+
+DateOrder OrderOf(std::string_view date) {
+  return DateOrder{YearRank(DatePiece(date, 6)), DatePiece(date, 0),
+                   DatePiece(date, 3)};
+}
+
+// Year first, then month, then day; the date to ignore itself counts.
+bool OnOrAfter(const DateOrder& date, const DateOrder& ignore) {
+  if (date.year != ignore.year) return date.year > ignore.year;
+  if (date.month != ignore.month) return date.month > ignore.month;
+  return date.day >= ignore.day;
+}
+
+// The day's pieces come from its stored characters whatever its length.
+DateOrder OrderOfDay(const HistoryRecord& day) {
+  return OrderOf(std::string_view(day.date, sizeof day.date));
+}
+
+// The date is copied only for a day that takes a statistic.
 template <typename T>
-void Offer(T value, T* entry, text::DateText* holder,
-           const text::DateText& date) {
+void Offer(T value, T* entry, text::DateText* holder, std::string_view date) {
   if (value > *entry) {
     *entry = value;
     *holder = date;
@@ -43,17 +73,7 @@ void Offer(T value, T* entry, text::DateText* holder,
 bool IsDayCounted(const HistoryRecord& day) {
   std::string_view ignore = run::g_job.dateToIgnore.view();
   if (ignore.empty()) return true;
-  // The day's pieces come from its stored characters whatever its length.
-  std::string_view date(day.date, sizeof day.date);
-
-  uint32_t day_year = YearRank(DatePiece(date, 6));
-  uint32_t ignore_year = YearRank(DatePiece(ignore, 6));
-  if (day_year != ignore_year) return day_year > ignore_year;
-  uint16_t day_month = DatePiece(date, 0);
-  uint16_t ignore_month = DatePiece(ignore, 0);
-  if (day_month != ignore_month) return day_month > ignore_month;
-  // The date to ignore itself counts.
-  return DatePiece(date, 3) >= DatePiece(ignore, 3);
+  return OnOrAfter(OrderOfDay(day), OrderOf(ignore));
 }
 
 void GatherHistoryStats() {
@@ -66,22 +86,23 @@ void GatherHistoryStats() {
   HistorySection& s = g_stats.history;
   s = HistorySection();
 
-  unsigned char scratch[kHistoryRecordSize];
-  for (;;) {
-    const unsigned char* bytes = NextRecord(&file, console::FileKind::kHistory,
-                                            scratch, kHistoryRecordSize);
-    if (bytes == nullptr) break;
-    const HistoryRecord day = DecodeHistoryRecord(bytes);
-    if (!IsDayCounted(day)) continue;
-    ++s.dayCount;
-    const text::DateText date(std::string_view(day.date, day.dateLength));
-    Offer(day.counterA, &s.a, &s.dates[DateIndex('A')], date);
-    for (int i = 0; i < 8; ++i) {
-      Offer(day.counters[i], &s.c_to_j[i], &s.dates[DateIndex('C') + i], date);
-    }
-    Offer(day.counterK, &s.k, &s.dates[DateIndex('K')], date);
-    Offer(day.counterL, &s.l, &s.dates[DateIndex('L')], date);
-  }
+  std::string_view ignore = run::g_job.dateToIgnore.view();
+  const bool every_day = ignore.empty();
+  const DateOrder ignore_order = OrderOf(ignore);
+  VisitEveryRecord<kHistoryRecordSize>(
+      &file, console::FileKind::kHistory, [&](const unsigned char* bytes) {
+        const HistoryRecord day = DecodeHistoryRecord(bytes);
+        if (!every_day && !OnOrAfter(OrderOfDay(day), ignore_order)) return;
+        ++s.dayCount;
+        const std::string_view date(day.date, day.dateLength);
+        Offer(day.counterA, &s.a, &s.dates[DateIndex('A')], date);
+        for (int i = 0; i < 8; ++i) {
+          Offer(day.counters[i], &s.c_to_j[i], &s.dates[DateIndex('C') + i],
+                date);
+        }
+        Offer(day.counterK, &s.k, &s.dates[DateIndex('K')], date);
+        Offer(day.counterL, &s.l, &s.dates[DateIndex('L')], date);
+      });
   run::CloseOrEnd(&file);
 }
 

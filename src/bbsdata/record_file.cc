@@ -44,8 +44,7 @@ bool ReadNextRecord(platform::File* file, console::FileKind kind,
   return true;
 }
 
-const unsigned char* NextRecord(platform::File* file, console::FileKind kind,
-                                unsigned char* scratch, size_t size) {
+std::string_view BufferedRecordBytes(platform::File* file) {
   int error_number = 0;
   std::string_view buffered;
   if (!platform::BufferedBytes(file, &buffered, &error_number)) {
@@ -53,16 +52,15 @@ const unsigned char* NextRecord(platform::File* file, console::FileKind kind,
     platform::CloseFile(file, &ignored);
     console::EndWithIoFailure(error_number);
   }
-  if (buffered.empty()) return nullptr;
-  if (buffered.size() >= size) {
-    platform::ConsumeBytes(file, size);
-    return reinterpret_cast<const unsigned char*>(buffered.data());
-  }
-  // The record runs on past the buffer: copied across the refill.
-  long got = platform::ReadBytes(file, reinterpret_cast<char*>(scratch), size,
+  return buffered;
+}
+
+void ReadRecordAcrossRefill(platform::File* file, console::FileKind kind,
+                            unsigned char* record, size_t size) {
+  int error_number = 0;
+  long got = platform::ReadBytes(file, reinterpret_cast<char*>(record), size,
                                  &error_number);
   if (got != static_cast<long>(size)) ReportReadingError(file, kind);
-  return scratch;
 }
 
 }  // namespace bbsdata

@@ -63,14 +63,63 @@ UserRecord DecodeUserRecord(const unsigned char* bytes);
 // The user pass reads the name in place and copies it only for a user who
 // takes a statistic: DecodeUserFigures fills every field but the name (which
 // it leaves as it was), UserNameIn views the name's characters in bytes.
-void DecodeUserFigures(const unsigned char* bytes, UserRecord* user);
+inline void DecodeUserFigures(const unsigned char* bytes, UserRecord* user);
 std::string_view UserNameIn(const unsigned char* bytes);
-HistoryRecord DecodeHistoryRecord(const unsigned char* bytes);
+inline HistoryRecord DecodeHistoryRecord(const unsigned char* bytes);
 
 // The configuration and system records of the current main directory,
 // replaced whole each time they are read.
 extern BbsConfig g_config;
 extern SystemRecord g_system;
 void ResetBbsRecords();
+
+// Little-endian fields at byte offsets of a record.
+inline uint16_t LoadU16(const unsigned char* bytes, int offset) {
+  return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+inline int32_t LoadI32(const unsigned char* bytes, int offset) {
+  uint32_t bits = static_cast<uint32_t>(bytes[offset]) |
+                  static_cast<uint32_t>(bytes[offset + 1]) << 8 |
+                  static_cast<uint32_t>(bytes[offset + 2]) << 16 |
+                  static_cast<uint32_t>(bytes[offset + 3]) << 24;
+  return static_cast<int32_t>(bits);
+}
+
+// Inline, because the user pass decodes every user of the file.
+inline void DecodeUserFigures(const unsigned char* bytes, UserRecord* user) {
+  int date_length = bytes[232];
+  user->birthDateLength = static_cast<uint8_t>(date_length > 8 ? 8 : date_length);
+  for (int i = 0; i < 8; ++i) user->birthDate[i] = static_cast<char>(bytes[233 + i]);
+  user->sexLetter = static_cast<char>(bytes[241]);
+  user->flags = bytes[457];
+  user->securityLevel = bytes[459];
+  user->counterA = LoadU16(bytes, 506);
+  user->counterB = LoadU16(bytes, 508);
+  user->counterC = LoadU16(bytes, 510);
+  user->counterE = LoadI32(bytes, 549);
+  user->counterF = LoadI32(bytes, 553);
+  user->counterG = LoadU16(bytes, 628);
+  user->counterH = LoadU16(bytes, 630);
+  user->counterJ = LoadI32(bytes, 634);
+  user->counterK = LoadI32(bytes, 638);
+  user->counterM = LoadI32(bytes, 646);
+  user->counterN = LoadI32(bytes, 650);
+  user->counterP = LoadU16(bytes, 654);
+  user->counterQ = LoadU16(bytes, 656);
+  user->counterR = bytes[663];
+}
+
+// Inline, because the history pass decodes every day of the file.
+inline HistoryRecord DecodeHistoryRecord(const unsigned char* bytes) {
+  HistoryRecord day;
+  int date_length = bytes[0];
+  day.dateLength = static_cast<uint8_t>(date_length > 8 ? 8 : date_length);
+  for (int i = 0; i < 8; ++i) day.date[i] = static_cast<char>(bytes[1 + i]);
+  day.counterA = LoadU16(bytes, 61);
+  for (int i = 0; i < 8; ++i) day.counters[i] = LoadU16(bytes, 63 + 2 * i);
+  day.counterK = LoadI32(bytes, 79);
+  day.counterL = LoadI32(bytes, 83);
+  return day;
+}
 
 }  // namespace bbsdata

@@ -14,74 +14,74 @@
 
 namespace bbsdata {
 namespace {
-
 // The two characters at 0-based index of the birth date's eight stored
 // positions as a number, or 0 when they do not convert ("5/" or "5 " do
 // not; " 5" does).
-int16_t BirthDatePiece(const UserRecord& user, int index) {
-  char tens = user.birthDate[index];
-  char units = user.birthDate[index + 1];
+int16_t BirthDatePiece(const char* birth_date, int index) {
+  unsigned tens = static_cast<unsigned char>(birth_date[index]) - '0';
+  unsigned units = static_cast<unsigned char>(birth_date[index + 1]) - '0';
   // Two digits, the usual case, convert at once.
-  if (tens >= '0' && tens <= '9' && units >= '0' && units <= '9') {
-    return static_cast<int16_t>((tens - '0') * 10 + (units - '0'));
-  }
+  if (tens <= 9 && units <= 9) return static_cast<int16_t>(tens * 10 + units);
   text::ParsedInteger parsed =
-      text::ParseInteger(std::string_view(user.birthDate + index, 2));
+      text::ParseInteger(std::string_view(birth_date + index, 2));
   return static_cast<int16_t>(parsed.errorPosition == 0 ? parsed.value : 0);
 }
 
-// Strictly greater replaces, so of equal values the first user keeps it.
-template <typename T>
-void Offer(T value, T* entry, text::NameText* holder, std::string_view name) {
-  if (value > *entry) {
-    *entry = value;
-    *holder = name;
-  }
-}
-
-}  // namespace
-
-uint8_t UserAge(const UserRecord& user, const platform::LocalTime& today) {
+// The pass ages every user, and the birth dates of a user file follow no
+// pattern that a branch could learn, so the age is worked out without
+// branches on them.
+uint8_t AgeOn(const char* birth_date, const platform::LocalTime& today) {
   int current_year = today.year % 100;
   if (current_year < 0) current_year += 100;
-  int birth_month = BirthDatePiece(user, 0);
-  int birth_day = BirthDatePiece(user, 3);
-  int birth_year = BirthDatePiece(user, 6);
+  int birth_month = BirthDatePiece(birth_date, 0);
+  int birth_day = BirthDatePiece(birth_date, 3);
+  int birth_year = BirthDatePiece(birth_date, 6);
   // Two-digit years: a birth year above the current one lies in the
-  // previous century, so the difference is taken modulo 100.
-  int age = (current_year - birth_year) % 100;
-  if (age < 0) age += 100;
+  // previous century, so the difference is taken modulo 100. A piece is
+  // -9 to 99, so the difference plus 200 is never negative.
+  int age = (current_year - birth_year + 200) % 100;
   // The birthday itself counts as reached.
-  if (birth_month > today.month ||
-      (birth_month == today.month && today.day < birth_day)) {
-    --age;
-  }
+  bool before_birthday =
+      (birth_month > today.month) |
+      ((birth_month == today.month) & (today.day < birth_day));
+  age -= before_birthday;
   // A birth date later this year than today: the age wraps to 99 rather
   // than go below 0.
   if (age < 0) age = 99;
   return static_cast<uint8_t>(age);
 }
 
+double Quotient(double dividend, double divisor) {
+  return divisor == 0.0 ? 0.0 : dividend / divisor;
+}
+
+// Strictly greater replaces, so of equal values the first user keeps it.
+// The name is read from the record only when it is taken.
+template <typename T>
+void Offer(T value, T* entry, text::NameText* holder,
+           const unsigned char* bytes) {
+  if (value > *entry) {
+    *entry = value;
+    *holder = UserNameIn(bytes);
+  }
+}
+
+}  // namespace
+
+uint8_t UserAge(const UserRecord& user, const platform::LocalTime& today) {
+  return AgeOn(user.birthDate, today);
+}
+
 double UserRatio(const UserRecord& user, char ratio) {
-  double dividend = 0.0;
-  double divisor = 0.0;
   switch (ratio) {
     case 'D':
-      dividend = user.counterQ;
-      divisor = user.counterA;
-      break;
+      return Quotient(user.counterQ, user.counterA);
     case 'I':
-      dividend = user.counterH;
-      divisor = user.counterG;
-      break;
+      return Quotient(user.counterH, user.counterG);
     case 'L':
-      dividend = user.counterK;
-      divisor = user.counterJ;
-      break;
-    default:
-      return 0.0;
+      return Quotient(user.counterK, user.counterJ);
   }
-  return divisor == 0.0 ? 0.0 : dividend / divisor;
+  return 0.0;
 }
 
 void GatherUserStats() {
@@ -101,49 +101,44 @@ void GatherUserStats() {
   text::NameText* holder = s.holders;
   auto held = [holder](char letter) { return &holder[HolderIndex(letter)]; };
 
-  unsigned char scratch[kUserRecordSize];
   UserRecord user;  // its name stays empty: names are read in place
-  for (;;) {
-    const unsigned char* bytes =
-        NextRecord(&file, console::FileKind::kUsers, scratch, kUserRecordSize);
-    if (bytes == nullptr) break;
-    DecodeUserFigures(bytes, &user);
-    if ((user.flags & 0x02) != 0) continue;
-    if ((user.flags & 0x01) != 0) continue;
-    if (user.securityLevel <= low) continue;
-    if (high != 0 && user.securityLevel >= high) continue;
+  VisitEveryRecord<kUserRecordSize>(
+      &file, console::FileKind::kUsers, [&](const unsigned char* bytes) {
+        DecodeUserFigures(bytes, &user);
+        if ((user.flags & 0x03) != 0) return;
+        if (user.securityLevel <= low) return;
+        if (high != 0 && user.securityLevel >= high) return;
 
-    ++s.countedUsers;
-    char sex = text::UpperCaseChar(user.sexLetter);
-    if (sex == 'M') ++s.maleCount;
-    if (sex == 'F') ++s.femaleCount;
-    const uint8_t age = UserAge(user, today);
-    s.ageSum += age;
+        ++s.countedUsers;
+        char sex = text::UpperCaseChar(user.sexLetter);
+        s.maleCount += sex == 'M';
+        s.femaleCount += sex == 'F';
+        const uint8_t age = AgeOn(user.birthDate, today);
+        s.ageSum += age;
 
-    const std::string_view name = UserNameIn(bytes);
-    Offer(user.counterA, &s.a, held('A'), name);
-    Offer(user.counterB, &s.b, held('B'), name);
-    Offer(user.counterC, &s.c, held('C'), name);
-    Offer(UserRatio(user, 'D'), &s.d, held('D'), name);
-    Offer(user.counterE, &s.e, held('E'), name);
-    Offer(user.counterF, &s.f, held('F'), name);
-    Offer(user.counterG, &s.g, held('G'), name);
-    Offer(user.counterH, &s.h, held('H'), name);
-    Offer(UserRatio(user, 'I'), &s.i, held('I'), name);
-    Offer(user.counterJ, &s.j, held('J'), name);
-    Offer(user.counterK, &s.k, held('K'), name);
-    Offer(UserRatio(user, 'L'), &s.l, held('L'), name);
-    Offer(user.counterM, &s.m, held('M'), name);
-    Offer(user.counterN, &s.n, held('N'), name);
-    Offer(user.counterP, &s.p, held('P'), name);
-    Offer(user.counterQ, &s.q, held('Q'), name);
-    Offer(user.counterR, &s.r, held('R'), name);
-    if (age < s.s) {  // youngest: strictly less, so ties keep the first
-      s.s = age;
-      *held('S') = name;
-    }
-    Offer(age, &s.t, held('T'), name);
-  }
+        Offer(user.counterA, &s.a, held('A'), bytes);
+        Offer(user.counterB, &s.b, held('B'), bytes);
+        Offer(user.counterC, &s.c, held('C'), bytes);
+        Offer(Quotient(user.counterQ, user.counterA), &s.d, held('D'), bytes);
+        Offer(user.counterE, &s.e, held('E'), bytes);
+        Offer(user.counterF, &s.f, held('F'), bytes);
+        Offer(user.counterG, &s.g, held('G'), bytes);
+        Offer(user.counterH, &s.h, held('H'), bytes);
+        Offer(Quotient(user.counterH, user.counterG), &s.i, held('I'), bytes);
+        Offer(user.counterJ, &s.j, held('J'), bytes);
+        Offer(user.counterK, &s.k, held('K'), bytes);
+        Offer(Quotient(user.counterK, user.counterJ), &s.l, held('L'), bytes);
+        Offer(user.counterM, &s.m, held('M'), bytes);
+        Offer(user.counterN, &s.n, held('N'), bytes);
+        Offer(user.counterP, &s.p, held('P'), bytes);
+        Offer(user.counterQ, &s.q, held('Q'), bytes);
+        Offer(user.counterR, &s.r, held('R'), bytes);
+        if (age < s.s) {  // youngest: strictly less, so ties keep the first
+          s.s = age;
+          *held('S') = UserNameIn(bytes);
+        }
+        Offer(age, &s.t, held('T'), bytes);
+      });
   run::CloseOrEnd(&file);
 
   // Nobody counted (or the youngest had no name): no youngest age to show.
