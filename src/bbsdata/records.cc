@@ -33,6 +33,7 @@ std::string_view TextAt(const unsigned char* bytes, int offset, int capacity) {
 constexpr int kDataDirectoryCapacity = 255;
 // The name has the 231 bytes after its length byte, up to the birth date.
 constexpr int kNameCapacity = 231;
+constexpr int kDateCapacity = 8;
 
 }  // namespace
 
@@ -52,12 +53,31 @@ SystemRecord DecodeSystemRecord(const unsigned char* bytes) {
 UserRecord DecodeUserRecord(const unsigned char* bytes) {
   UserRecord user;
   user.name = UserNameIn(bytes);
-  DecodeUserFigures(bytes, &user);
+  user.birthDateLength =
+      static_cast<uint8_t>(TextLength(bytes, kUserBirthDateAt, kDateCapacity));
+  std::memcpy(user.birthDate, bytes + kUserBirthDateAt + 1, kDateCapacity);
+  user.sexLetter = static_cast<char>(bytes[kUserSexAt]);
+  user.flags = bytes[kUserFlagsAt];
+  user.securityLevel = bytes[kUserSecurityLevelAt];
+  user.counterA = LoadU16(bytes, kUserCounterAAt);
+  user.counterB = LoadU16(bytes, kUserCounterBAt);
+  user.counterC = LoadU16(bytes, kUserCounterCAt);
+  user.counterE = LoadI32(bytes, kUserCounterEAt);
+  user.counterF = LoadI32(bytes, kUserCounterFAt);
+  user.counterG = LoadU16(bytes, kUserCounterGAt);
+  user.counterH = LoadU16(bytes, kUserCounterHAt);
+  user.counterJ = LoadI32(bytes, kUserCounterJAt);
+  user.counterK = LoadI32(bytes, kUserCounterKAt);
+  user.counterM = LoadI32(bytes, kUserCounterMAt);
+  user.counterN = LoadI32(bytes, kUserCounterNAt);
+  user.counterP = LoadU16(bytes, kUserCounterPAt);
+  user.counterQ = LoadU16(bytes, kUserCounterQAt);
+  user.counterR = bytes[kUserCounterRAt];
   return user;
 }
 
 std::string_view UserNameIn(const unsigned char* bytes) {
-  return TextAt(bytes, 0, kNameCapacity);
+  return TextAt(bytes, kUserNameAt, kNameCapacity);
 }
 
 }  // namespace bbsdata

@@ -29,6 +29,28 @@ struct SystemRecord {
   int32_t systemCounter = 0;
 };
 
+// Where the fields of a user record lie. Texts are a length byte followed
+// by the characters: the name has up to 231, the birth date 8 positions.
+constexpr int kUserNameAt = 0;
+constexpr int kUserBirthDateAt = 232;
+constexpr int kUserSexAt = 241;
+constexpr int kUserFlagsAt = 457;
+constexpr int kUserSecurityLevelAt = 459;
+constexpr int kUserCounterAAt = 506;
+constexpr int kUserCounterBAt = 508;
+constexpr int kUserCounterCAt = 510;
+constexpr int kUserCounterEAt = 549;
+constexpr int kUserCounterFAt = 553;
+constexpr int kUserCounterGAt = 628;
+constexpr int kUserCounterHAt = 630;
+constexpr int kUserCounterJAt = 634;
+constexpr int kUserCounterKAt = 638;
+constexpr int kUserCounterMAt = 646;
+constexpr int kUserCounterNAt = 650;
+constexpr int kUserCounterPAt = 654;
+constexpr int kUserCounterQAt = 656;
+constexpr int kUserCounterRAt = 663;
+
 // One user of USERS.DAT.
 struct UserRecord {
   text::Text name;        // offset 0; up to the 231 bytes before offset 232
@@ -60,10 +82,9 @@ struct HistoryRecord {
 BbsConfig DecodeBbsConfig(const unsigned char* bytes);
 SystemRecord DecodeSystemRecord(const unsigned char* bytes);
 UserRecord DecodeUserRecord(const unsigned char* bytes);
-// The user pass reads the name in place and copies it only for a user who
-// takes a statistic: DecodeUserFigures fills every field but the name (which
-// it leaves as it was), UserNameIn views the name's characters in bytes.
-inline void DecodeUserFigures(const unsigned char* bytes, UserRecord* user);
+// The user's name as the record holds it, viewed in place: the user pass
+// reads every other field straight from the record's bytes and copies a
+// name only for a user who takes a statistic.
 std::string_view UserNameIn(const unsigned char* bytes);
 inline HistoryRecord DecodeHistoryRecord(const unsigned char* bytes);
 
@@ -73,7 +94,8 @@ extern BbsConfig g_config;
 extern SystemRecord g_system;
 void ResetBbsRecords();
 
-// Little-endian fields at byte offsets of a record.
+// Little-endian fields at byte offsets of a record; inline, because the
+// passes read them from every record of a file.
 inline uint16_t LoadU16(const unsigned char* bytes, int offset) {
   return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
@@ -83,30 +105,6 @@ inline int32_t LoadI32(const unsigned char* bytes, int offset) {
                   static_cast<uint32_t>(bytes[offset + 2]) << 16 |
                   static_cast<uint32_t>(bytes[offset + 3]) << 24;
   return static_cast<int32_t>(bits);
-}
-
-// Inline, because the user pass decodes every user of the file.
-inline void DecodeUserFigures(const unsigned char* bytes, UserRecord* user) {
-  int date_length = bytes[232];
-  user->birthDateLength = static_cast<uint8_t>(date_length > 8 ? 8 : date_length);
-  for (int i = 0; i < 8; ++i) user->birthDate[i] = static_cast<char>(bytes[233 + i]);
-  user->sexLetter = static_cast<char>(bytes[241]);
-  user->flags = bytes[457];
-  user->securityLevel = bytes[459];
-  user->counterA = LoadU16(bytes, 506);
-  user->counterB = LoadU16(bytes, 508);
-  user->counterC = LoadU16(bytes, 510);
-  user->counterE = LoadI32(bytes, 549);
-  user->counterF = LoadI32(bytes, 553);
-  user->counterG = LoadU16(bytes, 628);
-  user->counterH = LoadU16(bytes, 630);
-  user->counterJ = LoadI32(bytes, 634);
-  user->counterK = LoadI32(bytes, 638);
-  user->counterM = LoadI32(bytes, 646);
-  user->counterN = LoadI32(bytes, 650);
-  user->counterP = LoadU16(bytes, 654);
-  user->counterQ = LoadU16(bytes, 656);
-  user->counterR = bytes[663];
 }
 
 // Inline, because the history pass decodes every day of the file.

@@ -101,38 +101,47 @@ void GatherUserStats() {
   text::NameText* holder = s.holders;
   auto held = [holder](char letter) { return &holder[HolderIndex(letter)]; };
 
-  UserRecord user;  // its name stays empty: names are read in place
   VisitEveryRecord<kUserRecordSize>(
       &file, console::FileKind::kUsers, [&](const unsigned char* bytes) {
-        DecodeUserFigures(bytes, &user);
-        if ((user.flags & 0x03) != 0) return;
-        if (user.securityLevel <= low) return;
-        if (high != 0 && user.securityLevel >= high) return;
+        // Each field is read where it is needed, straight from the record:
+        // the pass does no more than the comparisons ask for.
+        const uint8_t flags = bytes[kUserFlagsAt];
+        if ((flags & 0x03) != 0) return;
+        const uint8_t level = bytes[kUserSecurityLevelAt];
+        if (level <= low) return;
+        if (high != 0 && level >= high) return;
 
         ++s.countedUsers;
-        char sex = text::UpperCaseChar(user.sexLetter);
+        char sex = text::UpperCaseChar(static_cast<char>(bytes[kUserSexAt]));
         s.maleCount += sex == 'M';
         s.femaleCount += sex == 'F';
-        const uint8_t age = AgeOn(user.birthDate, today);
+        const uint8_t age = AgeOn(
+            reinterpret_cast<const char*>(bytes + kUserBirthDateAt + 1), today);
         s.ageSum += age;
 
-        Offer(user.counterA, &s.a, held('A'), bytes);
-        Offer(user.counterB, &s.b, held('B'), bytes);
-        Offer(user.counterC, &s.c, held('C'), bytes);
-        Offer(Quotient(user.counterQ, user.counterA), &s.d, held('D'), bytes);
-        Offer(user.counterE, &s.e, held('E'), bytes);
-        Offer(user.counterF, &s.f, held('F'), bytes);
-        Offer(user.counterG, &s.g, held('G'), bytes);
-        Offer(user.counterH, &s.h, held('H'), bytes);
-        Offer(Quotient(user.counterH, user.counterG), &s.i, held('I'), bytes);
-        Offer(user.counterJ, &s.j, held('J'), bytes);
-        Offer(user.counterK, &s.k, held('K'), bytes);
-        Offer(Quotient(user.counterK, user.counterJ), &s.l, held('L'), bytes);
-        Offer(user.counterM, &s.m, held('M'), bytes);
-        Offer(user.counterN, &s.n, held('N'), bytes);
-        Offer(user.counterP, &s.p, held('P'), bytes);
-        Offer(user.counterQ, &s.q, held('Q'), bytes);
-        Offer(user.counterR, &s.r, held('R'), bytes);
+        const uint16_t a = LoadU16(bytes, kUserCounterAAt);
+        const uint16_t g = LoadU16(bytes, kUserCounterGAt);
+        const uint16_t h = LoadU16(bytes, kUserCounterHAt);
+        const uint16_t q = LoadU16(bytes, kUserCounterQAt);
+        const int32_t j = LoadI32(bytes, kUserCounterJAt);
+        const int32_t k = LoadI32(bytes, kUserCounterKAt);
+        Offer(a, &s.a, held('A'), bytes);
+        Offer(LoadU16(bytes, kUserCounterBAt), &s.b, held('B'), bytes);
+        Offer(LoadU16(bytes, kUserCounterCAt), &s.c, held('C'), bytes);
+        Offer(Quotient(q, a), &s.d, held('D'), bytes);
+        Offer(LoadI32(bytes, kUserCounterEAt), &s.e, held('E'), bytes);
+        Offer(LoadI32(bytes, kUserCounterFAt), &s.f, held('F'), bytes);
+        Offer(g, &s.g, held('G'), bytes);
+        Offer(h, &s.h, held('H'), bytes);
+        Offer(Quotient(h, g), &s.i, held('I'), bytes);
+        Offer(j, &s.j, held('J'), bytes);
+        Offer(k, &s.k, held('K'), bytes);
+        Offer(Quotient(k, j), &s.l, held('L'), bytes);
+        Offer(LoadI32(bytes, kUserCounterMAt), &s.m, held('M'), bytes);
+        Offer(LoadI32(bytes, kUserCounterNAt), &s.n, held('N'), bytes);
+        Offer(LoadU16(bytes, kUserCounterPAt), &s.p, held('P'), bytes);
+        Offer(q, &s.q, held('Q'), bytes);
+        Offer(uint8_t{bytes[kUserCounterRAt]}, &s.r, held('R'), bytes);
         if (age < s.s) {  // youngest: strictly less, so ties keep the first
           s.s = age;
           *held('S') = UserNameIn(bytes);
