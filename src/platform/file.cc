@@ -10,9 +10,19 @@
 namespace platform {
 namespace {
 
-// As large as the blocks that cat reads: fewer system calls, and still small
-// enough to stay in the processor's cache while a pass works through it.
-constexpr size_t kBufferSize = 128 * 1024;
+// The record files that the passes read whole get buffers as large as the
+// blocks that cat reads: fewer system calls, and still small enough to stay
+// in the processor's cache while a pass works through them. Text files, the
+// bulletin and single records do with less, so that the memory a run
+// touches does not grow with the size of its template and bulletins.
+constexpr size_t kPassBufferSize = 128 * 1024;
+constexpr size_t kTextBufferSize = 16 * 1024;
+
+size_t BufferSizeFor(OpenMode mode) {
+  return mode == OpenMode::kReadDenyNone || mode == OpenMode::kReadWrite
+             ? kPassBufferSize
+             : kTextBufferSize;
+}
 
 void (*g_open_attempt_hook)() = nullptr;
 
@@ -101,7 +111,7 @@ bool Fill(File* file, int* error_number) {
   file->begin = 0;
   file->end = 0;
   for (;;) {
-    ssize_t got = ::read(file->fd, file->buffer.get(), kBufferSize);
+    ssize_t got = ::read(file->fd, file->buffer.get(), file->capacity);
     if (got >= 0) {
       file->end = static_cast<size_t>(got);
       return true;
@@ -144,6 +154,7 @@ void Discard(File* file) {
   if (file->fd >= 0) ::close(file->fd);
   file->fd = -1;
   file->buffer.reset();
+  file->capacity = 0;
   file->begin = file->end = 0;
   file->writing = false;
 }
@@ -153,11 +164,12 @@ void Discard(File* file) {
 File::File(File&& other) noexcept
     : fd(other.fd),
       buffer(std::move(other.buffer)),
+      capacity(other.capacity),
       begin(other.begin),
       end(other.end),
       writing(other.writing) {
   other.fd = -1;
-  other.begin = other.end = 0;
+  other.capacity = other.begin = other.end = 0;
 }
 
 File& File::operator=(File&& other) noexcept {
@@ -165,11 +177,12 @@ File& File::operator=(File&& other) noexcept {
     Discard(this);
     fd = other.fd;
     buffer = std::move(other.buffer);
+    capacity = other.capacity;
     begin = other.begin;
     end = other.end;
     writing = other.writing;
     other.fd = -1;
-    other.begin = other.end = 0;
+    other.capacity = other.begin = other.end = 0;
   }
   return *this;
 }
@@ -188,7 +201,8 @@ bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
   int fd = OpenRegular(HostPathFor(dos_path), rules, error_number);
   if (fd < 0) return false;
   file->fd = fd;
-  file->buffer.reset(new char[kBufferSize]);
+  file->capacity = BufferSizeFor(mode);
+  file->buffer.reset(new char[file->capacity]);
   file->begin = file->end = 0;
   file->writing = rules.create;
   return true;
@@ -237,8 +251,10 @@ void ConsumeBytes(File* file, size_t n) {
 bool WriteBytes(File* file, const char* data, size_t n, int* error_number) {
   if (!IsOpenFor(file, true, error_number)) return false;
   while (n > 0) {
-    if (file->end == kBufferSize && !Flush(file, error_number)) return false;
-    size_t take = kBufferSize - file->end;
+    if (file->end == file->capacity && !Flush(file, error_number)) {
+      return false;
+    }
+    size_t take = file->capacity - file->end;
     if (take > n) take = n;
     std::memcpy(file->buffer.get() + file->end, data, take);
     file->end += take;

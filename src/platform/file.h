@@ -33,6 +33,7 @@ enum class OpenMode : uint8_t {
 struct File {
   int fd = -1;
   std::unique_ptr<char[]> buffer;
+  size_t capacity = 0;  // bytes the buffer holds
   size_t begin = 0;  // next unread byte in buffer
   size_t end = 0;    // bytes in buffer (reading) or to flush (writing)
   bool writing = false;
