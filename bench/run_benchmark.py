@@ -7,8 +7,9 @@ template dense with codes, a 20-line list file whose every line re-runs a
 pass) and the same sizes 10, 100 and 1,000 times smaller, all in a temporary
 directory. For each size it prints the median wall time of ksrk, the median
 time of `cat` of what that run reads (page-cached, measured in the same
-run), their ratio and the peak resident memory of ksrk; then the template
-processing speed. It prints figures only and never fails on a slow machine.
+run, taking turns with ksrk), their ratio and the peak resident memory of
+ksrk; then the template processing speed and which of the targets of the
+figures are met. It prints figures only and never fails on a slow machine.
 
     bench/run_benchmark.py [--runs N] [--keep DIR]
 """
@@ -54,11 +55,20 @@ def timed(argv, cwd, env=None):
     return elapsed, int(proc.stderr.split()[-1])
 
 
-def median_run(argv, cwd, runs, env=None):
-    timed(argv, cwd, env)  # warm the page cache and the binary
-    results = [timed(argv, cwd, env) for _ in range(runs)]
-    return (statistics.median(r[0] for r in results),
-            max(r[1] for r in results))
+def median_runs(commands, cwd, runs):
+    """Median wall seconds and largest peak KiB of each (argv, env) command.
+
+    The commands take turns, run after run, so that a program and its floor
+    meet the same load on a shared machine rather than different minutes
+    of it."""
+    for argv, env in commands:
+        timed(argv, cwd, env)  # warm the page cache and the binary
+    results = [[] for _ in commands]
+    for _ in range(runs):
+        for result, (argv, env) in zip(results, commands):
+            result.append(timed(argv, cwd, env))
+    return [(statistics.median(r[0] for r in result),
+             max(r[1] for r in result)) for result in results]
 
 
 def files_read_by_list(directory):
@@ -86,14 +96,13 @@ def measure_size(ksrk, generator, base, divisor, runs):
                     str(LIST_LINES)], check=True)
     env = dict(os.environ)
     env.pop("KS", None)
-    single, single_rss = median_run([ksrk, "BENCH.TPL", "BENCH.BUL"],
-                                    directory, runs, env)
-    single_floor, _ = median_run(
-        ["cat", "CONFIG.KS", "SYSTEM.DAT", "USERS.DAT", "HISTORY.DAT",
-         "BENCH.TPL"], directory, runs)
-    listed, list_rss = median_run([ksrk, "-@BENCH.LST"], directory, runs, env)
-    list_floor, _ = median_run(["cat"] + files_read_by_list(directory),
-                               directory, runs)
+    ((single, single_rss), (single_floor, _), (listed, list_rss),
+     (list_floor, _)) = median_runs(
+        [([ksrk, "BENCH.TPL", "BENCH.BUL"], env),
+         (["cat", "CONFIG.KS", "SYSTEM.DAT", "USERS.DAT", "HISTORY.DAT",
+           "BENCH.TPL"], None),
+         ([ksrk, "-@BENCH.LST"], env),
+         (["cat"] + files_read_by_list(directory), None)], directory, runs)
     size = os.path.getsize(os.path.join(directory, "USERS.DAT"))
     return {"divisor": divisor, "users": users, "days": days,
             "lines": lines, "users_mb": size / 1e6,
@@ -117,9 +126,26 @@ def template_speed(ksrk, generator, base, runs):
         one.write(b"!VA\r\n")
     env = dict(os.environ)
     env.pop("KS", None)
-    with_big, _ = median_run([ksrk, "BIG.TPL", "BIG.BUL"], directory, runs, env)
-    with_one, _ = median_run([ksrk, "ONE.TPL", "ONE.BUL"], directory, runs, env)
+    (with_big, _), (with_one, _) = median_runs(
+        [([ksrk, "BIG.TPL", "BIG.BUL"], env),
+         ([ksrk, "ONE.TPL", "ONE.BUL"], env)], directory, runs)
     return big / 1e6, big / 1e6 / max(with_big - with_one, 1e-9)
+
+
+def print_targets(rows, speed):
+    """One line saying which of the issue's targets these figures meet."""
+    large = rows[-1]
+    peaks = [r["rss"] for r in rows]
+    checks = [
+        ("single<=1.2", large["single"] / large["single_floor"] <= 1.2),
+        ("list<=1.2", large["list"] / large["list_floor"] <= 1.2),
+        ("peak<6MB", max(peaks) < 6 * 1024),
+        ("flat<=5%", peaks[-1] <= peaks[0] * 1.05),
+        ("template>=100MB/s", speed >= 100),
+    ]
+    met = sum(ok for _, ok in checks)
+    print(f"targets met: {met}/{len(checks)}: " +
+          " ".join(f"{name} {'yes' if ok else 'NO'}" for name, ok in checks))
 
 
 def main():
@@ -151,6 +177,7 @@ def main():
         print(f"peak memory: largest/smallest = {largest / smallest:.3f}")
         mb, speed = template_speed(ksrk, generator, base, args.runs)
         print(f"template: {mb:.1f} MB processed at {speed:.0f} MB/s")
+        print_targets(rows, speed)
     finally:
         if not args.keep:
             shutil.rmtree(base, ignore_errors=True)

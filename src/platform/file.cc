@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@ namespace {
 // touches does not grow with the size of its template and bulletins.
 constexpr size_t kPassBufferSize = 128 * 1024;
 constexpr size_t kTextBufferSize = 16 * 1024;
+
 
 size_t BufferSizeFor(OpenMode mode) {
   return mode == OpenMode::kReadDenyNone || mode == OpenMode::kReadWrite
@@ -107,6 +109,24 @@ int OpenRegular(const std::string& path, const ModeRules& rules,
   return fd;
 }
 
+// The buffer is mapped on its own rather than taken from the heap: it then
+// starts on a page, and the kernel copies from its page cache several times
+// faster into a buffer that starts on a cache line than into one that does
+// not; and its pages go back when the file is closed, so the memory of a run
+// is that of the files it holds open, however large they are.
+bool MapBuffer(size_t capacity, File* file, int* error_number) {
+  void* bytes = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (bytes == MAP_FAILED) {
+    *error_number = errno;
+    return false;
+  }
+  file->buffer = std::unique_ptr<char[], BufferRelease>(
+      static_cast<char*>(bytes), BufferRelease{capacity});
+  file->capacity = capacity;
+  return true;
+}
+
 bool Fill(File* file, int* error_number) {
   file->begin = 0;
   file->end = 0;
@@ -161,6 +181,10 @@ void Discard(File* file) {
 
 }  // namespace
 
+void BufferRelease::operator()(char* bytes) const {
+  if (bytes != nullptr) ::munmap(bytes, capacity);
+}
+
 File::File(File&& other) noexcept
     : fd(other.fd),
       buffer(std::move(other.buffer)),
@@ -198,11 +222,15 @@ bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
     return false;
   }
   ModeRules rules = RulesFor(mode);
+  // The buffer comes first, so that a bulletin is never emptied for a run
+  // that then has no memory to write it.
+  if (!MapBuffer(BufferSizeFor(mode), file, error_number)) return false;
   int fd = OpenRegular(HostPathFor(dos_path), rules, error_number);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    Discard(file);
+    return false;
+  }
   file->fd = fd;
-  file->capacity = BufferSizeFor(mode);
-  file->buffer.reset(new char[file->capacity]);
   file->begin = file->end = 0;
   file->writing = rules.create;
   return true;

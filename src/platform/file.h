@@ -30,9 +30,16 @@ enum class OpenMode : uint8_t {
   kCreate = 0x80,         // no sharing: the bulletin, created and truncated
 };
 
+// Gives back a file's buffer, which is memory of its own, mapped for the
+// file while it is open.
+struct BufferRelease {
+  size_t capacity = 0;
+  void operator()(char* bytes) const;
+};
+
 struct File {
   int fd = -1;
-  std::unique_ptr<char[]> buffer;
+  std::unique_ptr<char[], BufferRelease> buffer;
   size_t capacity = 0;  // bytes the buffer holds
   size_t begin = 0;  // next unread byte in buffer
   size_t end = 0;    // bytes in buffer (reading) or to flush (writing)
