@@ -10,6 +10,13 @@ LocalTime (*g_fake_clock)() = nullptr;
 LocalTime Now() {
   if (g_fake_clock != nullptr) return g_fake_clock();
   std::time_t now = std::time(nullptr);
+  // A template shows the clock in many codes, and turning the seconds into
+  // local time costs far more than the rest of a code: within one second
+  // the answer is the one before.
+  static bool converted = false;
+  static std::time_t converted_at = 0;
+  static LocalTime converted_time;
+  if (converted && now == converted_at) return converted_time;
   std::tm parts{};
   localtime_r(&now, &parts);
   LocalTime t;
@@ -20,6 +27,9 @@ LocalTime Now() {
   t.minute = parts.tm_min;
   t.second = parts.tm_sec;
   t.weekday = parts.tm_wday;
+  converted = true;
+  converted_at = now;
+  converted_time = t;
   return t;
 }
 

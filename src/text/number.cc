@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace text {
@@ -61,6 +62,7 @@ bool ReadExpansion(double magnitude, int precision, Expansion* e) {
 int DecimalDigits(unsigned __int128 value, int* digits) {
   int reversed[40];
   int n = 0;
+  if (value == 0) return 0;
   while (value > UINT64_MAX) {
     reversed[n++] = static_cast<int>(value % 10);
     value /= 10;
@@ -72,16 +74,40 @@ int DecimalDigits(unsigned __int128 value, int* digits) {
   return n;
 }
 
+// Appends the decimal digits of the fraction rest / 2^places to the count
+// digits e holds, up to the twelfth significant one; below 1 the leading
+// zeros of the fraction are not significant and move the exponent instead.
+template <typename Word>
+void FractionDigits(Word rest, int places, int count, Expansion* e) {
+  const Word below_unit = (Word{1} << places) - 1;
+  bool significant = count > 0;
+  while (count < kSignificantDigits && rest != 0) {
+    rest *= 10;
+    int digit = static_cast<int>(rest >> places);
+    rest &= below_unit;
+    if (!significant) {
+      if (digit == 0) {
+        --e->exponent;
+        continue;
+      }
+      significant = true;
+    }
+    e->digits[count++] = digit;
+  }
+}
+
 // The expansion by exact integer arithmetic, for the magnitudes (finite,
 // > 0) whose value and fraction fit in 128 bits: every ratio and share the
 // program shows. Returns false for the others, which need the C library.
 bool ExpandExactly(double magnitude, Expansion* e) {
   using Wide = unsigned __int128;
-  int binary_exponent = 0;
-  double fraction = std::frexp(magnitude, &binary_exponent);
+  uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int biased_exponent = static_cast<int>(bits >> 52) & 0x7FF;
+  if (biased_exponent == 0) return false;  // subnormal
   // magnitude = mantissa * 2^shift exactly, the mantissa below 2^53.
-  uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  int shift = binary_exponent - 53;
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+  const int shift = biased_exponent - 1075;
   int whole[40];
   if (shift >= 0) {
     if (shift > 74) return false;  // mantissa << shift stays below 2^127
@@ -92,26 +118,17 @@ bool ExpandExactly(double magnitude, Expansion* e) {
   }
   int places = -shift;  // binary places after the point
   if (places > 123) return false;  // ten times the fraction stays in 128 bits
-  const Wide unit = Wide{1} << places;
-  Wide rest = Wide{mantissa} & (unit - 1);
   int count = DecimalDigits(Wide{mantissa} >> places, whole);
   e->exponent = count - 1;
   if (count > kSignificantDigits) count = kSignificantDigits;
   for (int i = 0; i < count; ++i) e->digits[i] = whole[i];
-  // Below 1 the leading zeros of the fraction are not significant.
-  bool significant = count > 0;
-  while (count < kSignificantDigits && rest != 0) {
-    rest *= 10;
-    int digit = static_cast<int>(rest >> places);
-    rest &= unit - 1;
-    if (!significant) {
-      if (digit == 0) {
-        --e->exponent;
-        continue;
-      }
-      significant = true;
-    }
-    e->digits[count++] = digit;
+  // Most values need no more than 64 bits for ten times their fraction.
+  if (places <= 60) {
+    FractionDigits<uint64_t>(mantissa & ((uint64_t{1} << places) - 1), places,
+                             count, e);
+  } else {
+    FractionDigits<Wide>(Wide{mantissa} & ((Wide{1} << places) - 1), places,
+                         count, e);
   }
   return true;
 }

@@ -49,7 +49,9 @@ struct ShortString {
     if (n > 0) std::memmove(chars + length, t.data(), n);
     length = static_cast<uint8_t>(length + n);
   }
-  void Append(char c) { Append(std::string_view(&c, 1)); }
+  void Append(char c) {
+    if (length < N) chars[length++] = c;
+  }
 
   void Clear() { length = 0; }
   int size() const { return length; }
@@ -107,8 +109,13 @@ void DeleteRange(ShortString<N>& s, int start, int count) {
   if (count <= 0 || start > 255) return;
   if (count > 255) count = 255;
   if (start < 1) start = 1;
-  s = Join(Substring(s.view(), 1, start - 1),
-           Substring(s.view(), start + count, 255));
+  // The characters before start, then those from start + count on.
+  int length = s.size();
+  if (start > length) return;
+  int after = start + count;  // 1-based position of the first one kept
+  int tail = after <= length ? length - after + 1 : 0;
+  if (tail > 0) std::memmove(s.chars + start - 1, s.chars + after - 1, tail);
+  s.length = static_cast<uint8_t>(start - 1 + tail);
 }
 
 // Inserts t before the character at position (below 1 counts as 1; beyond
@@ -116,8 +123,15 @@ void DeleteRange(ShortString<N>& s, int start, int count) {
 template <int N>
 void InsertText(std::string_view t, ShortString<N>& s, int position) {
   if (position < 1) position = 1;
-  Text head = Join(Substring(s.view(), 1, position - 1), t);
-  s = Join(head.view(), Substring(s.view(), position, 255));
+  // Built apart from s, which t may view.
+  Text joined;
+  size_t head = static_cast<size_t>(position - 1) < s.view().size()
+                    ? static_cast<size_t>(position - 1)
+                    : s.view().size();
+  joined.Append(s.view().substr(0, head));
+  joined.Append(t);
+  joined.Append(s.view().substr(head));
+  s = joined;
 }
 
 // c with "a" to "z" replaced by "A" to "Z"; every other code unchanged.
