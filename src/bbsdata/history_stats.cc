@@ -89,20 +89,27 @@ void GatherHistoryStats() {
   std::string_view ignore = run::g_job.dateToIgnore.view();
   const bool every_day = ignore.empty();
   const DateOrder ignore_order = OrderOf(ignore);
-  VisitEveryRecord<kHistoryRecordSize>(
-      &file, console::FileKind::kHistory, [&](const unsigned char* bytes) {
-        const HistoryRecord day = DecodeHistoryRecord(bytes);
-        if (!every_day && !OnOrAfter(OrderOfDay(day), ignore_order)) return;
-        ++s.dayCount;
-        const std::string_view date(day.date, day.dateLength);
-        Offer(day.counterA, &s.a, &s.dates[DateIndex('A')], date);
-        for (int i = 0; i < 8; ++i) {
-          Offer(day.counters[i], &s.c_to_j[i], &s.dates[DateIndex('C') + i],
-                date);
-        }
-        Offer(day.counterK, &s.k, &s.dates[DateIndex('K')], date);
-        Offer(day.counterL, &s.l, &s.dates[DateIndex('L')], date);
-      });
+  unsigned char across[kHistoryRecordSize];
+  for (;;) {
+    const std::string_view records = NextRecords(
+        &file, console::FileKind::kHistory, across, kHistoryRecordSize);
+    if (records.empty()) break;
+    const unsigned char* const first =
+        reinterpret_cast<const unsigned char*>(records.data());
+    for (size_t at = 0; at < records.size(); at += kHistoryRecordSize) {
+      const HistoryRecord day = DecodeHistoryRecord(first + at);
+      if (!every_day && !OnOrAfter(OrderOfDay(day), ignore_order)) continue;
+      ++s.dayCount;
+      const std::string_view date(day.date, day.dateLength);
+      Offer(day.counterA, &s.a, &s.dates[DateIndex('A')], date);
+      for (int i = 0; i < 8; ++i) {
+        Offer(day.counters[i], &s.c_to_j[i], &s.dates[DateIndex('C') + i],
+              date);
+      }
+      Offer(day.counterK, &s.k, &s.dates[DateIndex('K')], date);
+      Offer(day.counterL, &s.l, &s.dates[DateIndex('L')], date);
+    }
+  }
   run::CloseOrEnd(&file);
 }
 

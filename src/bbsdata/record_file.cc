@@ -44,7 +44,8 @@ bool ReadNextRecord(platform::File* file, console::FileKind kind,
   return true;
 }
 
-std::string_view BufferedRecordBytes(platform::File* file) {
+std::string_view NextRecords(platform::File* file, console::FileKind kind,
+                             unsigned char* across, size_t size) {
   int error_number = 0;
   std::string_view buffered;
   if (!platform::BufferedBytes(file, &buffered, &error_number)) {
@@ -52,15 +53,18 @@ std::string_view BufferedRecordBytes(platform::File* file) {
     platform::CloseFile(file, &ignored);
     console::EndWithIoFailure(error_number);
   }
-  return buffered;
-}
-
-void ReadRecordAcrossRefill(platform::File* file, console::FileKind kind,
-                            unsigned char* record, size_t size) {
-  int error_number = 0;
-  long got = platform::ReadBytes(file, reinterpret_cast<char*>(record), size,
+  if (buffered.empty()) return buffered;
+  const size_t whole = buffered.size() / size * size;
+  if (whole > 0) {
+    // The buffer is refilled only by the next read, so the consumed bytes
+    // stay in place while the pass visits them.
+    platform::ConsumeBytes(file, whole);
+    return buffered.substr(0, whole);
+  }
+  long got = platform::ReadBytes(file, reinterpret_cast<char*>(across), size,
                                  &error_number);
   if (got != static_cast<long>(size)) ReportReadingError(file, kind);
+  return std::string_view(reinterpret_cast<const char*>(across), size);
 }
 
 }  // namespace bbsdata

@@ -1,5 +1,6 @@
 #include "bbsdata/user_stats.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "bbsdata/record_file.h"
@@ -51,6 +52,56 @@ uint8_t AgeOn(const char* birth_date, const platform::LocalTime& today) {
   return static_cast<uint8_t>(age);
 }
 
+// The ages of one pass, all on the pass's day. A birth date whose six digit
+// positions all hold digits (nearly every stored one) is aged from a table
+// of the years and one comparison of month and day; any other goes the
+// general way.
+struct PassAges {
+  const platform::LocalTime* today = nullptr;
+  int64_t birthday_today = 0;  // month and day of today, as BirthdayKey
+  int8_t by_year[100] = {};    // the age on the birthday, by birth year
+
+  explicit PassAges(const platform::LocalTime& day) : today(&day) {
+    int current_year = day.year % 100;
+    if (current_year < 0) current_year += 100;
+    for (int year = 0; year < 100; ++year) {
+      by_year[year] = static_cast<int8_t>((current_year - year + 200) % 100);
+    }
+    birthday_today = BirthdayKey(day.month, day.day);
+  }
+
+  // Month and day in the order they compare: a later birthday in the year
+  // has the greater key.
+  static int64_t BirthdayKey(int64_t month, int64_t day) {
+    return month * (int64_t{1} << 32) + day;
+  }
+
+  uint8_t Of(const char* birth_date) const {
+    uint64_t word = 0;
+    std::memcpy(&word, birth_date, sizeof word);
+    // The digit positions 0, 1, 3, 4, 6 and 7 (the bytes of the word in
+    // memory order, least significant first), less '0'.
+    constexpr uint64_t kDigitBytes = 0xFFFF00FFFF00FFFFull;
+    const uint64_t digits = (word & kDigitBytes) ^ (0x3030303030303030ull & kDigitBytes);
+    // A byte is a digit when it is 0 to 9: no high bit, and 0x76 more than
+    // its low seven bits carries into no high bit.
+    const uint64_t too_big =
+        (digits | ((digits & 0x7F7F7F7F7F7F7F7Full) + (0x7676767676767676ull & kDigitBytes))) &
+        (0x8080808080808080ull & kDigitBytes);
+    if (too_big != 0) return AgeOn(birth_date, *today);
+    // Tens times ten plus units, for the three pieces at once: each lands in
+    // the byte of its tens, and 99 at most spills into no other piece.
+    constexpr uint64_t kTensBytes = 0x00FF0000FF0000FFull;
+    const uint64_t pieces = (digits & kTensBytes) * 10 + ((digits >> 8) & kTensBytes);
+    const int month = static_cast<int>(pieces & 0xFF);
+    const int day = static_cast<int>((pieces >> 24) & 0xFF);
+    const int year = static_cast<int>((pieces >> 48) & 0xFF);
+    int age = by_year[year];
+    age -= BirthdayKey(month, day) > birthday_today;
+    return static_cast<uint8_t>(age < 0 ? 99 : age);
+  }
+};
+
 double Quotient(double dividend, double divisor) {
   return divisor == 0.0 ? 0.0 : dividend / divisor;
 }
@@ -96,58 +147,67 @@ void GatherUserStats() {
   // lookup would cost about a quarter of the pass on a large BBS, and every
   // user of one pass is aged on the same day.
   const platform::LocalTime today = platform::Now();
+  const PassAges ages(today);
   const uint8_t low = run::g_job.lowSecurityLevel;
   const uint8_t high = run::g_job.highSecurityLevel;
   text::NameText* holder = s.holders;
   auto held = [holder](char letter) { return &holder[HolderIndex(letter)]; };
 
-  VisitEveryRecord<kUserRecordSize>(
-      &file, console::FileKind::kUsers, [&](const unsigned char* bytes) {
-        // Each field is read where it is needed, straight from the record:
-        // the pass does no more than the comparisons ask for.
-        const uint8_t flags = bytes[kUserFlagsAt];
-        if ((flags & 0x03) != 0) return;
-        const uint8_t level = bytes[kUserSecurityLevelAt];
-        if (level <= low) return;
-        if (high != 0 && level >= high) return;
+  unsigned char across[kUserRecordSize];
+  for (;;) {
+    const std::string_view records =
+        NextRecords(&file, console::FileKind::kUsers, across, kUserRecordSize);
+    if (records.empty()) break;
+    const unsigned char* const first =
+        reinterpret_cast<const unsigned char*>(records.data());
+    for (size_t at = 0; at < records.size(); at += kUserRecordSize) {
+      const unsigned char* const bytes = first + at;
+      // Each field is read where it is needed, straight from the record:
+      // the pass does no more than the comparisons ask for.
+      const uint8_t flags = bytes[kUserFlagsAt];
+      if ((flags & 0x03) != 0) continue;
+      const uint8_t level = bytes[kUserSecurityLevelAt];
+      if (level <= low) continue;
+      if (high != 0 && level >= high) continue;
 
-        ++s.countedUsers;
-        char sex = text::UpperCaseChar(static_cast<char>(bytes[kUserSexAt]));
-        s.maleCount += sex == 'M';
-        s.femaleCount += sex == 'F';
-        const uint8_t age = AgeOn(
-            reinterpret_cast<const char*>(bytes + kUserBirthDateAt + 1), today);
-        s.ageSum += age;
+      ++s.countedUsers;
+      char sex = text::UpperCaseChar(static_cast<char>(bytes[kUserSexAt]));
+      s.maleCount += sex == 'M';
+      s.femaleCount += sex == 'F';
+      const uint8_t age =
+          ages.Of(reinterpret_cast<const char*>(bytes + kUserBirthDateAt + 1));
+      s.ageSum += age;
 
-        const uint16_t a = LoadU16(bytes, kUserCounterAAt);
-        const uint16_t g = LoadU16(bytes, kUserCounterGAt);
-        const uint16_t h = LoadU16(bytes, kUserCounterHAt);
-        const uint16_t q = LoadU16(bytes, kUserCounterQAt);
-        const int32_t j = LoadI32(bytes, kUserCounterJAt);
-        const int32_t k = LoadI32(bytes, kUserCounterKAt);
-        Offer(a, &s.a, held('A'), bytes);
-        Offer(LoadU16(bytes, kUserCounterBAt), &s.b, held('B'), bytes);
-        Offer(LoadU16(bytes, kUserCounterCAt), &s.c, held('C'), bytes);
-        Offer(Quotient(q, a), &s.d, held('D'), bytes);
-        Offer(LoadI32(bytes, kUserCounterEAt), &s.e, held('E'), bytes);
-        Offer(LoadI32(bytes, kUserCounterFAt), &s.f, held('F'), bytes);
-        Offer(g, &s.g, held('G'), bytes);
-        Offer(h, &s.h, held('H'), bytes);
-        Offer(Quotient(h, g), &s.i, held('I'), bytes);
-        Offer(j, &s.j, held('J'), bytes);
-        Offer(k, &s.k, held('K'), bytes);
-        Offer(Quotient(k, j), &s.l, held('L'), bytes);
-        Offer(LoadI32(bytes, kUserCounterMAt), &s.m, held('M'), bytes);
-        Offer(LoadI32(bytes, kUserCounterNAt), &s.n, held('N'), bytes);
-        Offer(LoadU16(bytes, kUserCounterPAt), &s.p, held('P'), bytes);
-        Offer(q, &s.q, held('Q'), bytes);
-        Offer(uint8_t{bytes[kUserCounterRAt]}, &s.r, held('R'), bytes);
-        if (age < s.s) {  // youngest: strictly less, so ties keep the first
-          s.s = age;
-          *held('S') = UserNameIn(bytes);
-        }
-        Offer(age, &s.t, held('T'), bytes);
-      });
+      const uint16_t a = LoadU16(bytes, kUserCounterAAt);
+      const uint16_t g = LoadU16(bytes, kUserCounterGAt);
+      const uint16_t h = LoadU16(bytes, kUserCounterHAt);
+      const uint16_t q = LoadU16(bytes, kUserCounterQAt);
+      const int32_t j = LoadI32(bytes, kUserCounterJAt);
+      const int32_t k = LoadI32(bytes, kUserCounterKAt);
+      Offer(a, &s.a, held('A'), bytes);
+      Offer(LoadU16(bytes, kUserCounterBAt), &s.b, held('B'), bytes);
+      Offer(LoadU16(bytes, kUserCounterCAt), &s.c, held('C'), bytes);
+      Offer(Quotient(q, a), &s.d, held('D'), bytes);
+      Offer(LoadI32(bytes, kUserCounterEAt), &s.e, held('E'), bytes);
+      Offer(LoadI32(bytes, kUserCounterFAt), &s.f, held('F'), bytes);
+      Offer(g, &s.g, held('G'), bytes);
+      Offer(h, &s.h, held('H'), bytes);
+      Offer(Quotient(h, g), &s.i, held('I'), bytes);
+      Offer(j, &s.j, held('J'), bytes);
+      Offer(k, &s.k, held('K'), bytes);
+      Offer(Quotient(k, j), &s.l, held('L'), bytes);
+      Offer(LoadI32(bytes, kUserCounterMAt), &s.m, held('M'), bytes);
+      Offer(LoadI32(bytes, kUserCounterNAt), &s.n, held('N'), bytes);
+      Offer(LoadU16(bytes, kUserCounterPAt), &s.p, held('P'), bytes);
+      Offer(q, &s.q, held('Q'), bytes);
+      Offer(uint8_t{bytes[kUserCounterRAt]}, &s.r, held('R'), bytes);
+      if (age < s.s) {  // youngest: strictly less, so ties keep the first
+        s.s = age;
+        *held('S') = UserNameIn(bytes);
+      }
+      Offer(age, &s.t, held('T'), bytes);
+    }
+  }
   run::CloseOrEnd(&file);
 
   // Nobody counted (or the youngest had no name): no youngest age to show.

@@ -177,30 +177,35 @@ TEST(UserRatio, DividesThePairsAndGivesZeroForAZeroDivisor) {
   }
 }
 
+struct AgeCase {
+  const char* birth;  // the eight stored positions
+  int year, month, day;
+  int age;
+};
+
+const AgeCase kAgeCases[] = {
+    {"12/25/70", 2026, 12, 24, 55},  // birthday not yet reached
+    {"12/25/70", 2026, 12, 25, 56},  // the birthday counts as reached
+    {"12/25/70", 1996, 12, 24, 25},  {"12/25/70", 1996, 12, 25, 26},
+    {"13/01/70", 1996, 6, 15, 25},   // month 13 lies after June
+    {"05/01/96", 2026, 6, 15, 30},   // a year above the current one
+    {"01/01/99", 2000, 6, 15, 1},    {"06/15/26", 2026, 6, 15, 0},
+    {"12/25/26", 2026, 12, 24, 99},  // later this year: below 0
+    {"\0\0\0\0\0\0\0\0", 1996, 6, 15, 96},
+    {"\0\0\0\0\0\0\0\0", 2026, 6, 15, 26},
+    {"1/5/70\0\0", 2026, 6, 15, 26},  // "1/", "/7" and two zero bytes
+    {" 5/ 9/70", 2026, 5, 8, 55},     // a leading blank is skipped
+    {"5 /9 /70", 2026, 5, 8, 56},     // a trailing one is not
+    {"AB/CD/EF", 2026, 6, 15, 26},
+    {"-1/01/70", 2026, 1, 1, 56},
+    {"06/15/-5", 2026, 6, 15, 31},
+    {"99/99/99", 2026, 6, 15, 26},    // digits beyond any calendar
+    {"06:15:70", 2026, 6, 15, 56},    // the separators are not read
+    {"0:/15/70", 2026, 6, 15, 56},    // a colon just above the digits
+};
+
 TEST(UserAge, AgesTwoDigitYearsAcrossTheCentury) {
-  struct Case {
-    const char* birth;  // the eight stored positions
-    int year, month, day;
-    int age;
-  };
-  const Case kCases[] = {
-      {"12/25/70", 2026, 12, 24, 55},  // birthday not yet reached
-      {"12/25/70", 2026, 12, 25, 56},  // the birthday counts as reached
-      {"12/25/70", 1996, 12, 24, 25},  {"12/25/70", 1996, 12, 25, 26},
-      {"13/01/70", 1996, 6, 15, 25},   // month 13 lies after June
-      {"05/01/96", 2026, 6, 15, 30},   // a year above the current one
-      {"01/01/99", 2000, 6, 15, 1},    {"06/15/26", 2026, 6, 15, 0},
-      {"12/25/26", 2026, 12, 24, 99},  // later this year: below 0
-      {"\0\0\0\0\0\0\0\0", 1996, 6, 15, 96},
-      {"\0\0\0\0\0\0\0\0", 2026, 6, 15, 26},
-      {"1/5/70\0\0", 2026, 6, 15, 26},  // "1/", "/7" and two zero bytes
-      {" 5/ 9/70", 2026, 5, 8, 55},     // a leading blank is skipped
-      {"5 /9 /70", 2026, 5, 8, 56},     // a trailing one is not
-      {"AB/CD/EF", 2026, 6, 15, 26},
-      {"-1/01/70", 2026, 1, 1, 56},
-      {"06/15/-5", 2026, 6, 15, 31},
-  };
-  for (const Case& c : kCases) {
+  for (const AgeCase& c : kAgeCases) {
     UserRecord user;
     std::memcpy(user.birthDate, c.birth, 8);
     user.birthDateLength = 0;  // the pieces are read whatever the length
@@ -209,6 +214,19 @@ TEST(UserAge, AgesTwoDigitYearsAcrossTheCentury) {
     EXPECT_EQ(c.age, UserAge(user, today))
         << std::string(c.birth, 8) << " on " << c.month << "/" << c.day << "/"
         << c.year;
+  }
+}
+
+// The pass ages birth dates of digits by a quicker way than other ones;
+// both give the ages UserAge gives.
+TEST_F(GatherUserStatsTest, AgesEveryBirthDateAsUserAgeDoes) {
+  for (const AgeCase& c : kAgeCases) {
+    SCOPED_TRACE(std::string(c.birth, 8));
+    SetToday(c.year, c.month, c.day);
+    WriteUsers({User("U", std::string(c.birth, 8))});
+    GatherUserStats();
+    EXPECT_EQ(c.age, g_stats.user.ageSum);
+    EXPECT_EQ(c.age, g_stats.user.t);
   }
 }
 
