@@ -59,13 +59,31 @@ DateOrder OrderOfDay(const HistoryRecord& day) {
   return OrderOf(std::string_view(day.date, sizeof day.date));
 }
 
-// The date is copied only for a day that takes a statistic.
+// The date of a day's record, read only for a day that takes a statistic:
+// its length byte (at most 8) and stored characters.
+struct DayDate {
+  const unsigned char* bytes;
+  std::string_view view() const {
+    int length = bytes[kDayDateAt];
+    return std::string_view(reinterpret_cast<const char*>(bytes + kDayDateAt + 1),
+                            static_cast<size_t>(length > 8 ? 8 : length));
+  }
+};
+
 template <typename T>
-void Offer(T value, T* entry, text::DateText* holder, std::string_view date) {
+void Offer(T value, T* entry, text::DateText* holder, const DayDate& date) {
   if (value > *entry) {
     *entry = value;
-    *holder = date;
+    *holder = date.view();
   }
+}
+
+// Counter C + i of the day.
+template <int i>
+void OfferCToJ(const unsigned char* bytes, HistorySection* s,
+               const DayDate& date) {
+  Offer(LoadU16(bytes, kDayCounterCAt + 2 * i), &s->c_to_j[i],
+        &s->dates[DateIndex('C') + i], date);
 }
 
 }  // namespace
@@ -97,17 +115,27 @@ void GatherHistoryStats() {
     const unsigned char* const first =
         reinterpret_cast<const unsigned char*>(records.data());
     for (size_t at = 0; at < records.size(); at += kHistoryRecordSize) {
-      const HistoryRecord day = DecodeHistoryRecord(first + at);
-      if (!every_day && !OnOrAfter(OrderOfDay(day), ignore_order)) continue;
-      ++s.dayCount;
-      const std::string_view date(day.date, day.dateLength);
-      Offer(day.counterA, &s.a, &s.dates[DateIndex('A')], date);
-      for (int i = 0; i < 8; ++i) {
-        Offer(day.counters[i], &s.c_to_j[i], &s.dates[DateIndex('C') + i],
-              date);
+      // Each field is read straight from the record where it is compared.
+      const unsigned char* const bytes = first + at;
+      const char* const stored = reinterpret_cast<const char*>(bytes + kDayDateAt + 1);
+      if (!every_day &&
+          !OnOrAfter(OrderOf(std::string_view(stored, 8)), ignore_order)) {
+        continue;
       }
-      Offer(day.counterK, &s.k, &s.dates[DateIndex('K')], date);
-      Offer(day.counterL, &s.l, &s.dates[DateIndex('L')], date);
+      ++s.dayCount;
+      const DayDate date{bytes};
+      Offer(LoadU16(bytes, kDayCounterAAt), &s.a, &s.dates[DateIndex('A')], date);
+      // C to J, written out: a loop here costs the pass more than its work.
+      OfferCToJ<0>(bytes, &s, date);
+      OfferCToJ<1>(bytes, &s, date);
+      OfferCToJ<2>(bytes, &s, date);
+      OfferCToJ<3>(bytes, &s, date);
+      OfferCToJ<4>(bytes, &s, date);
+      OfferCToJ<5>(bytes, &s, date);
+      OfferCToJ<6>(bytes, &s, date);
+      OfferCToJ<7>(bytes, &s, date);
+      Offer(LoadI32(bytes, kDayCounterKAt), &s.k, &s.dates[DateIndex('K')], date);
+      Offer(LoadI32(bytes, kDayCounterLAt), &s.l, &s.dates[DateIndex('L')], date);
     }
   }
   run::CloseOrEnd(&file);

@@ -68,6 +68,14 @@ struct UserRecord {
   uint8_t counterR = 0;                               // 663
 };
 
+// Where the fields of a day of HISTORY.DAT lie: the date is a length byte
+// followed by 8 character positions; counters C to J follow A, 2 bytes each.
+constexpr int kDayDateAt = 0;
+constexpr int kDayCounterAAt = 61;
+constexpr int kDayCounterCAt = 63;
+constexpr int kDayCounterKAt = 79;
+constexpr int kDayCounterLAt = 83;
+
 // One day of HISTORY.DAT.
 struct HistoryRecord {
   char date[8] = {};       // offset 1: the 8 stored character positions
@@ -107,16 +115,19 @@ inline int32_t LoadI32(const unsigned char* bytes, int offset) {
   return static_cast<int32_t>(bits);
 }
 
-// Inline, because the history pass decodes every day of the file.
 inline HistoryRecord DecodeHistoryRecord(const unsigned char* bytes) {
   HistoryRecord day;
-  int date_length = bytes[0];
+  int date_length = bytes[kDayDateAt];
   day.dateLength = static_cast<uint8_t>(date_length > 8 ? 8 : date_length);
-  for (int i = 0; i < 8; ++i) day.date[i] = static_cast<char>(bytes[1 + i]);
-  day.counterA = LoadU16(bytes, 61);
-  for (int i = 0; i < 8; ++i) day.counters[i] = LoadU16(bytes, 63 + 2 * i);
-  day.counterK = LoadI32(bytes, 79);
-  day.counterL = LoadI32(bytes, 83);
+  for (int i = 0; i < 8; ++i) {
+    day.date[i] = static_cast<char>(bytes[kDayDateAt + 1 + i]);
+  }
+  day.counterA = LoadU16(bytes, kDayCounterAAt);
+  for (int i = 0; i < 8; ++i) {
+    day.counters[i] = LoadU16(bytes, kDayCounterCAt + 2 * i);
+  }
+  day.counterK = LoadI32(bytes, kDayCounterKAt);
+  day.counterL = LoadI32(bytes, kDayCounterLAt);
   return day;
 }
 
