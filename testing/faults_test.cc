@@ -129,7 +129,13 @@ class RunningKsrk {
       execv(binary.c_str(), argv.data());
       _exit(127);
     }
-    close(child_out);
+    if (terminal) {
+      // Kept open, so that the terminal's modes outlive the program and
+      // can be read after its end.
+      terminal_ = child_out;
+    } else {
+      close(child_out);
+    }
   }
   ~RunningKsrk() {
     if (pid_ > 0 && !reaped_) {
@@ -137,6 +143,12 @@ class RunningKsrk {
       waitpid(pid_, nullptr, 0);
     }
     if (out_ >= 0) close(out_);
+    if (terminal_ >= 0) close(terminal_);
+  }
+
+  // The modes of the terminal (terminal runs only).
+  bool TerminalModes(termios* modes) const {
+    return terminal_ >= 0 && tcgetattr(terminal_, modes) == 0;
   }
 
   bool started() const { return pid_ > 0; }
@@ -208,6 +220,7 @@ class RunningKsrk {
 
   pid_t pid_ = -1;
   int out_ = -1;
+  int terminal_ = -1;
   bool reaped_ = false;
   bool timed_out_ = false;
   std::string output_;
@@ -642,13 +655,16 @@ TEST_F(FaultsTest, AnInterruptEndsALongRunWith255) {
 }
 
 // On a terminal the interrupt, a Ctrl-C typed or a SIGTERM, leaves it as it
-// found it: the colour reset after the last colour the panel set.
+// found it: its modes as before the run, and the colour reset after the
+// last colour the panel set.
 TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
   WriteLongList(dir_);
   for (bool typed : {true, false}) {
     SCOPED_TRACE(typed ? "Ctrl-C typed" : "SIGTERM");
     RunningKsrk run({"-@JOBS.LST"}, dir_.path(), true);
     ASSERT_TRUE(run.started());
+    termios before;
+    ASSERT_TRUE(run.TerminalModes(&before));
     ASSERT_TRUE(run.WaitForOutput("Processing", std::chrono::seconds(10)))
         << run.output();
     if (typed) {
@@ -657,6 +673,11 @@ TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
       run.Signal(SIGTERM);
     }
     EXPECT_EQ(255, run.Finish(std::chrono::seconds(10)));
+    // The modes the program changed for its panel (echo) are back.
+    termios after;
+    ASSERT_TRUE(run.TerminalModes(&after));
+    const tcflag_t kLocalModes = ECHO | ECHONL | ICANON | ISIG;
+    EXPECT_EQ(before.c_lflag & kLocalModes, after.c_lflag & kLocalModes);
     const std::string& out = run.output();
     size_t reset = out.rfind("\x1b[0m");
     ASSERT_NE(std::string::npos, reset) << "no colour reset";
