@@ -117,6 +117,80 @@ void Offer(T value, T* entry, text::NameText* holder,
   }
 }
 
+// The pass compares 14 integer counters of each user with their maxima, and
+// a user of a large file almost never beats one: the counters are loaded as
+// they lie in the record into two vectors and compared with the maxima in
+// a few instructions; only a user who beats some maximum goes through them
+// one by one. 16-bit lanes: A, B, C, (the 2 bytes after C), G, H, P, Q,
+// biased by 0x8000 so that a signed comparison orders them as unsigned;
+// 32-bit lanes: E, F, J, K and M, N.
+typedef int16_t Lanes16 __attribute__((vector_size(16)));
+typedef int32_t Lanes32 __attribute__((vector_size(16)));
+typedef uint64_t Words __attribute__((vector_size(16)));
+
+uint64_t Load64(const unsigned char* bytes, int offset) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes + offset, sizeof word);
+  return word;
+}
+uint64_t Load32(const unsigned char* bytes, int offset) {
+  uint32_t word = 0;
+  std::memcpy(&word, bytes + offset, sizeof word);
+  return word;
+}
+
+constexpr Lanes16 kBias = {INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN,
+                           INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN};
+
+struct CounterLanes {
+  Lanes16 small;  // A, B, C, -, G, H, P, Q
+  Lanes32 large;  // E, F, J, K
+  Lanes32 more;   // M, N, -, -
+};
+
+CounterLanes LanesOf(const unsigned char* bytes) {
+  static_assert(kUserCounterBAt == kUserCounterAAt + 2 &&
+                kUserCounterCAt == kUserCounterAAt + 4 &&
+                kUserCounterHAt == kUserCounterGAt + 2 &&
+                kUserCounterQAt == kUserCounterPAt + 2 &&
+                kUserCounterFAt == kUserCounterEAt + 4 &&
+                kUserCounterKAt == kUserCounterJAt + 4 &&
+                kUserCounterNAt == kUserCounterMAt + 4,
+                "the counters lie in pairs and threes");
+  CounterLanes lanes;
+  Words small = {Load64(bytes, kUserCounterAAt),
+                 Load32(bytes, kUserCounterGAt) |
+                     Load32(bytes, kUserCounterPAt) << 32};
+  lanes.small = reinterpret_cast<Lanes16>(small) ^ kBias;
+  Words large = {Load64(bytes, kUserCounterEAt), Load64(bytes, kUserCounterJAt)};
+  lanes.large = reinterpret_cast<Lanes32>(large);
+  Words more = {Load64(bytes, kUserCounterMAt), 0};
+  lanes.more = reinterpret_cast<Lanes32>(more);
+  return lanes;
+}
+
+// The maxima in the lanes of LanesOf; the unused lanes hold the greatest
+// value, which no counter beats.
+CounterLanes MaximaOf(const UserSection& s) {
+  CounterLanes m;
+  m.small = Lanes16{static_cast<int16_t>(s.a), static_cast<int16_t>(s.b),
+                    static_cast<int16_t>(s.c), INT16_MAX,
+                    static_cast<int16_t>(s.g), static_cast<int16_t>(s.h),
+                    static_cast<int16_t>(s.p), static_cast<int16_t>(s.q)} ^
+            Lanes16{INT16_MIN, INT16_MIN, INT16_MIN, 0,
+                    INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN};
+  m.large = Lanes32{s.e, s.f, s.j, s.k};
+  m.more = Lanes32{s.m, s.n, INT32_MAX, INT32_MAX};
+  return m;
+}
+
+bool BeatsAMaximum(const CounterLanes& user, const CounterLanes& maxima) {
+  Lanes32 beaten = reinterpret_cast<Lanes32>(user.small > maxima.small) |
+                   (user.large > maxima.large) | (user.more > maxima.more);
+  Words words = reinterpret_cast<Words>(beaten);
+  return (words[0] | words[1]) != 0;
+}
+
 }  // namespace
 
 uint8_t UserAge(const UserRecord& user, const platform::LocalTime& today) {
@@ -153,6 +227,7 @@ void GatherUserStats() {
   text::NameText* holder = s.holders;
   auto held = [holder](char letter) { return &holder[HolderIndex(letter)]; };
 
+  CounterLanes maxima = MaximaOf(s);
   unsigned char across[kUserRecordSize];
   for (;;) {
     const std::string_view records =
@@ -184,22 +259,25 @@ void GatherUserStats() {
       const uint16_t q = LoadU16(bytes, kUserCounterQAt);
       const int32_t j = LoadI32(bytes, kUserCounterJAt);
       const int32_t k = LoadI32(bytes, kUserCounterKAt);
-      Offer(a, &s.a, held('A'), bytes);
-      Offer(LoadU16(bytes, kUserCounterBAt), &s.b, held('B'), bytes);
-      Offer(LoadU16(bytes, kUserCounterCAt), &s.c, held('C'), bytes);
+      if (BeatsAMaximum(LanesOf(bytes), maxima)) {
+        Offer(a, &s.a, held('A'), bytes);
+        Offer(LoadU16(bytes, kUserCounterBAt), &s.b, held('B'), bytes);
+        Offer(LoadU16(bytes, kUserCounterCAt), &s.c, held('C'), bytes);
+        Offer(LoadI32(bytes, kUserCounterEAt), &s.e, held('E'), bytes);
+        Offer(LoadI32(bytes, kUserCounterFAt), &s.f, held('F'), bytes);
+        Offer(g, &s.g, held('G'), bytes);
+        Offer(h, &s.h, held('H'), bytes);
+        Offer(j, &s.j, held('J'), bytes);
+        Offer(k, &s.k, held('K'), bytes);
+        Offer(LoadI32(bytes, kUserCounterMAt), &s.m, held('M'), bytes);
+        Offer(LoadI32(bytes, kUserCounterNAt), &s.n, held('N'), bytes);
+        Offer(LoadU16(bytes, kUserCounterPAt), &s.p, held('P'), bytes);
+        Offer(q, &s.q, held('Q'), bytes);
+        maxima = MaximaOf(s);
+      }
       Offer(Quotient(q, a), &s.d, held('D'), bytes);
-      Offer(LoadI32(bytes, kUserCounterEAt), &s.e, held('E'), bytes);
-      Offer(LoadI32(bytes, kUserCounterFAt), &s.f, held('F'), bytes);
-      Offer(g, &s.g, held('G'), bytes);
-      Offer(h, &s.h, held('H'), bytes);
       Offer(Quotient(h, g), &s.i, held('I'), bytes);
-      Offer(j, &s.j, held('J'), bytes);
-      Offer(k, &s.k, held('K'), bytes);
       Offer(Quotient(k, j), &s.l, held('L'), bytes);
-      Offer(LoadI32(bytes, kUserCounterMAt), &s.m, held('M'), bytes);
-      Offer(LoadI32(bytes, kUserCounterNAt), &s.n, held('N'), bytes);
-      Offer(LoadU16(bytes, kUserCounterPAt), &s.p, held('P'), bytes);
-      Offer(q, &s.q, held('Q'), bytes);
       Offer(uint8_t{bytes[kUserCounterRAt]}, &s.r, held('R'), bytes);
       if (age < s.s) {  // youngest: strictly less, so ties keep the first
         s.s = age;

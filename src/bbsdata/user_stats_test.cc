@@ -155,6 +155,52 @@ TEST_F(GatherUserStatsTest, ZerosNegativesAndNegativeRatiosNeverHold) {
   EXPECT_EQ("ZED", Holder('Q'));
 }
 
+// The pass settles most users with one comparison of all counters at once;
+// a later user who beats a single maximum, whichever, still takes it.
+TEST_F(GatherUserStatsTest, ALaterUserWhoBeatsOneMaximumTakesIt) {
+  struct Counter {
+    char letter;
+    void (*set)(UserFields* u, int value);
+  };
+  const Counter kCounters[] = {
+      {'A', [](UserFields* u, int v) { u->a = static_cast<uint16_t>(v); }},
+      {'B', [](UserFields* u, int v) { u->b = static_cast<uint16_t>(v); }},
+      {'C', [](UserFields* u, int v) { u->c = static_cast<uint16_t>(v); }},
+      {'E', [](UserFields* u, int v) { u->e = v; }},
+      {'F', [](UserFields* u, int v) { u->f = v; }},
+      {'G', [](UserFields* u, int v) { u->g = static_cast<uint16_t>(v); }},
+      {'H', [](UserFields* u, int v) { u->h = static_cast<uint16_t>(v); }},
+      {'J', [](UserFields* u, int v) { u->j = v; }},
+      {'K', [](UserFields* u, int v) { u->k = v; }},
+      {'M', [](UserFields* u, int v) { u->m = v; }},
+      {'N', [](UserFields* u, int v) { u->n = v; }},
+      {'P', [](UserFields* u, int v) { u->p = static_cast<uint16_t>(v); }},
+      {'Q', [](UserFields* u, int v) { u->q = static_cast<uint16_t>(v); }},
+      {'R', [](UserFields* u, int v) { u->r = static_cast<uint8_t>(v); }},
+  };
+  for (const Counter& beaten : kCounters) {
+    SCOPED_TRACE(beaten.letter);
+    // The first user holds 200 everywhere (40000 in the unsigned words, so
+    // that their high bit is set), the second is below it everywhere but
+    // one counter.
+    UserFields first = User("FIRST");
+    UserFields second = User("SECOND");
+    for (const Counter& c : kCounters) {
+      bool word = c.letter == 'A' || c.letter == 'B' || c.letter == 'C' ||
+                  c.letter == 'G' || c.letter == 'H' || c.letter == 'P' ||
+                  c.letter == 'Q';
+      c.set(&first, word ? 40000 : 200);
+      c.set(&second, c.letter == beaten.letter ? (word ? 40001 : 201) : 1);
+    }
+    WriteUsers({first, second});
+    GatherUserStats();
+    for (const Counter& c : kCounters) {
+      EXPECT_EQ(c.letter == beaten.letter ? "SECOND" : "FIRST", Holder(c.letter))
+          << "statistic " << c.letter;
+    }
+  }
+}
+
 TEST(UserRatio, DividesThePairsAndGivesZeroForAZeroDivisor) {
   struct Case {
     char ratio;
