@@ -586,6 +586,20 @@ TEST_F(FullDiskTest, ABulletinThatFillsTheDiskWhenClosedEndsWith101) {
       << result.output;
 }
 
+TEST_F(FullDiskTest, AListLineThatFillsTheDiskLeavesTheEarlierBulletinsWhole) {
+  fixture::WriteFile(Path("SMALL.TPL"), kTemplate);
+  WriteLongTemplate(3000);
+  fixture::WriteFile(Path("JOBS.LST"),
+                     "SMALL.TPL FULL\\ONE.BUL\r\nTOP.TPL FULL\\TWO.BUL\r\n"
+                     "SMALL.TPL FULL\\THREE.BUL\r\n");
+  fixture::RunResult result = Run({"-@JOBS.LST"});
+  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ("Error writing to bulletin \"FULL\\TWO.BUL\".",
+            StatusLine(result.output));
+  EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("FULL/ONE.BUL")));
+  EXPECT_FALSE(fixture::FileExists(Path("FULL/THREE.BUL")));
+}
+
 TEST_F(FullDiskTest, ABulletinOnAReadOnlyFilesystemCannotBeCreated) {
   fixture::WriteFile(Path("FULL/TOP.BUL"), "the old bulletin\r\n");
   ASSERT_EQ(0, mount("tmpfs", Path("FULL").c_str(), "tmpfs",
