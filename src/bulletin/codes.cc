@@ -150,14 +150,19 @@ void FieldForCode(ScanState* state, const platform::LocalTime& now) {
   if (p < 3) return;
   char start = line.At(p - 2);
   char kind = text::UpperCaseChar(line.At(p - 1));
-  if (start == '!' && kind == 'V') {
-    state->field = UserValueText(letter);
+  if ((start == '!' || start == '@') && kind == 'V' && letter >= 'A' &&
+      letter <= 'Z') {
+    int slot = (start == '!' ? 0 : 26) + (letter - 'A');
+    if (!state->valueTextKnown[slot]) {
+      state->valueTexts[slot] =
+          start == '!' ? UserValueText(letter) : HistoryValueText(letter);
+      state->valueTextKnown[slot] = true;
+    }
+    state->field = state->valueTexts[slot];
   } else if (start == '!' && kind == 'N') {
     if (letter >= 'A' && letter <= 'T' && letter != 'O') {
       state->field = bbsdata::g_stats.user.holders[bbsdata::HolderIndex(letter)];
     }
-  } else if (start == '@' && kind == 'V') {
-    state->field = HistoryValueText(letter);
   } else if (start == '@' && kind == 'D') {
     if (letter == 'A' || (letter >= 'C' && letter <= 'L')) {
       state->field = bbsdata::g_stats.history.dates[bbsdata::DateIndex(letter)];

@@ -16,6 +16,11 @@ struct ScanState {
   text::Text output;      // the bulletin line being built
   text::Text field;       // the text of the code being substituted
   bool centred = false;   // the line began with "$"
+  // The texts of the "!V" (0 to 25) and "@V" (26 to 51) codes by letter,
+  // made at their first use: the statistics stay as they are while one
+  // template is processed, and a template may show them many times.
+  text::Text valueTexts[52];
+  bool valueTextKnown[52] = {};
 };
 
 struct NameTables {
