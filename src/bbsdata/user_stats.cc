@@ -246,7 +246,9 @@ void GatherUserStats() {
       if (high != 0 && level >= high) continue;
 
       ++s.countedUsers;
-      char sex = text::UpperCaseChar(static_cast<char>(bytes[kUserSexAt]));
+      // Clearing bit 5 upper-cases "m" and "f" and turns no other byte into
+      // "M" or "F".
+      const unsigned sex = bytes[kUserSexAt] & 0xDFu;
       s.maleCount += sex == 'M';
       s.femaleCount += sex == 'F';
       const uint8_t age =
