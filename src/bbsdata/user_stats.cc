@@ -224,6 +224,9 @@ void GatherUserStats() {
   const PassAges ages(today);
   const uint8_t low = run::g_job.lowSecurityLevel;
   const uint8_t high = run::g_job.highSecurityLevel;
+  const unsigned high_bound = high == 0 ? 256u : high;  // 0: no high level
+  const unsigned levels_between =
+      high_bound > low + 1u ? high_bound - low - 1u : 0u;
   text::NameText* holder = s.holders;
   auto held = [holder](char letter) { return &holder[HolderIndex(letter)]; };
 
@@ -241,9 +244,11 @@ void GatherUserStats() {
       // the pass does no more than the comparisons ask for.
       const uint8_t flags = bytes[kUserFlagsAt];
       if ((flags & 0x03) != 0) continue;
-      const uint8_t level = bytes[kUserSecurityLevelAt];
-      if (level <= low) continue;
-      if (high != 0 && level >= high) continue;
+      // Counted: above the low level and, when there is one, below the
+      // high level; as one unsigned comparison, level - low - 1 below the
+      // count of levels between them.
+      const unsigned level = bytes[kUserSecurityLevelAt];
+      if (level - low - 1 >= levels_between) continue;
 
       ++s.countedUsers;
       // Clearing bit 5 upper-cases "m" and "f" and turns no other byte into
@@ -255,31 +260,31 @@ void GatherUserStats() {
           ages.Of(reinterpret_cast<const char*>(bytes + kUserBirthDateAt + 1));
       s.ageSum += age;
 
-      const uint16_t a = LoadU16(bytes, kUserCounterAAt);
-      const uint16_t g = LoadU16(bytes, kUserCounterGAt);
-      const uint16_t h = LoadU16(bytes, kUserCounterHAt);
-      const uint16_t q = LoadU16(bytes, kUserCounterQAt);
-      const int32_t j = LoadI32(bytes, kUserCounterJAt);
-      const int32_t k = LoadI32(bytes, kUserCounterKAt);
       if (BeatsAMaximum(LanesOf(bytes), maxima)) {
-        Offer(a, &s.a, held('A'), bytes);
+        Offer(LoadU16(bytes, kUserCounterAAt), &s.a, held('A'), bytes);
         Offer(LoadU16(bytes, kUserCounterBAt), &s.b, held('B'), bytes);
         Offer(LoadU16(bytes, kUserCounterCAt), &s.c, held('C'), bytes);
         Offer(LoadI32(bytes, kUserCounterEAt), &s.e, held('E'), bytes);
         Offer(LoadI32(bytes, kUserCounterFAt), &s.f, held('F'), bytes);
-        Offer(g, &s.g, held('G'), bytes);
-        Offer(h, &s.h, held('H'), bytes);
-        Offer(j, &s.j, held('J'), bytes);
-        Offer(k, &s.k, held('K'), bytes);
+        Offer(LoadU16(bytes, kUserCounterGAt), &s.g, held('G'), bytes);
+        Offer(LoadU16(bytes, kUserCounterHAt), &s.h, held('H'), bytes);
+        Offer(LoadI32(bytes, kUserCounterJAt), &s.j, held('J'), bytes);
+        Offer(LoadI32(bytes, kUserCounterKAt), &s.k, held('K'), bytes);
         Offer(LoadI32(bytes, kUserCounterMAt), &s.m, held('M'), bytes);
         Offer(LoadI32(bytes, kUserCounterNAt), &s.n, held('N'), bytes);
         Offer(LoadU16(bytes, kUserCounterPAt), &s.p, held('P'), bytes);
-        Offer(q, &s.q, held('Q'), bytes);
+        Offer(LoadU16(bytes, kUserCounterQAt), &s.q, held('Q'), bytes);
         maxima = MaximaOf(s);
       }
-      Offer(Quotient(q, a), &s.d, held('D'), bytes);
-      Offer(Quotient(h, g), &s.i, held('I'), bytes);
-      Offer(Quotient(k, j), &s.l, held('L'), bytes);
+      Offer(Quotient(LoadU16(bytes, kUserCounterQAt),
+                     LoadU16(bytes, kUserCounterAAt)),
+            &s.d, held('D'), bytes);
+      Offer(Quotient(LoadU16(bytes, kUserCounterHAt),
+                     LoadU16(bytes, kUserCounterGAt)),
+            &s.i, held('I'), bytes);
+      Offer(Quotient(LoadI32(bytes, kUserCounterKAt),
+                     LoadI32(bytes, kUserCounterJAt)),
+            &s.l, held('L'), bytes);
       Offer(uint8_t{bytes[kUserCounterRAt]}, &s.r, held('R'), bytes);
       if (age < s.s) {  // youngest: strictly less, so ties keep the first
         s.s = age;
