@@ -54,9 +54,15 @@ bool OnOrAfter(const DateOrder& date, const DateOrder& ignore) {
   return date.day >= ignore.day;
 }
 
-// The day's pieces come from its stored characters whatever its length.
-DateOrder OrderOfDay(const HistoryRecord& day) {
-  return OrderOf(std::string_view(day.date, sizeof day.date));
+// The day's pieces come from its eight stored characters whatever its
+// length.
+DateOrder OrderOfStored(const char* stored) {
+  int month = 0, day = 0, year = 0;
+  if (DigitDatePieces(stored, &month, &day, &year)) {
+    return DateOrder{YearRank(static_cast<uint16_t>(year)),
+                     static_cast<uint16_t>(month), static_cast<uint16_t>(day)};
+  }
+  return OrderOf(std::string_view(stored, 8));
 }
 
 // The date of a day's record, read only for a day that takes a statistic:
@@ -91,7 +97,7 @@ void OfferCToJ(const unsigned char* bytes, HistorySection* s,
 bool IsDayCounted(const HistoryRecord& day) {
   std::string_view ignore = run::g_job.dateToIgnore.view();
   if (ignore.empty()) return true;
-  return OnOrAfter(OrderOfDay(day), OrderOf(ignore));
+  return OnOrAfter(OrderOfStored(day.date), OrderOf(ignore));
 }
 
 void GatherHistoryStats() {
@@ -118,8 +124,7 @@ void GatherHistoryStats() {
       // Each field is read straight from the record where it is compared.
       const unsigned char* const bytes = first + at;
       const char* const stored = reinterpret_cast<const char*>(bytes + kDayDateAt + 1);
-      if (!every_day &&
-          !OnOrAfter(OrderOf(std::string_view(stored, 8)), ignore_order)) {
+      if (!every_day && !OnOrAfter(OrderOfStored(stored), ignore_order)) {
         continue;
       }
       ++s.dayCount;

@@ -6,6 +6,7 @@
 // taken as the capacity, so no decoder reads outside its record.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "text/short_string.h"
@@ -113,6 +114,38 @@ inline int32_t LoadI32(const unsigned char* bytes, int offset) {
                   static_cast<uint32_t>(bytes[offset + 2]) << 16 |
                   static_cast<uint32_t>(bytes[offset + 3]) << 24;
   return static_cast<int32_t>(bits);
+}
+
+// The MM/DD/YY pieces of a date's eight stored positions, the two
+// characters at 0, 3 and 6 each as a number, when all six of those
+// positions hold digits (nearly every stored date): true then. The passes
+// convert every date, and this takes one word for all three pieces; any
+// other date goes the general way of the caller.
+inline bool DigitDatePieces(const char* stored, int* first, int* second,
+                            int* third) {
+  uint64_t word = 0;
+  std::memcpy(&word, stored, sizeof word);
+  // The digit positions 0, 1, 3, 4, 6 and 7 (the bytes of the word in
+  // memory order, least significant first), less '0'.
+  constexpr uint64_t kDigitBytes = 0xFFFF00FFFF00FFFFull;
+  const uint64_t digits =
+      (word & kDigitBytes) ^ (0x3030303030303030ull & kDigitBytes);
+  // A byte is a digit when it is 0 to 9: no high bit, and 0x76 more than
+  // its low seven bits carries into no high bit.
+  const uint64_t not_digits =
+      (digits | ((digits & 0x7F7F7F7F7F7F7F7Full) +
+                 (0x7676767676767676ull & kDigitBytes))) &
+      (0x8080808080808080ull & kDigitBytes);
+  if (not_digits != 0) return false;
+  // Tens times ten plus units, for the three pieces at once: each lands in
+  // the byte of its tens, and 99 at most spills into no other piece.
+  constexpr uint64_t kTensBytes = 0x00FF0000FF0000FFull;
+  const uint64_t pieces =
+      (digits & kTensBytes) * 10 + ((digits >> 8) & kTensBytes);
+  *first = static_cast<int>(pieces & 0xFF);
+  *second = static_cast<int>((pieces >> 24) & 0xFF);
+  *third = static_cast<int>((pieces >> 48) & 0xFF);
+  return true;
 }
 
 inline HistoryRecord DecodeHistoryRecord(const unsigned char* bytes) {

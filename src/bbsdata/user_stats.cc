@@ -77,25 +77,10 @@ struct PassAges {
   }
 
   uint8_t Of(const char* birth_date) const {
-    uint64_t word = 0;
-    std::memcpy(&word, birth_date, sizeof word);
-    // The digit positions 0, 1, 3, 4, 6 and 7 (the bytes of the word in
-    // memory order, least significant first), less '0'.
-    constexpr uint64_t kDigitBytes = 0xFFFF00FFFF00FFFFull;
-    const uint64_t digits = (word & kDigitBytes) ^ (0x3030303030303030ull & kDigitBytes);
-    // A byte is a digit when it is 0 to 9: no high bit, and 0x76 more than
-    // its low seven bits carries into no high bit.
-    const uint64_t too_big =
-        (digits | ((digits & 0x7F7F7F7F7F7F7F7Full) + (0x7676767676767676ull & kDigitBytes))) &
-        (0x8080808080808080ull & kDigitBytes);
-    if (too_big != 0) return AgeOn(birth_date, *today);
-    // Tens times ten plus units, for the three pieces at once: each lands in
-    // the byte of its tens, and 99 at most spills into no other piece.
-    constexpr uint64_t kTensBytes = 0x00FF0000FF0000FFull;
-    const uint64_t pieces = (digits & kTensBytes) * 10 + ((digits >> 8) & kTensBytes);
-    const int month = static_cast<int>(pieces & 0xFF);
-    const int day = static_cast<int>((pieces >> 24) & 0xFF);
-    const int year = static_cast<int>((pieces >> 48) & 0xFF);
+    int month = 0, day = 0, year = 0;
+    if (!DigitDatePieces(birth_date, &month, &day, &year)) {
+      return AgeOn(birth_date, *today);
+    }
     int age = by_year[year];
     age -= BirthdayKey(month, day) > birthday_today;
     return static_cast<uint8_t>(age < 0 ? 99 : age);
