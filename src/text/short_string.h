@@ -13,6 +13,45 @@
 
 namespace text {
 
+// Copies n bytes from source to destination, which may overlap. Texts are
+// short, and for up to 32 bytes a few loads and stores cost less than a
+// call of the library's memmove; every byte is loaded before any is stored,
+// and none outside the n bytes is touched. (The compiler cannot see that n
+// stays within the text it copies into, hence the quieted warnings.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+inline void MoveBytes(char* destination, const char* source, size_t n) {
+  if (n > 32) {
+    std::memmove(destination, source, n);
+  } else if (n >= 16) {
+    char head[16], tail[16];
+    std::memcpy(head, source, 16);
+    std::memcpy(tail, source + n - 16, 16);
+    std::memcpy(destination, head, 16);
+    std::memcpy(destination + n - 16, tail, 16);
+  } else if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, source, 8);
+    std::memcpy(&tail, source + n - 8, 8);
+    std::memcpy(destination, &head, 8);
+    std::memcpy(destination + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, source, 4);
+    std::memcpy(&tail, source + n - 4, 4);
+    std::memcpy(destination, &head, 4);
+    std::memcpy(destination + n - 4, &tail, 4);
+  } else if (n > 0) {
+    char first = source[0], middle = source[n / 2], last = source[n - 1];
+    destination[0] = first;
+    destination[n / 2] = middle;
+    destination[n - 1] = last;
+  }
+}
+#pragma GCC diagnostic pop
+
 template <int N>
 struct ShortString {
   static_assert(N >= 1 && N <= 255, "capacity is 1 to 255 characters");
@@ -29,7 +68,7 @@ struct ShortString {
   // Keeps the first min(t.size(), N) characters of t.
   void Assign(std::string_view t) {
     size_t n = t.size() < size_t{N} ? t.size() : size_t{N};
-    if (n > 0) std::memmove(chars, t.data(), n);
+    MoveBytes(chars, t.data(), n);
     length = static_cast<uint8_t>(n);
   }
   ShortString& operator=(std::string_view t) {
@@ -46,7 +85,7 @@ struct ShortString {
   void Append(std::string_view t) {
     size_t room = size_t{N} - length;
     size_t n = t.size() < room ? t.size() : room;
-    if (n > 0) std::memmove(chars + length, t.data(), n);
+    MoveBytes(chars + length, t.data(), n);
     length = static_cast<uint8_t>(length + n);
   }
   void Append(char c) {

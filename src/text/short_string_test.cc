@@ -16,6 +16,24 @@ TEST(ShortString, AssignmentKeepsTheFirstCapacityCharacters) {
   EXPECT_EQ("a", one.view());
 }
 
+// Short texts are copied by blocks that overlap within the text; every
+// length, and a text assigned a view of itself, comes out whole.
+TEST(ShortString, CopiesEveryLengthAndViewsOfItself) {
+  std::string source;
+  for (int i = 0; i < 80; ++i) source += static_cast<char>('!' + i);
+  for (size_t n = 0; n <= 70; ++n) {
+    SCOPED_TRACE(n);
+    Text copy(std::string_view(source).substr(0, n));
+    EXPECT_EQ(source.substr(0, n), copy.str());
+    Text appended("ab");
+    appended.Append(std::string_view(source).substr(5, n));
+    EXPECT_EQ("ab" + source.substr(5, n), appended.str());
+    Text shifted(source.substr(0, 70));
+    shifted = shifted.view().substr(70 - n);  // the last n characters
+    EXPECT_EQ(source.substr(70 - n, n), shifted.str());
+  }
+}
+
 TEST(ShortString, CodeZeroIsAnOrdinaryCharacter) {
   std::string with_zero("a\0b", 3);
   Text t(with_zero);
