@@ -144,7 +144,7 @@ void FieldForCode(ScanState* state, const platform::LocalTime& now) {
   // A "#" code is two characters; the others are three, and their second
   // character is a letter, so the character before the last tells them apart.
   if (line.At(p - 1) == '#') {
-    state->field = CountOrClockText(state, letter, now);
+    state->field.Assign(CountOrClockText(state, letter, now).view());
     return;
   }
   if (p < 3) return;
@@ -158,7 +158,7 @@ void FieldForCode(ScanState* state, const platform::LocalTime& now) {
           start == '!' ? UserValueText(letter) : HistoryValueText(letter);
       state->valueTextKnown[slot] = true;
     }
-    state->field = state->valueTexts[slot];
+    state->field.Assign(state->valueTexts[slot].view());
   } else if (start == '!' && kind == 'N') {
     if (letter >= 'A' && letter <= 'T' && letter != 'O') {
       state->field = bbsdata::g_stats.user.holders[bbsdata::HolderIndex(letter)];
