@@ -8,11 +8,20 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Characters from..from+1 of a date (1-based), with a leading "0" removed.
-text::Text TwoCharacterNumber(const text::Text& date, int from) {
-  text::Text part = text::Substring(date.view(), from, 2);
-  if (part.size() == 2 && part.At(1) == '0') text::DeleteRange(part, 1, 1);
-  return part;
+// Keeps characters from..from+1 of a date (1-based, both there), with a
+// leading "0" removed. Done in place: every date code with a style does it.
+void KeepTwoCharacterNumber(text::Text* date, int from) {
+  char tens = date->At(from);
+  char units = date->At(from + 1);
+  date->Clear();
+  if (tens != '0') date->Append(tens);
+  date->Append(units);
+}
+
+// Keeps count characters from position from (1-based, all there).
+void KeepCharacters(text::Text* text, int from, int count) {
+  text->Assign(text->view().substr(static_cast<size_t>(from - 1),
+                                   static_cast<size_t>(count)));
 }
 
 }  // namespace
@@ -33,14 +42,14 @@ void ApplyDateStyle(ScanState* state) {
       if (length < 5) {
         field.Clear();
       } else {
-        field = TwoCharacterNumber(field, 4);
+        KeepTwoCharacterNumber(&field, 4);
       }
       break;
     case 'M':
       if (length < 2) {
         field.Clear();
       } else {
-        field = TwoCharacterNumber(field, 1);
+        KeepTwoCharacterNumber(&field, 1);
       }
       break;
     case 'T': {
@@ -48,17 +57,16 @@ void ApplyDateStyle(ScanState* state) {
         field.Clear();
         break;
       }
-      text::ParsedInteger month =
-          text::ParseInteger(text::Substring(field.view(), 1, 2).view());
+      text::ParsedInteger month = text::ParseInteger(field.view().substr(0, 2));
       int number = month.errorPosition == 0 ? month.value : 0;
       if (number >= 1 && number <= 12) field = g_names.months[number];
       break;
     }
     case 'Y':
       if (length == 8) {
-        field = text::Substring(field.view(), 7, 2);
+        KeepCharacters(&field, 7, 2);
       } else if (length == 10) {
-        field = text::Substring(field.view(), 7, 4);
+        KeepCharacters(&field, 7, 4);
       }
       break;
   }
