@@ -85,21 +85,9 @@ void TakeOption(const text::Text& parameter) {
       }
       g_job.dateToIgnore = value.substr(0, 8);
       break;
-    // The flags ignore whatever follows their letter.
-    case 'A':
-      g_job.nonAbortable = true;
-      break;
-    case 'B':
-      g_job.pauseBeginning = true;
-      break;
-    case 'E':
-      g_job.pauseEnding = true;
-      break;
-    case 'C':
-      g_job.clearScreen = true;
-      break;
     default:
-      console::ReportBadOption(parameter);
+      // The flags ignore whatever follows their letter.
+      if (!SetDisplayFlag(p[1])) console::ReportBadOption(parameter);
   }
 }
 

@@ -94,19 +94,8 @@ void ScanOptions(std::string_view field, ListLineResult* result) {
           i += 8;
         }
         break;
-      case 'A':
-        g_job.nonAbortable = true;
-        break;
-      case 'B':
-        g_job.pauseBeginning = true;
-        break;
-      case 'E':
-        g_job.pauseEnding = true;
-        break;
-      case 'C':
-        g_job.clearScreen = true;
-        break;
       default:
+        SetDisplayFlag(letter);  // any other character is ignored
         break;
     }
   }

@@ -40,6 +40,10 @@ extern BulletinJob g_job;
 // Every field back to zero or empty, as at program start.
 void ResetRunState();
 
+// Sets the job's flag of the option letter A, B, E or C (upper case) and
+// returns true; any other letter changes nothing and returns false.
+bool SetDisplayFlag(char letter);
+
 // The one-character text of code 0 that -@ stores in both paths, so that
 // they count as set.
 inline constexpr char kPlaceholder[] = {'\0'};
