@@ -15,6 +15,7 @@
 #include "bulletin/scan_state.h"
 #include "console/screen.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/sharing.h"
 #include "run/settings.h"
 
@@ -32,6 +33,7 @@ void ResetProgramState() {
   console::ResetScreen();
   platform::SetClockForTesting(nullptr);
   platform::SetSharingForTesting(nullptr);
+  platform::SetOpenAttemptHookForTesting(nullptr);
 }
 
 TempDir::TempDir() {

@@ -10,7 +10,8 @@
 namespace fixture {
 
 // Every program-wide record back to its start state (run settings and job,
-// statistics, BBS records, name tables, screen) and every test hook off.
+// statistics, BBS records, name tables, screen) and every test hook (clock,
+// sharing, open attempts) off.
 // Fixtures call it in SetUp.
 void ResetProgramState();
 
