@@ -6,6 +6,9 @@
 // not be written, and that every file the run left behind is a whole
 // bulletin, header to trailer, whichever line ended the run.
 //
+// An input of odd length follows a comment line that fills most of the
+// 64 KiB file buffer, so that its lines run across a refill.
+//
 // So that no input can reach outside the scratch directory, every "/" and
 // "\" of the input becomes "_": a path can then only name a file of the
 // scratch directory, or of B through the main directory B\.
@@ -104,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string list(reinterpret_cast<const char*>(data), size);
   for (char& c : list) {
     if (c == '/' || c == '\\') c = '_';
+  }
+  if (size % 2 == 1) {
+    size_t fill = 64 * 1024 - 2 - size % 61;
+    list = ";" + std::string(fill - 1, 'x') + "\r\n" + list;
   }
   fuzz::PutFile("L.LST", list);
 

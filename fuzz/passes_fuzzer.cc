@@ -4,7 +4,9 @@
 // whole file does not, and checks the counts and one maximum of each pass
 // against a model that reads the records' bytes independently.
 //
-// Input: byte 0 picks the pass (bit 0); bytes 1-2 are the low and high
+// Input: byte 0 picks the pass (bit 0) and whether the rest is repeated
+// until the file is longer than the 64 KiB that the file buffer holds, so
+// that records run across a refill (bit 1); bytes 1-2 are the low and high
 // security levels; byte 3 picks the date to ignore; the rest is the file.
 
 #include <cstdint>
@@ -22,6 +24,10 @@
 #include "run/settings.h"
 
 namespace {
+
+// Longer than the file buffer (64 KiB), by more than one record of either
+// file.
+constexpr size_t kPastOneBuffer = 64 * 1024 + 2 * 694;
 
 bool ScreenShows(std::string_view message) {
   for (const auto& row : console::g_screen.cells) {
@@ -199,7 +205,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool filtered = data[3] % 6 != 0;
   if (filtered) run::g_job.dateToIgnore = kDates[data[3] % 6 - 1];
   bbsdata::g_config.dataDirectory = "";
-  std::string_view file(reinterpret_cast<const char*>(data + 4), size - 4);
+  std::string body(reinterpret_cast<const char*>(data + 4), size - 4);
+  std::string repeated;
+  if ((data[0] & 2) != 0 && !body.empty()) {
+    while (repeated.size() < kPastOneBuffer) repeated += body;
+  }
+  std::string_view file = repeated.empty() ? std::string_view(body) : repeated;
   const char* name = users ? "USERS.DAT" : "HISTORY.DAT";
   fuzz::PutFile(name, file);
 

@@ -6,8 +6,10 @@
 // over 255 characters, and every line without a code start character copied
 // as it stands (centred when it began with "$").
 //
-// Input: byte 0 holds the flags (bits 0-3: A, B, E, C) and picks the table
-// (bits 4-5); the rest is the template.
+// Input: byte 0 holds the flags (bits 0-3: A, B, E, C), picks the table
+// (bits 4-5) and whether the rest is repeated until the template is longer
+// than the 64 KiB that the file buffer holds, so that lines run across a
+// refill (bit 6); the rest is the template.
 
 #include <cstdint>
 #include <string>
@@ -214,8 +216,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FillTable((flags >> 4) & 3);
   run::g_job.templatePath = "T.TPL";
   run::g_job.bulletinPath = "B.BUL";
-  std::string_view template_text(reinterpret_cast<const char*>(data + 1),
-                                 size - 1);
+  std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::string repeated;
+  if ((flags & 0x40) != 0 && !body.empty()) {
+    while (repeated.size() < 64 * 1024 + 300) repeated += body;
+  }
+  std::string_view template_text =
+      repeated.empty() ? std::string_view(body) : repeated;
   fuzz::PutFile("T.TPL", template_text);
   fuzz::PutFile("B.BUL", "an older bulletin");
 
