@@ -5,6 +5,7 @@
 // field's character positions. A length byte above a field's capacity is
 // taken as the capacity, so no decoder reads outside its record.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -115,6 +116,12 @@ inline int32_t LoadI32(const unsigned char* bytes, int offset) {
                   static_cast<uint32_t>(bytes[offset + 3]) << 24;
   return static_cast<int32_t>(bits);
 }
+
+// The passes read several fields as one machine word in memory order (the
+// date pieces below, the user counters as vectors), which is the record's
+// order only on a little-endian machine.
+static_assert(std::endian::native == std::endian::little,
+              "the record passes read little-endian words in place");
 
 // The MM/DD/YY pieces of a date's eight stored positions, the two
 // characters at 0, 3 and 6 each as a number, when all six of those
