@@ -61,12 +61,19 @@ class TemplateProcessorTest : public ::testing::Test {
   void SetUp() override {
     fixture::ResetProgramState();
     run::g_settings.retryCount = 1;
-    run::g_job.templatePath = dir_.File("T.TPL");
-    run::g_job.bulletinPath = dir_.File("T.BUL");
-    ASSERT_EQ(dir_.File("T.TPL"), run::g_job.templatePath.str())
-        << "the temporary directory's path is too long for a DOS path";
+    // The pass runs in the test's directory and names its files there, so
+    // that a message, of which the status line shows 69 characters, holds
+    // the whole name wherever the machine keeps its temporary files.
+    previous_directory_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    run::g_job.templatePath = "T.TPL";
+    run::g_job.bulletinPath = "T.BUL";
     g_clock_reads = 0;
     platform::SetClockForTesting(&TickingClock);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_directory_);
+    fixture::ResetProgramState();
   }
 
   std::string Run(const std::string& template_bytes) {
@@ -90,6 +97,7 @@ class TemplateProcessorTest : public ::testing::Test {
   }
 
   fixture::TempDir dir_;
+  std::filesystem::path previous_directory_;
 };
 
 TEST_F(TemplateProcessorTest, EmptyTemplateGivesTheFrameAndTheFlaggedLines) {
@@ -320,8 +328,7 @@ TEST_F(TemplateProcessorTest, MissingTemplateLeavesTheBulletinAlone) {
   } catch (const console::RunEnded& end) {
     EXPECT_EQ(0, end.exitCode);
   }
-  EXPECT_EQ("Error opening template \"" + dir_.File("T.TPL") + "\".",
-            StatusLine());
+  EXPECT_EQ("Error opening template \"T.TPL\".", StatusLine());
   EXPECT_FALSE(fixture::FileExists(dir_.File("T.BUL")));
 
   fixture::WriteFile(dir_.File("T.BUL"), "earlier bulletin\r\n");
@@ -333,10 +340,9 @@ TEST_F(TemplateProcessorTest, BulletinThatCannotBeCreatedEndsTheRun) {
   console::DrawTitle();
   console::DrawStatusPanel("");
   fixture::WriteFile(dir_.File("T.TPL"), "text\r\n");
-  run::g_job.bulletinPath = dir_.File("NO/SUCH/DIR.BUL");
+  run::g_job.bulletinPath = "NO/SUCH/DIR.BUL";
   EXPECT_THROW(ProcessTemplate(), console::RunEnded);
-  EXPECT_EQ("Error opening bulletin \"" + dir_.File("NO/SUCH/DIR.BUL") + "\".",
-            StatusLine());
+  EXPECT_EQ("Error opening bulletin \"NO/SUCH/DIR.BUL\".", StatusLine());
 }
 
 // A file-size limit makes the bulletin's writes fail part way: the failure
@@ -366,8 +372,7 @@ TEST_F(TemplateProcessorTest, FailedWriteEndsTheRunAtTheLine) {
   std::signal(SIGXFSZ, old_handler);
 
   EXPECT_EQ(0, exit_code);
-  EXPECT_EQ("Error writing to bulletin \"" + dir_.File("T.BUL") + "\".",
-            StatusLine());
+  EXPECT_EQ("Error writing to bulletin \"T.BUL\".", StatusLine());
   std::string written = fixture::ReadFile(dir_.File("T.BUL"));
   EXPECT_EQ(10000u, written.size());
   EXPECT_EQ(0, written.compare(0, kHeader.size(), kHeader));

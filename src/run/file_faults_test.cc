@@ -161,8 +161,10 @@ TEST_F(FileFaultsTest, BulletinBeingReadIsNotEmptied) {
   ASSERT_TRUE(caller.holding());
   fixture::RunResult result = Run(50);
   EXPECT_EQ(0, result.exitCode);
+  // The status line shows the message's first 69 characters.
   EXPECT_NE(std::string::npos,
-            result.output.find("Error opening bulletin " + Quoted("TOP.BUL")))
+            result.output.find(
+                ("Error opening bulletin " + Quoted("TOP.BUL")).substr(0, 69)))
       << result.output;
   EXPECT_EQ(kOldBulletin, fixture::ReadFile(bbs_.File("TOP.BUL")));
 }
