@@ -50,7 +50,7 @@ bool ScratchFilesystem::RemountReadOnly() {
 }
 
 LockingChild::LockingChild(const std::string& path, LockType type,
-                           LockCall call) {
+                           LockCall call, long start, long length) {
   int ready[2], release[2];
   if (pipe2(ready, O_CLOEXEC) != 0) return;
   if (pipe2(release, O_CLOEXEC) != 0) {
@@ -69,6 +69,8 @@ LockingChild::LockingChild(const std::string& path, LockType type,
       std::memset(&lock, 0, sizeof lock);
       lock.l_type = type == LockType::kShared ? F_RDLCK : F_WRLCK;
       lock.l_whence = SEEK_SET;
+      lock.l_start = start;
+      lock.l_len = length;
       int command =
           call == LockCall::kOpenFileDescription ? F_OFD_SETLK : F_SETLK;
       if (fcntl(fd, command, &lock) == 0) answer = 'L';

@@ -42,11 +42,13 @@ class ScratchFilesystem {
 enum class LockCall { kOpenFileDescription, kProcess };
 enum class LockType { kShared, kExclusive };
 
-// A child process that opens path, locks the whole file and holds the lock
-// until Release() (or the end of the object).
+// A child process that opens path, locks length bytes from byte start (0:
+// up to the end of the file, however long it grows; the default locks the
+// whole file) and holds the lock until Release() (or the end of the object).
 class LockingChild {
  public:
-  LockingChild(const std::string& path, LockType type, LockCall call);
+  LockingChild(const std::string& path, LockType type, LockCall call,
+               long start = 0, long length = 0);
   ~LockingChild();
   LockingChild(const LockingChild&) = delete;
   LockingChild& operator=(const LockingChild&) = delete;

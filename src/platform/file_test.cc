@@ -1,7 +1,12 @@
 #include "platform/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "testing/file_situations.h"
 #include "testing/test_support.h"
@@ -174,6 +180,90 @@ TEST_F(FileTest, OnlyRegularFilesOpen) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir_.File("DIR")));
   EXPECT_TRUE(std::filesystem::is_fifo(dir_.File("FIFO")));
+}
+
+// A fifo or a device is refused on what stands at the path, before any
+// open: a program at the other end of a fifo never sees the run come and
+// go, and a device never sees an open it could act on. inotify reports
+// every open of the watched node, and a reader of the fifo would see
+// POLLHUP once a writer had opened and closed it.
+TEST_F(FileTest, FifosAndDevicesAreRefusedWithoutBeingOpened) {
+  ASSERT_EQ(0, mkfifo(dir_.File("FIFO").c_str(), 0644));
+  std::vector<std::string> paths = {dir_.File("FIFO")};
+  // A device node of its own (the null device), so that no other program's
+  // opens of /dev/null are seen.
+  if (mknod(dir_.File("NULL").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    paths.push_back(dir_.File("NULL"));
+  }
+  // The reader at the other end: with it there, a writer's open of the fifo
+  // would go through.
+  int reader = open(dir_.File("FIFO").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0) << std::strerror(errno);
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0) << std::strerror(errno);
+  for (const std::string& path : paths) {
+    ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN), 0) << path;
+  }
+  for (const std::string& path : paths) {
+    for (OpenMode mode : kAllModes) {
+      SCOPED_TRACE(path + " " + ModeName(mode));
+      File file;
+      int error_number = 0;
+      EXPECT_FALSE(TryOpen(path, mode, &file, &error_number));
+      // The events of an open are queued before the open returns.
+      char events[4096];
+      EXPECT_EQ(-1, read(watch, events, sizeof events)) << "opened";
+      EXPECT_EQ(EAGAIN, errno);
+      struct pollfd other_end = {reader, POLLIN, 0};
+      EXPECT_EQ(0, poll(&other_end, 1, 0)) << "the reader saw a writer";
+    }
+  }
+  close(watch);
+  close(reader);
+}
+
+// A lock on part of the file, as another program may take on a record,
+// still keeps the opens that need the file's lock out.
+TEST_F(FileTest, ALockOnPartOfTheFileCountsAsHeld) {
+  const std::string kContents = "held in part by a node";
+  const long kLastByte = static_cast<long>(kContents.size()) - 1;
+  struct Case {
+    const char* part;
+    long start, length;
+    LockType type;
+    OpenMode tried;
+    bool opens;
+  };
+  const Case kCases[] = {
+      {"first byte", 0, 1, LockType::kExclusive, OpenMode::kReadDenyWrite,
+       false},
+      {"first byte", 0, 1, LockType::kShared, OpenMode::kWriteDenyAll, false},
+      {"first byte", 0, 1, LockType::kShared, OpenMode::kReadDenyWrite, true},
+      {"first byte", 0, 1, LockType::kExclusive, OpenMode::kReadDenyNone, true},
+      {"last byte", kLastByte, 1, LockType::kExclusive,
+       OpenMode::kReadDenyWrite, false},
+      {"last byte", kLastByte, 1, LockType::kShared, OpenMode::kWriteDenyAll,
+       false},
+      {"past the end", kLastByte + 100, 1, LockType::kShared,
+       OpenMode::kWriteDenyAll, false},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(std::string(test.part) + ", " + ModeName(test.tried));
+    for (LockCall call : {LockCall::kOpenFileDescription, LockCall::kProcess}) {
+      WriteWholeFile(dir_.File("NODE.DAT"), kContents);
+      fixture::LockingChild node(dir_.File("NODE.DAT"), test.type, call,
+                                 test.start, test.length);
+      ASSERT_TRUE(node.holding());
+      File file;
+      int error_number = 0;
+      EXPECT_EQ(test.opens, TryOpen(dir_.File("NODE.DAT"), test.tried, &file,
+                                    &error_number));
+      if (!test.opens) {
+        EXPECT_EQ(EAGAIN, error_number);
+      }
+      EXPECT_EQ(kContents, Contents("NODE.DAT"));
+    }
+  }
 }
 
 TEST_F(FileTest, MissingFilesFailToReadAndAreCreatedToWrite) {
@@ -350,6 +440,94 @@ TEST_F(FileTest, FullDiskFailsTheCloseThatWritesTheLastPart) {
   EXPECT_FALSE(CloseFile(&file, &error_number));
   EXPECT_EQ(ENOSPC, error_number);
   EXPECT_EQ(-1, file.fd);
+}
+
+// Bytes that each tell their place, so that a byte written twice or left
+// out shows.
+std::string NumberedBytes(size_t n) {
+  std::string bytes;
+  for (size_t i = 0; i < n; ++i) {
+    bytes += static_cast<char>(i % 251 + (i / 251) % 5);
+  }
+  return bytes;
+}
+
+// A disk with room for part of the buffer: the write that flushes it at the
+// close goes out short, the rest meets the full disk, and the close fails
+// with the bytes that fitted in the file and nothing else.
+TEST_F(FileTest, AShortWriteOnANearlyFullDiskFailsTheCloseAndKeepsAPrefix) {
+  fixture::ScratchFilesystem disk(64);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  ASSERT_TRUE(disk.Fill("FILLER"));
+  // Two pages of room again.
+  const std::string filler = disk.File("FILLER");
+  const auto filled = std::filesystem::file_size(filler);
+  ASSERT_GT(filled, 8192u);
+  std::filesystem::resize_file(filler, filled - 8192);
+
+  File file;
+  int error_number = 0;
+  ASSERT_TRUE(TryOpen(disk.File("TOP.BUL"), OpenMode::kWriteDenyAll, &file,
+                      &error_number));
+  const std::string bytes = NumberedBytes(file.capacity);
+  ASSERT_TRUE(WriteBytes(&file, bytes.data(), bytes.size(), &error_number));
+  EXPECT_FALSE(CloseFile(&file, &error_number));
+  EXPECT_EQ(ENOSPC, error_number);
+  std::string written = fixture::ReadFile(disk.File("TOP.BUL"));
+  EXPECT_GT(written.size(), 0u) << "the first write should have gone out";
+  EXPECT_LT(written.size(), bytes.size());
+  EXPECT_TRUE(bytes.compare(0, written.size(), written) == 0)
+      << "the file is not a prefix of what was written";
+}
+
+// A write that goes out short is resumed at the first byte that did not go
+// out. Here the second half of the buffer cannot be read, so the first
+// write stops at it and the resumed one fails; a resumption from anywhere
+// else would write readable bytes a second time.
+TEST_F(FileTest, AShortWriteResumesAtTheFirstByteNotWritten) {
+  File file;
+  Open("TOP.BUL", OpenMode::kWriteDenyAll, &file);
+  const std::string bytes = NumberedBytes(file.capacity);
+  int error_number = 0;
+  ASSERT_TRUE(WriteBytes(&file, bytes.data(), bytes.size(), &error_number));
+  const size_t half = file.capacity / 2;
+  ASSERT_EQ(0u, half % static_cast<size_t>(sysconf(_SC_PAGESIZE)));
+  ASSERT_EQ(0, mprotect(file.buffer.get() + half, half, PROT_NONE));
+  EXPECT_FALSE(CloseFile(&file, &error_number));
+  EXPECT_EQ(EFAULT, error_number);
+  EXPECT_EQ(bytes.substr(0, half), Contents("TOP.BUL"));
+}
+
+// The kilobytes of address space the process has mapped.
+long MappedKib() {
+  std::string status = fixture::ReadFile("/proc/self/status");
+  size_t at = status.find("VmSize:");
+  if (at == std::string::npos) return -1;
+  return std::stol(status.substr(at + 7));
+}
+
+// A list of many bulletins opens and closes files all the run long: every
+// close, and every open over a file still open, gives its buffer back.
+TEST_F(FileTest, ClosingAFileGivesItsBufferBack) {
+  WriteWholeFile(dir_.File("USERS.DAT"), "records");
+  auto open_and_close = [this] {
+    File file;
+    int error_number = 0;
+    Open("USERS.DAT", OpenMode::kReadDenyNone, &file);
+    char byte;
+    ASSERT_EQ(1, ReadBytes(&file, &byte, 1, &error_number));
+    Open("USERS.DAT", OpenMode::kReadDenyWrite, &file);  // over the open one
+    ASSERT_TRUE(CloseFile(&file, &error_number));
+    Open("TOP.BUL", OpenMode::kWriteDenyAll, &file);
+    ASSERT_TRUE(WriteBytes(&file, "x", 1, &error_number));
+    ASSERT_TRUE(CloseFile(&file, &error_number));
+  };
+  open_and_close();  // whatever the first opens map for good
+  const long before = MappedKib();
+  ASSERT_GT(before, 0);
+  for (int i = 0; i < 200; ++i) open_and_close();
+  // 200 rounds of one 128 KiB and two 16 KiB buffers would be 32 MiB.
+  EXPECT_LT(MappedKib() - before, 1024) << "KiB more mapped";
 }
 
 }  // namespace
