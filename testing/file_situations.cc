@@ -1,11 +1,13 @@
 #include "testing/file_situations.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -113,6 +115,46 @@ void LockingChild::Release() {
   pid_ = -1;
   release_fd_ = -1;
   holding_ = false;
+}
+
+ReadFailsAfter::ReadFailsAfter(const std::string& bytes) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  if (bytes.empty() || bytes.size() % page != 0) return;
+  if (access("/proc/self/mem", R_OK) != 0) return;
+  int fd = open(dir_.File("BYTES").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  bool written = write(fd, bytes.data(), bytes.size()) ==
+                 static_cast<ssize_t>(bytes.size());
+  void* mapped =
+      written ? mmap(nullptr, bytes.size() + page, PROT_READ, MAP_SHARED, fd, 0)
+              : MAP_FAILED;
+  close(fd);
+  if (mapped == MAP_FAILED) return;
+  address_ = static_cast<char*>(mapped);
+  mapped_ = bytes.size() + page;
+}
+
+ReadFailsAfter::~ReadFailsAfter() {
+  if (address_ != nullptr) munmap(address_, mapped_);
+}
+
+int ReadFailsAfter::PlaceOpenDescriptors() const {
+  if (address_ == nullptr) return 0;
+  const std::string memory = "/proc/" + std::to_string(getpid()) + "/mem";
+  // In /proc/self/mem a byte's offset is its address.
+  const off_t offset =
+      static_cast<off_t>(reinterpret_cast<uintptr_t>(address_));
+  int placed = 0;
+  for (int fd = 0; fd < 1024; ++fd) {
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    char target[256];
+    ssize_t n = readlink(link.c_str(), target, sizeof target);
+    if (n <= 0 || std::string(target, static_cast<size_t>(n)) != memory) {
+      continue;
+    }
+    if (lseek(fd, offset, SEEK_SET) == offset) ++placed;
+  }
+  return placed;
 }
 
 }  // namespace fixture

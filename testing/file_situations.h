@@ -1,8 +1,8 @@
 #pragma once
 
 // Situations that files meet on a real system, made for tests: a small
-// filesystem that fills up or turns read-only, and another process that
-// holds a lock on a file.
+// filesystem that fills up or turns read-only, another process that holds
+// a lock on a file, and a file whose reads fail part way.
 
 #include <string>
 
@@ -62,6 +62,33 @@ class LockingChild {
   int pid_ = -1;
   int release_fd_ = -1;  // writing a byte here tells the child to release
   bool holding_ = false;
+};
+
+// A file whose first reads succeed and whose next one fails, as at a bad
+// sector: /proc/self/mem, a regular file, placed where this process has
+// mapped the bytes, with one page mapped after them that lies beyond the
+// end of the file backing them and so cannot be read. A read of the bytes
+// gives them (at most their size); the read after fails with EIO.
+class ReadFailsAfter {
+ public:
+  // bytes: a whole number of pages.
+  explicit ReadFailsAfter(const std::string& bytes);
+  ~ReadFailsAfter();
+  ReadFailsAfter(const ReadFailsAfter&) = delete;
+  ReadFailsAfter& operator=(const ReadFailsAfter&) = delete;
+
+  // False when /proc/self/mem is not there or the bytes could not be
+  // mapped; the test should skip.
+  bool ready() const { return address_ != nullptr; }
+  // Moves every descriptor this process has open on /proc/self/mem (opened
+  // as "/proc/self/mem" or through a link to it) to the first of the bytes.
+  // Returns how many were moved.
+  int PlaceOpenDescriptors() const;
+
+ private:
+  TempDir dir_;
+  char* address_ = nullptr;
+  size_t mapped_ = 0;
 };
 
 }  // namespace fixture

@@ -15,7 +15,9 @@
 #include "console/run_end.h"
 #include "console/screen.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "run/settings.h"
+#include "testing/file_situations.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
 
@@ -398,6 +400,49 @@ TEST_F(TemplateProcessorTest, FailedEndOfTemplateTestEndsTheRunAsAnIoFailure) {
   EXPECT_EQ(EIO, end.exitCode);
   EXPECT_EQ(EIO, end.ioErrorNumber);
   EXPECT_EQ("~SP\r\n" + kHeader, fixture::ReadFile(dir_.File("T.BUL")));
+}
+
+const fixture::ReadFailsAfter* g_failing_disk = nullptr;
+int g_placed_descriptors = 0;
+
+// The template is opened before the bulletin: at the bulletin's open
+// attempt its descriptor is there to be placed.
+void PlaceTheTemplateOnTheFailingDisk() {
+  g_placed_descriptors += g_failing_disk->PlaceOpenDescriptors();
+}
+
+// The reader refills its buffer to look for the LF after a CR that ends
+// it; a read that fails there is the template's reading error, an orderly
+// end with its message, not an unexpected input/output failure. The lines
+// before it are in the bulletin.
+TEST_F(TemplateProcessorTest,
+       FailedReadAfterACrThatEndsTheBufferIsAReadingError) {
+  // 16 KiB, the text buffer's size: the CR is the last byte of the first
+  // fill.
+  const std::string bytes = "first\r\n" + std::string(16384 - 8, 'x') + "\r";
+  fixture::ReadFailsAfter disk(bytes);
+  if (!disk.ready()) GTEST_SKIP() << "no /proc/self/mem to read the bytes";
+  std::error_code error;
+  std::filesystem::create_symlink("/proc/self/mem", dir_.File("T.TPL"), error);
+  ASSERT_FALSE(error) << error.message();
+  g_failing_disk = &disk;
+  g_placed_descriptors = 0;
+  platform::SetOpenAttemptHookForTesting(&PlaceTheTemplateOnTheFailingDisk);
+  console::DrawTitle();
+  console::DrawStatusPanel("");
+  console::RunEnded end{-1, -1};
+  try {
+    ProcessTemplate();
+    ADD_FAILURE() << "the run should have ended";
+  } catch (const console::RunEnded& caught) {
+    end = caught;
+  }
+  platform::SetOpenAttemptHookForTesting(nullptr);
+  ASSERT_GE(g_placed_descriptors, 1) << "the template was not placed";
+  EXPECT_EQ(0, end.exitCode);
+  EXPECT_EQ(0, end.ioErrorNumber);
+  EXPECT_EQ("Error reading from template \"T.TPL\".", StatusLine());
+  EXPECT_EQ(kHeader + "first\r\n", fixture::ReadFile(dir_.File("T.BUL")));
 }
 
 }  // namespace

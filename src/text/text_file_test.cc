@@ -9,6 +9,7 @@
 
 #include "console/run_end.h"
 #include "platform/file.h"
+#include "testing/file_situations.h"
 #include "testing/test_support.h"
 
 namespace text {
@@ -128,6 +129,31 @@ TEST_F(TextFileTest, AFailedReadIsReported) {
   } catch (const console::RunEnded& end) {
     EXPECT_EQ(EBADF, end.exitCode);
   }
+  platform::CloseFile(&file, &error_number);
+}
+
+// A CR that ends what the buffer holds: looking for its LF refills the
+// buffer, and when that read fails the line is a failed read, not a line
+// that the end of the file ended.
+TEST_F(TextFileTest, AFailedReadAfterACrThatEndsTheBufferIsReported) {
+  // 16 KiB, the text buffer's size: the CR is the last byte of the first
+  // fill.
+  const std::string bytes = "A\r\n" + std::string(16384 - 4, 'x') + "\r";
+  fixture::ReadFailsAfter disk(bytes);
+  if (!disk.ready()) GTEST_SKIP() << "no /proc/self/mem to read the bytes";
+  platform::File file;
+  int error_number = 0;
+  ASSERT_TRUE(platform::TryOpen("/proc/self/mem", platform::OpenMode::kRead,
+                                &file, &error_number))
+      << error_number;
+  ASSERT_GE(disk.PlaceOpenDescriptors(), 1);
+  Text line;
+  ASSERT_FALSE(AtTextEnd(&file));
+  EXPECT_TRUE(ReadTextLine(&file, &line));
+  EXPECT_EQ("A", line.str());
+  ASSERT_FALSE(AtTextEnd(&file));
+  EXPECT_FALSE(ReadTextLine(&file, &line));
+  EXPECT_EQ(std::string(255, 'x'), line.str());
   platform::CloseFile(&file, &error_number);
 }
 
