@@ -75,6 +75,24 @@ TEST_F(IsDayCountedTest, KeepsTheDaysOnOrAfterTheDateToIgnore) {
   }
 }
 
+// A stored year "-1" to "-9" reads as 65535 to 65527, the piece being an
+// unsigned 16-bit number: such a day comes after every date to ignore,
+// those of 2000 to 2079 (stored 00 to 79) too.
+TEST_F(IsDayCountedTest, NegativeStoredYearsComeAfterEveryDateToIgnore) {
+  const char* const kIgnored[] = {"01/01/00", "06/15/25", "12/31/79",
+                                  "01/01/80", "12/31/99"};
+  for (const char* ignore : kIgnored) {
+    run::g_job.dateToIgnore = ignore;
+    for (int year = 1; year <= 9; ++year) {
+      const std::string date = "12/31/-" + std::to_string(year);
+      HistoryRecord day;
+      std::memcpy(day.date, date.data(), 8);
+      day.dateLength = 8;
+      EXPECT_TRUE(IsDayCounted(day)) << date << " against " << ignore;
+    }
+  }
+}
+
 TEST_F(GatherHistoryStatsTest, AnEmptyFileCountsNoDays) {
   g_stats.history.dayCount = 3;
   g_stats.history.a = 3;
@@ -165,6 +183,20 @@ TEST_F(GatherHistoryStatsTest, DaysBeforeTheDateToIgnoreAreLeftOut) {
   EXPECT_EQ("", DateOf('A'));
   EXPECT_EQ(20, g_stats.history.k);
   EXPECT_EQ(8u, g_stats.user.countedUsers);
+}
+
+TEST_F(GatherHistoryStatsTest,
+       ADayOfANegativeYearCountsAfterA20xxDateToIgnore) {
+  DayFields negative = Day("12/31/-1");
+  negative.a = 5;
+  DayFields before = Day("06/14/25");
+  before.a = 9;
+  WriteDays({negative, before});
+  run::g_job.dateToIgnore = "06/15/25";
+  GatherHistoryStats();
+  EXPECT_EQ(1, g_stats.history.dayCount);
+  EXPECT_EQ(5, g_stats.history.a);
+  EXPECT_EQ("12/31/-1", DateOf('A'));
 }
 
 TEST_F(GatherHistoryStatsTest, AFileEndingInsideARecordIsAReadingError) {
