@@ -131,8 +131,12 @@ TEST_F(ListLineTest, OptionsTable) {
       {"xyz ?", "", 3, 200, "01/01/90", false, false},
       {"D12/31/96", "", 3, 200, "12/31/96", false, true},
       {"d12-31-96E", "E", 3, 200, "12-31-96", false, true},
-      // Fewer than 8 characters after the D: D ignored, the rest scanned.
+      // Fewer than 8 characters after the D: D ignored, the rest scanned,
+      // wherever in the field the D stands.
       {"DABC", "ABC", 3, 200, "01/01/90", false, false},
+      {"A B DX C", "ABC", 3, 200, "01/01/90", false, false},
+      {"A B DX23456C", "ABC", 3, 200, "01/01/90", false, false},
+      {"A B D12/31/96", "AB", 3, 200, "12/31/96", false, true},
       // Values are consumed: the digits of L and the date of D are no flags.
       {"L10 D12/31/96 B", "B", 10, 200, "12/31/96", true, true},
       // Unusable values change the setting and still mark the pass.
