@@ -160,7 +160,7 @@ TEST_F(PanelTest, JobPanelShowsEveryFieldWithItsMarksAndColours) {
   job.nonAbortable = true;
   job.pauseEnding = true;
   ShowJobPanel(job);
-  const std::string check(1, kCheckMark);
+  const std::string check = "\xfb";  // code page 437 byte 251, the glyph √
   struct Field {
     int column, row;
     std::string text;
@@ -230,7 +230,7 @@ TEST_F(PanelTest, AShorterValueLeavesNothingOfTheLongerOneBefore) {
 TEST_F(PanelTest, ListFileBoxIsCheckedAndTheNameCutAt63) {
   DrawStatusPanel("");
   ShowListFile(std::string(70, 'L'));
-  EXPECT_EQ(std::string(1, kCheckMark), WindowText(12, 3, 3));
+  EXPECT_EQ("\xfb", WindowText(12, 3, 3));  // √
   EXPECT_EQ(12, WindowColour(3, 12));
   EXPECT_EQ(std::string(63, 'L'), WindowText(12, 16, 78));
   EXPECT_EQ(14, WindowColour(78, 12));

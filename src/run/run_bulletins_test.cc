@@ -1,7 +1,12 @@
 #include "run/run_bulletins.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -141,6 +146,113 @@ TEST_F(SinglePairTest, MakesTheBulletinWithTheCommandLineOptions) {
       << run.output;
   std::string bulletin = fixture::ReadFile(drive_.File("BBS/TOP.BUL"));
   EXPECT_EQ("STATS 2 2 42 10 0 12/31/96", LineStartingWith(bulletin, "STATS"));
+  // The boxes of the options given hold the check mark.
+  EXPECT_NE(std::string::npos,
+            ScreenLine(run.output, 8).find("[√] Low SL: s10"))
+      << run.output;
+}
+
+// The screen model at the end of run::Main(args), run in a child process
+// (so that the console's start-up and its handlers stay there) with
+// standard output on /dev/null; its exit code in *exit_code.
+console::Screen ScreenAfterMain(const std::vector<std::string>& args,
+                                const std::vector<std::string>& env,
+                                int* exit_code) {
+  console::Screen screen;
+  int fds[2];
+  if (pipe(fds) != 0) return screen;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    fixture::ResetProgramState();  // as in a program just started
+    int null = open("/dev/null", O_WRONLY);
+    if (null < 0 || dup2(null, STDOUT_FILENO) < 0) _exit(126);
+    for (const std::string& entry : env) {
+      size_t eq = entry.find('=');
+      setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
+    }
+    std::vector<std::string> copies = {"ksrk"};
+    copies.insert(copies.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int code = Main(static_cast<int>(copies.size()), argv.data());
+    const char* bytes = reinterpret_cast<const char*>(&console::g_screen);
+    size_t left = sizeof console::g_screen;
+    while (left > 0) {
+      ssize_t put = write(fds[1], bytes, left);
+      if (put <= 0) _exit(125);
+      bytes += put;
+      left -= static_cast<size_t>(put);
+    }
+    _exit(code);
+  }
+  close(fds[1]);
+  char* bytes = reinterpret_cast<char*>(&screen);
+  size_t got = 0;
+  while (got < sizeof screen) {
+    ssize_t n = read(fds[0], bytes + got, sizeof screen - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  *exit_code =
+      got == sizeof screen && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return screen;
+}
+
+// The status line's text (screen row 16 from column 10, trailing blanks
+// removed) and the colour of each of its characters.
+struct StatusText {
+  std::string text;
+  std::vector<int> colours;
+};
+
+StatusText StatusOf(const console::Screen& screen) {
+  StatusText status;
+  const console::Cell* row = screen.cells[kStatusRow - 1];
+  int last = 78;
+  while (last >= 10 && row[last - 1].character == ' ') --last;
+  for (int column = 10; column <= last; ++column) {
+    status.text += static_cast<char>(row[column - 1].character);
+    status.colours.push_back(row[column - 1].colour);
+  }
+  return status;
+}
+
+// On a single pair as on a list, the progress and the end of the run are
+// shown in light cyan.
+TEST_F(SinglePairTest, ProcessingAndDoneAreShownInLightCyan) {
+  fixture::WriteFile(drive_.File("BBS/TOP.TPL"), "STATS #C\r\n");
+
+  // The progress, as the pair's pass begins: it stays on the status line
+  // until the run's end replaces it.
+  fixture::ResetProgramState();
+  setenv("KSRK_DRIVE_C", drive_.path().c_str(), 1);
+  g_settings.mainDirectory = "C:\\BBS\\";
+  g_settings.retryCount = 1;
+  g_job.templatePath = "~TOP.TPL";
+  g_job.bulletinPath = "~TOP.BUL";
+  console::DrawTitle();
+  console::DrawStatusPanel(g_settings.mainDirectory);
+  RunBulletins();
+  unsetenv("KSRK_DRIVE_C");
+  StatusText processing = StatusOf(console::g_screen);
+  EXPECT_EQ("Processing template/bulletin file", processing.text);
+  EXPECT_EQ(std::vector<int>(processing.text.size(), 11), processing.colours);
+
+  std::filesystem::remove(drive_.File("BBS/TOP.BUL"));
+  int exit_code = -1;
+  StatusText done =
+      StatusOf(ScreenAfterMain({"~TOP.TPL", "~TOP.BUL"}, env_, &exit_code));
+  EXPECT_EQ(0, exit_code);
+  EXPECT_EQ("Done", done.text);
+  EXPECT_EQ(std::vector<int>(4, 11), done.colours);
+  EXPECT_EQ(
+      "STATS 3",
+      LineStartingWith(fixture::ReadFile(drive_.File("BBS/TOP.BUL")), "STATS"));
 }
 
 TEST_F(SinglePairTest, WithoutAPairReadsTheBbsThenReportsIt) {
