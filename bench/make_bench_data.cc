@@ -115,8 +115,7 @@ void WriteListFile(const std::string& path, long lines) {
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::fprintf(stderr,
-                 "usage: %s DIR USERS DAYS TEMPLATE_LINES LIST_LINES\n",
+    std::fprintf(stderr, "usage: %s DIR USERS DAYS TEMPLATE_LINES LIST_LINES\n",
                  argv[0]);
     return 2;
   }

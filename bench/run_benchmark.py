@@ -133,7 +133,10 @@ def template_speed(ksrk, generator, base, runs):
 
 
 def print_targets(rows, speed):
-    """One line saying which of the issue's targets these figures meet."""
+    """One line saying which of the program's speed and memory targets these
+    figures meet: on the full size, a single run and a list run within 1.2
+    times the floor; a peak below 6 MB that stays within 5% from the
+    smallest size to the largest; templates processed at 100 MB/s or more."""
     large = rows[-1]
     peaks = [r["rss"] for r in rows]
     checks = [

@@ -1,31 +1,46 @@
 // Reads an arbitrary command line as the program's entry does. The input is
 // split at each zero byte: the first piece is the value of "KS", the others
-// are the parameters as the shell gives them. Checks that a bad parameter
-// ends the run with exit code 0 and its message at the top of the window,
-// and that an accepted command line leaves the settings in their shape: the
-// main directory empty or ending with "\" (or 79 characters long), at least
-// one attempt per open, and a list file only with both paths set to the
-// placeholder.
+// are the parameters as the shell gives them. Checks that a rejected
+// command line quotes one of its own parameters (upper-cased), the
+// template it already holds or the placeholder, and that its message stands
+// at the top of the window; and that an accepted command line leaves the
+// settings in their shape: the main directory empty or ending with "\" (or
+// 79 characters long), at least one attempt per open, and a list file only
+// with both paths set to the placeholder.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/settings.h"
+#include "bulletin/job.h"
+#include "console/console.h"
+#include "console/messages.h"
 #include "console/panel.h"
-#include "console/run_end.h"
-#include "console/screen.h"
 #include "fuzz_support.h"
-#include "run/command_line.h"
-#include "run/settings.h"
+#include "testing/screen_text.h"
+#include "text/characters.h"
 
 namespace {
 
-std::string WindowRow(int window_row) {
-  std::string line;
-  for (const console::Cell& cell : console::g_screen.cells[window_row + 2]) {
-    line += static_cast<char>(cell.character);
+std::string UpperCased(std::string s) {
+  for (char& c : s) c = text::UpperCaseChar(c);
+  return s;
+}
+
+// Whether quoted is a text that the command line could have held when it
+// met the parameter it rejects.
+bool QuotesItsOwnText(const std::string& quoted,
+                      const std::vector<std::string>& parameters) {
+  if (quoted == std::string(app::kPlaceholderText)) return true;
+  for (const std::string& parameter : parameters) {
+    std::string held = UpperCased(parameter);
+    // Positionals are held as paths of 79 characters at most.
+    if (quoted == held || quoted == held.substr(0, 79)) return true;
   }
-  return line;
+  return false;
 }
 
 }  // namespace
@@ -45,39 +60,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   argv.push_back(nullptr);
 
   fuzz::BeginInput();
-  run::g_settings.retryCount = 1000;
-  console::DrawTitle();
   std::vector<std::string> parameters =
-      run::ParametersFrom(static_cast<int>(argv.size() - 1), argv.data());
+      app::ParametersFrom(static_cast<int>(argv.size() - 1), argv.data());
   if (parameters.empty()) return 0;
-  run::g_settings.mainDirectory = pieces[0];
+  app::RunSettings settings;
+  settings.retryCount = 1000;
+  settings.mainDirectory = pieces[0];
+  bulletin::BulletinJob job;
   try {
-    run::ParseCommandLine(parameters);
-  } catch (const console::RunEnded& end) {
-    if (end.exitCode != 0) fuzz::Fail("a bad parameter gave a non-zero exit");
-    if (WindowRow(1).substr(0, 3) != "! \"") {
+    app::ParseCommandLine(parameters, &settings, &job);
+  } catch (const app::BadOption& bad) {
+    std::string quoted(bad.quoted.view());
+    if (!QuotesItsOwnText(quoted, parameters)) {
+      fuzz::Fail("a bad option quotes a text of no parameter");
+    }
+    auto console = std::make_unique<console::Console>();
+    console::DrawTitle(*console);
+    console::ShowBadOption(*console, quoted);
+    if (fixture::RowText(console->screen, 4, 1, 3) != "! \"") {
       fuzz::Fail("no bad option message at the top of the window");
     }
     return 0;
   }
-  const run::RunSettings& s = run::g_settings;
-  if (!s.mainDirectory.empty() && s.mainDirectory.view().back() != '\\' &&
-      s.mainDirectory.size() != 79) {
+  if (!settings.mainDirectory.empty() &&
+      settings.mainDirectory.view().back() != '\\' &&
+      settings.mainDirectory.size() != 79) {
     fuzz::Fail("main directory without its closing backslash");
   }
-  if (s.retryCount < 1) fuzz::Fail("fewer than one attempt per open");
-  if (!s.listFileName.empty() &&
-      (run::g_job.templatePath.view() != run::kPlaceholderText ||
-       run::g_job.bulletinPath.view() != run::kPlaceholderText)) {
+  if (settings.retryCount < 1) fuzz::Fail("fewer than one attempt per open");
+  if (!settings.listFileName.empty() &&
+      (job.templatePath.view() != app::kPlaceholderText ||
+       job.bulletinPath.view() != app::kPlaceholderText)) {
     fuzz::Fail("a list file with a path of its own");
   }
-  for (char c : std::string(run::g_job.templatePath.view()) +
-                    std::string(run::g_job.bulletinPath.view()) +
-                    std::string(s.listFileName.view())) {
+  for (char c : std::string(job.templatePath.view()) +
+                    std::string(job.bulletinPath.view()) +
+                    std::string(settings.listFileName.view())) {
     if (c >= 'a' && c <= 'z') fuzz::Fail("a path that was not upper-cased");
   }
-  if (!run::g_job.dateToIgnore.empty() &&
-      !run::HasDateShape(run::g_job.dateToIgnore.view())) {
+  if (!job.dateToIgnore.empty() &&
+      !app::HasDateShape(job.dateToIgnore.view())) {
     fuzz::Fail("a date to ignore without the date shape");
   }
   return 0;

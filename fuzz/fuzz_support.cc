@@ -8,28 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/clock.h"
+#include "testing/fixed_clock.h"
 #include "testing/test_support.h"
 
 namespace fuzz {
 namespace {
 
-platform::LocalTime FrozenClock() {
-  platform::LocalTime t;
-  t.year = 1997;
-  t.month = 7;
-  t.day = 3;
-  t.hour = 13;
-  t.minute = 7;
-  t.second = 0;
-  t.weekday = 4;
-  return t;
-}
-
 void RemoveScratchDirectory();
 
 }  // namespace
+
+platform::LocalTime FrozenNow() { return fixture::Afternoon(); }
 
 const std::string& ScratchDirectory() {
   // Never destroyed, so that the exit handler can still remove it.
@@ -53,8 +45,8 @@ void RemoveScratchDirectory() {
 
 void BeginInput() {
   if (chdir(ScratchDirectory().c_str()) != 0) std::abort();
-  fixture::ResetProgramState();
-  platform::SetClockForTesting(FrozenClock);
+  fixture::ResetTestHooks();
+  platform::SetClockForTesting(FrozenNow);
 }
 
 void EndInput() {

@@ -11,12 +11,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+
 namespace fuzz {
 
-// Makes the scratch directory (once), enters it, freezes the clock at
-// 1997-07-03 13:07 (a Thursday), and resets every program-wide record.
-// Call at the start of every input.
+// Makes the scratch directory (once), enters it, turns the platform's test
+// hooks off and freezes its clock at FrozenNow(). Call at the start of
+// every input.
 void BeginInput();
+
+// 1997-07-03 13:07 (a Thursday); a plain function, so that it can be passed
+// as a clock.
+platform::LocalTime FrozenNow();
 
 // Closes every file descriptor still open on a file of the scratch
 // directory. Call at the end of every input.

@@ -4,7 +4,9 @@
 // own. Checks that the run ends in an orderly way (exit code 0), that no
 // template or BBS file is ever emptied or damaged by a bulletin that could
 // not be written, and that every file the run left behind is a whole
-// bulletin, header to trailer, whichever line ended the run.
+// bulletin, header to trailer, whichever line ended the run. A file error
+// ends the run in order; an input/output failure that no message covers is
+// a finding.
 //
 // An input of odd length follows a comment line that fills most of the
 // 64 KiB file buffer, so that its lines run across a refill.
@@ -18,15 +20,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "app/run.h"
+#include "app/run_end.h"
+#include "app/settings.h"
+#include "console/messages.h"
 #include "console/panel.h"
-#include "console/run_end.h"
 #include "fuzz_support.h"
-#include "run/run_bulletins.h"
-#include "run/settings.h"
+#include "io/file_error.h"
 #include "testing/record_writer.h"
+#include "text/title.h"
 
 namespace {
 
@@ -86,14 +92,14 @@ std::string FrameLine(std::string_view text) {
 }
 
 bool IsWholeBulletin(const std::string& bytes) {
-  static const std::string header = FrameLine(run::kTitleLine) + "\r\n";
-  static const std::string trailer = FrameLine(run::kCreditLine) + "\r\n";
+  static const std::string header = FrameLine(text::kTitleLine) + "\r\n";
+  static const std::string trailer = FrameLine(text::kCreditLine) + "\r\n";
   size_t h = bytes.find(header);
   if (h == std::string::npos || h > 15) return false;
   std::string_view rest(bytes);
   if (rest.ends_with("~SP\r\n")) rest.remove_suffix(5);
-  return rest.ends_with(trailer) && rest.size() >= h + header.size() +
-                                                        trailer.size();
+  return rest.ends_with(trailer) &&
+         rest.size() >= h + header.size() + trailer.size();
 }
 
 }  // namespace
@@ -114,19 +120,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::PutFile("L.LST", list);
 
-  run::g_settings.retryCount = 1;
-  run::g_settings.listFileName = "L.LST";
-  run::g_job.templatePath = run::kPlaceholderText;
-  run::g_job.bulletinPath = run::kPlaceholderText;
+  // The state of a run of "ksrk -@L.LST" with sharing and one attempt per
+  // open, the current directory as the main directory.
+  auto run = std::make_unique<app::RunState>();
+  run->settings.retryCount = 1;
+  run->settings.listFileName = "L.LST";
+  run->job.templatePath = app::kPlaceholderText;
+  run->job.bulletinPath = app::kPlaceholderText;
   try {
-    console::DrawTitle();
-    console::DrawStatusPanel(run::g_settings.mainDirectory.view());
-    run::RunBulletins();
-  } catch (const console::RunEnded& end) {
+    console::DrawTitle(run->console);
+    console::DrawStatusPanel(run->console, run->settings.mainDirectory.view());
+    app::RunBulletins(*run);
+  } catch (const app::RunEnded& end) {
     if (end.exitCode != 0) {
       fuzz::Fail("the run ended with exit code " +
                  std::to_string(end.exitCode));
     }
+  } catch (const io::FileError& error) {
+    // Its message ends the run with exit code 0.
+    console::ShowFileError(run->console, error);
+  } catch (const io::IoFailure& failure) {
+    fuzz::Fail("an input/output failure, error " +
+               std::to_string(failure.errorNumber));
   }
   fuzz::EndInput();
 
@@ -134,9 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(
            fuzz::ScratchDirectory(), ignored)) {
     if (!entry.is_regular_file()) continue;
-    std::string name = std::filesystem::relative(entry.path(),
-                                                 fuzz::ScratchDirectory())
-                           .string();
+    std::string name =
+        std::filesystem::relative(entry.path(), fuzz::ScratchDirectory())
+            .string();
     std::string bytes = fuzz::GetFile(entry.path().string());
     if (name == "L.LST" && bytes == list) continue;
     auto original = kFixture.find(name);

@@ -1,13 +1,14 @@
-// Feeds arbitrary bytes to the four record decoders. Each decoder gets a
-// heap buffer of exactly one record, so a read past the record is caught,
-// and every field it gives is checked against the bytes at its offset,
-// read here independently. A length byte above a text's room is taken as
-// the room.
+// Feeds arbitrary bytes to the record views and decoders. Each gets a heap
+// buffer of exactly one record, so a read past the record is caught, and
+// every field it gives is checked against the bytes at its offset (the
+// offsets of records.h), loaded here independently. A length byte above a
+// text's room is taken as the room.
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bbsdata/records.h"
 #include "fuzz_support.h"
@@ -29,56 +30,94 @@ void Expect(bool ok, const char* what) {
   if (!ok) fuzz::Fail(what);
 }
 
+std::string_view Chars(const unsigned char* r, int offset, size_t length) {
+  return std::string_view(reinterpret_cast<const char*>(r + offset), length);
+}
+
+// The text of the given room whose length byte is at offset.
+std::string_view Text(const unsigned char* r, int offset, int room) {
+  size_t length = r[offset] < room ? r[offset] : static_cast<size_t>(room);
+  return Chars(r, offset + 1, length);
+}
+
+double Ratio(double dividend, double divisor) {
+  return divisor == 0 ? 0.0 : dividend / divisor;
+}
+
 void CheckConfig(const unsigned char* r) {
-  bbsdata::BbsConfig config = bbsdata::DecodeBbsConfig(r);
-  size_t length = r[2];
-  Expect(config.dataDirectory.str() ==
-             std::string(reinterpret_cast<const char*>(r + 3), length),
+  using namespace bbsdata;
+  BbsConfig config = DecodeBbsConfig(r);
+  Expect(config.dataDirectory.view() ==
+             Text(r, kConfigDataDirectoryAt, kConfigDataDirectoryCapacity),
          "data directory");
-  Expect(config.multinodeFlag == r[1188], "multinode flag");
+  Expect(config.multinodeFlag == r[kConfigMultinodeFlagAt], "multinode flag");
 }
 
 void CheckSystem(const unsigned char* r) {
-  bbsdata::SystemRecord system = bbsdata::DecodeSystemRecord(r);
-  Expect(system.systemCounter == Long(r, 3), "system counter");
+  using namespace bbsdata;
+  SystemRecord system = DecodeSystemRecord(r);
+  Expect(system.systemCounter == Long(r, kSystemCounterAt), "system counter");
 }
 
 void CheckUser(const unsigned char* r) {
-  bbsdata::UserRecord user = bbsdata::DecodeUserRecord(r);
-  size_t name_length = r[0] < 231 ? r[0] : 231;
-  Expect(user.name.str() ==
-             std::string(reinterpret_cast<const char*>(r + 1), name_length),
-         "user name");
-  Expect(user.birthDateLength == (r[232] < 8 ? r[232] : 8),
+  using namespace bbsdata;
+  const UserView user{r};
+  Expect(user.Name() == Text(r, kUserNameAt, kUserNameCapacity), "user name");
+  // The name's room ends at the birth date's length byte.
+  Expect(user.Name().size() <= size_t{kUserBirthDateAt - kUserNameAt - 1},
+         "user name inside its room");
+  Expect(user.BirthDateLength() ==
+             static_cast<int>(Text(r, kUserBirthDateAt, kDateCapacity).size()),
          "birth date length");
-  Expect(std::memcmp(user.birthDate, r + 233, 8) == 0, "birth date");
-  Expect(user.sexLetter == static_cast<char>(r[241]), "sex letter");
-  Expect(user.flags == r[457], "flags");
-  Expect(user.securityLevel == r[459], "security level");
-  Expect(user.counterA == Word(r, 506) && user.counterB == Word(r, 508) &&
-             user.counterC == Word(r, 510),
+  Expect(Chars(r, kUserBirthDateAt + 1, 8) ==
+             std::string_view(user.BirthDate(), 8),
+         "birth date");
+  Expect(user.SexLetter() == static_cast<char>(r[kUserSexAt]), "sex letter");
+  Expect(user.Flags() == r[kUserFlagsAt], "flags");
+  Expect(user.SecurityLevel() == r[kUserSecurityLevelAt], "security level");
+  Expect(user.CounterA() == Word(r, kUserCounterAAt) &&
+             user.CounterB() == Word(r, kUserCounterBAt) &&
+             user.CounterC() == Word(r, kUserCounterCAt),
          "counters A to C");
-  Expect(user.counterE == Long(r, 549) && user.counterF == Long(r, 553),
+  Expect(user.CounterE() == Long(r, kUserCounterEAt) &&
+             user.CounterF() == Long(r, kUserCounterFAt),
          "counters E, F");
-  Expect(user.counterG == Word(r, 628) && user.counterH == Word(r, 630),
+  Expect(user.CounterG() == Word(r, kUserCounterGAt) &&
+             user.CounterH() == Word(r, kUserCounterHAt),
          "counters G, H");
-  Expect(user.counterJ == Long(r, 634) && user.counterK == Long(r, 638) &&
-             user.counterM == Long(r, 646) && user.counterN == Long(r, 650),
+  Expect(user.CounterJ() == Long(r, kUserCounterJAt) &&
+             user.CounterK() == Long(r, kUserCounterKAt) &&
+             user.CounterM() == Long(r, kUserCounterMAt) &&
+             user.CounterN() == Long(r, kUserCounterNAt),
          "counters J to N");
-  Expect(user.counterP == Word(r, 654) && user.counterQ == Word(r, 656) &&
-             user.counterR == r[663],
+  Expect(user.CounterP() == Word(r, kUserCounterPAt) &&
+             user.CounterQ() == Word(r, kUserCounterQAt) &&
+             user.CounterR() == r[kUserCounterRAt],
          "counters P to R");
+  Expect(user.RatioD() ==
+             Ratio(Word(r, kUserCounterQAt), Word(r, kUserCounterAAt)),
+         "ratio D");
+  Expect(user.RatioI() ==
+             Ratio(Word(r, kUserCounterHAt), Word(r, kUserCounterGAt)),
+         "ratio I");
+  Expect(user.RatioL() ==
+             Ratio(Long(r, kUserCounterKAt), Long(r, kUserCounterJAt)),
+         "ratio L");
 }
 
 void CheckHistory(const unsigned char* r) {
-  bbsdata::HistoryRecord day = bbsdata::DecodeHistoryRecord(r);
-  Expect(day.dateLength == (r[0] < 8 ? r[0] : 8), "date length");
-  Expect(std::memcmp(day.date, r + 1, 8) == 0, "date");
-  Expect(day.counterA == Word(r, 61), "counter A");
-  for (int i = 0; i < 8; ++i) {
-    Expect(day.counters[i] == Word(r, 63 + 2 * i), "counters C to J");
+  using namespace bbsdata;
+  const DayView day{r};
+  Expect(day.Date() == Text(r, kDayDateAt, kDateCapacity), "date");
+  Expect(Chars(r, kDayDateAt + 1, 8) == std::string_view(day.StoredDate(), 8),
+         "stored date");
+  Expect(day.CounterA() == Word(r, kDayCounterAAt), "counter A");
+  for (int i = 0; i < kDayCountersCToJ; ++i) {
+    Expect(day.CounterCToJ(i) == Word(r, kDayCounterCAt + 2 * i),
+           "counters C to J");
   }
-  Expect(day.counterK == Long(r, 79) && day.counterL == Long(r, 83),
+  Expect(day.CounterK() == Long(r, kDayCounterKAt) &&
+             day.CounterL() == Long(r, kDayCounterLAt),
          "counters K, L");
 }
 
@@ -86,10 +125,9 @@ void CheckHistory(const unsigned char* r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  static const int kSizes[] = {bbsdata::kConfigRecordSize,
-                               bbsdata::kSystemRecordSize,
-                               bbsdata::kUserRecordSize,
-                               bbsdata::kHistoryRecordSize};
+  static const int kSizes[] = {
+      bbsdata::kConfigRecordSize, bbsdata::kSystemRecordSize,
+      bbsdata::kUserRecordSize, bbsdata::kHistoryRecordSize};
   int kind = data[0] % 4;
   size_t record_size = static_cast<size_t>(kSizes[kind]);
   // Exactly one record; input bytes beyond it are dropped, missing ones 0.
@@ -97,10 +135,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(record.get(), data + 1,
               size - 1 < record_size ? size - 1 : record_size);
   switch (kind) {
-    case 0: CheckConfig(record.get()); break;
-    case 1: CheckSystem(record.get()); break;
-    case 2: CheckUser(record.get()); break;
-    default: CheckHistory(record.get()); break;
+    case 0:
+      CheckConfig(record.get());
+      break;
+    case 1:
+      CheckSystem(record.get());
+      break;
+    case 2:
+      CheckUser(record.get());
+      break;
+    default:
+      CheckHistory(record.get());
+      break;
   }
   return 0;
 }

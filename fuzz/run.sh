@@ -37,7 +37,9 @@ fi
 
 build=${FUZZ_BUILD:-$root/build/fuzz}
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" >/dev/null
+# Only the targets to run are built, so that one whose code does not build
+# keeps no other from running.
+cmake --build "$build" --target "${targets[@]/%/_fuzzer}" >/dev/null
 
 mkdir -p "$build/artifacts" "$build/logs"
 # The targets work in a scratch directory of their own under TMPDIR.

@@ -18,17 +18,20 @@
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
-#include "bulletin/scan_state.h"
+#include "bulletin/job.h"
+#include "bulletin/names.h"
 #include "bulletin/template_processor.h"
-#include "console/run_end.h"
 #include "fuzz_support.h"
-#include "run/settings.h"
+#include "io/file_error.h"
+#include "io/opener.h"
+#include "text/title.h"
 
 namespace {
 
-void FillTable(int variant) {
+void FillTable(int variant, bbsdata::StatsTable* stats,
+               bbsdata::SystemRecord* system, bulletin::BulletinJob* job) {
   if (variant == 0) return;  // the start state: every entry zero or empty
-  bbsdata::UserSection& u = bbsdata::g_stats.user;
+  bbsdata::UserSection& u = stats->user;
   u.countedUsers = variant == 3 ? 70000 : 17;
   u.maleCount = variant == 3 ? 65535 : 9;
   u.femaleCount = 7;
@@ -52,30 +55,29 @@ void FillTable(int variant) {
   u.r = 255;
   u.s = 12;
   u.t = 99;
-  const char* const kNames[] = {
-      "ANN",
-      "",
-      "A NAME OF EXACTLY THIRTY-SIX LETTERS",
-      "!VA @DA #H {5 %3 $ ;",
-      "\xb0\xb1\xb2 \x01\x1a\x7f\xff",
-      "|01`0Cbob"};
+  const char* const kNames[] = {"ANN",
+                                "",
+                                "A NAME OF EXACTLY THIRTY-SIX LETTERS",
+                                "!VA @DA #H {5 %3 $ ;",
+                                "\xb0\xb1\xb2 \x01\x1a\x7f\xff",
+                                "|01`0Cbob"};
   for (int i = 0; i < 19; ++i) u.holders[i] = kNames[(i + variant) % 6];
 
-  bbsdata::HistorySection& h = bbsdata::g_stats.history;
+  bbsdata::HistorySection& h = stats->history;
   h.a = variant == 2 ? 1440 : 720;
   for (int i = 0; i < 8; ++i) h.c_to_j[i] = static_cast<uint16_t>(i * 9000);
   h.k = -5;
   h.l = 2147483647;
-  const char* const kDates[] = {"11/05/96", "", "1/2", "12/31/9", "ab/cd/ef",
-                                "07-03-97"};
+  const char* const kDates[] = {"11/05/96", "",         "1/2",
+                                "12/31/9",  "ab/cd/ef", "07-03-97"};
   for (int i = 0; i < 11; ++i) h.dates[i] = kDates[(i + variant) % 6];
   h.dayCount = variant == 3 ? -1 : 365;
 
-  bbsdata::g_system.systemCounter =
+  system->systemCounter =
       variant == 1 ? 100000 : (variant == 2 ? 0 : -2147483647 - 1);
-  run::g_job.lowSecurityLevel = 10;
-  run::g_job.highSecurityLevel = variant == 2 ? 0 : 255;
-  run::g_job.dateToIgnore = variant == 3 ? "1/5" : "06/15/96";
+  job->lowSecurityLevel = 10;
+  job->highSecurityLevel = variant == 2 ? 0 : 255;
+  job->dateToIgnore = variant == 3 ? "1/5" : "06/15/96";
 }
 
 // The template's lines as the program reads them: a line ends at CR (one LF
@@ -124,8 +126,8 @@ std::string CopiedLine(const std::string& line) {
     bool bar = visible[i] == '|' && visible[i + 1] >= '0' &&
                visible[i + 1] <= '9' && visible[i + 2] >= '0' &&
                visible[i + 2] <= '9';
-    bool grave = visible[i] == '`' && IsHex(visible[i + 1]) &&
-                 IsHex(visible[i + 2]);
+    bool grave =
+        visible[i] == '`' && IsHex(visible[i + 1]) && IsHex(visible[i + 2]);
     if (bar || grave) {
       visible.erase(i, 3);
     } else {
@@ -150,7 +152,8 @@ std::string DefinedName(const std::string& line, size_t start) {
 // Checks the name tables against the last definition of each name. A
 // two-digit month beyond 12 may be taken as any month, so months are not
 // checked after one.
-void CheckNameTables(const std::vector<std::string>& lines) {
+void CheckNameTables(const std::vector<std::string>& lines,
+                     const bulletin::NameTables& names) {
   std::string months[13], weekdays[7];
   bool month_set[13] = {}, weekday_set[7] = {};
   bool months_checkable = true;
@@ -177,13 +180,13 @@ void CheckNameTables(const std::vector<std::string>& lines) {
     }
   }
   for (int d = 0; d < 7; ++d) {
-    if (bulletin::g_names.weekdays[d].str() != (weekday_set[d] ? weekdays[d] : "")) {
+    if (names.weekdays[d].str() != (weekday_set[d] ? weekdays[d] : "")) {
       fuzz::Fail("weekday name " + std::to_string(d));
     }
   }
   if (!months_checkable) return;
   for (int m = 1; m <= 12; ++m) {
-    if (bulletin::g_names.months[m].str() != (month_set[m] ? months[m] : "")) {
+    if (names.months[m].str() != (month_set[m] ? months[m] : "")) {
       fuzz::Fail("month name " + std::to_string(m));
     }
   }
@@ -208,14 +211,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   fuzz::BeginInput();
   uint8_t flags = data[0];
-  run::g_settings.retryCount = 1;
-  run::g_job.nonAbortable = flags & 1;
-  run::g_job.pauseBeginning = flags & 2;
-  run::g_job.pauseEnding = flags & 4;
-  run::g_job.clearScreen = flags & 8;
-  FillTable((flags >> 4) & 3);
-  run::g_job.templatePath = "T.TPL";
-  run::g_job.bulletinPath = "B.BUL";
+  bbsdata::StatsTable stats;
+  bbsdata::SystemRecord system;
+  bulletin::BulletinJob job;
+  bulletin::NameTables names;
+  job.nonAbortable = flags & 1;
+  job.pauseBeginning = flags & 2;
+  job.pauseEnding = flags & 4;
+  job.clearScreen = flags & 8;
+  FillTable((flags >> 4) & 3, &stats, &system, &job);
+  job.templatePath = "T.TPL";
+  job.bulletinPath = "B.BUL";
   std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string repeated;
   if ((flags & 0x40) != 0 && !body.empty()) {
@@ -227,10 +233,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::PutFile("B.BUL", "an older bulletin");
 
   try {
-    bulletin::ProcessTemplate();
-  } catch (const console::RunEnded& end) {
-    fuzz::Fail("processing ended the run, exit code " +
-               std::to_string(end.exitCode));
+    bulletin::ProcessTemplate(io::Opener{}, job, stats, system, &names,
+                              &fuzz::FrozenNow);
+  } catch (const io::FileError& error) {
+    fuzz::Fail("processing met a file error, errno " +
+               std::to_string(error.errorNumber));
+  } catch (const io::IoFailure& failure) {
+    fuzz::Fail("processing met an input/output failure, errno " +
+               std::to_string(failure.errorNumber));
   }
   fuzz::EndInput();
 
@@ -248,12 +258,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 1) want_head.push_back("~DA");
   if (flags & 2) want_head.push_back("~SP");
   if (flags & 8) want_head.push_back("~SC");
-  want_head.push_back(FrameLine(run::kTitleLine));
-  std::vector<std::string> want_tail{FrameLine(run::kCreditLine)};
+  want_head.push_back(FrameLine(text::kTitleLine));
+  std::vector<std::string> want_tail{FrameLine(text::kCreditLine)};
   if (flags & 4) want_tail.push_back("~SP");
 
   std::vector<std::string> lines = TemplateLines(template_text);
-  CheckNameTables(lines);
+  CheckNameTables(lines, names);
   std::vector<std::string> body_source;
   for (const std::string& line : lines) {
     if (!IsNameOrComment(line)) body_source.push_back(line);

@@ -100,8 +100,8 @@ void CheckParse(std::string_view s) {
   text::ParsedInteger got = text::ParseInteger(s);
   if (ok) {
     if (got.errorPosition != 0 || got.value != want) {
-      Fail("ParseInteger(\"" + Printable(s) + "\") = " +
-           std::to_string(got.value) + " at " +
+      Fail("ParseInteger(\"" + Printable(s) +
+           "\") = " + std::to_string(got.value) + " at " +
            std::to_string(got.errorPosition) + ", want " +
            std::to_string(want));
     }
@@ -122,8 +122,8 @@ void CheckRoundTrip(int32_t v) {
   }
   text::ParsedInteger back = text::ParseInteger(formatted.view());
   if (back.errorPosition != 0 || back.value != v) {
-    Fail("ParseInteger(FormatInteger(" + want + ")) = " +
-         std::to_string(back.value));
+    Fail("ParseInteger(FormatInteger(" + want +
+         ")) = " + std::to_string(back.value));
   }
 }
 
@@ -264,9 +264,8 @@ void CheckStringOperations(const std::string& s, const std::string& t,
 
   text::Text sub = text::Substring(base.view(), start, count);
   if (sub.str() != ModelSubstring(b, start, count)) {
-    Fail("Substring(\"" + Printable(b) + "\", " + std::to_string(start) +
-         ", " + std::to_string(count) + ") = \"" + Printable(sub.str()) +
-         "\"");
+    Fail("Substring(\"" + Printable(b) + "\", " + std::to_string(start) + ", " +
+         std::to_string(count) + ") = \"" + Printable(sub.str()) + "\"");
   }
 
   text::ShortString<N> deleted = base;
@@ -275,8 +274,9 @@ void CheckStringOperations(const std::string& s, const std::string& t,
   if (count > 0 && start <= 255) {
     int c = count > 255 ? 255 : count;
     int st = start < 1 ? 1 : start;
-    want_deleted = (ModelSubstring(b, 1, st - 1) +
-                    ModelSubstring(b, st + c, 255)).substr(0, 255);
+    want_deleted =
+        (ModelSubstring(b, 1, st - 1) + ModelSubstring(b, st + c, 255))
+            .substr(0, 255);
     want_deleted = want_deleted.substr(0, N);
   }
   if (deleted.str() != want_deleted) {
@@ -346,10 +346,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string s = all.substr(0, split < all.size() ? split : all.size());
       std::string t = all.substr(s.size());
       switch ((choice >> 2) % 4) {
-        case 0: CheckStringOperations<1>(s, t, start, count); break;
-        case 1: CheckStringOperations<8>(s, t, start, count); break;
-        case 2: CheckStringOperations<79>(s, t, start, count); break;
-        default: CheckStringOperations<255>(s, t, start, count); break;
+        case 0:
+          CheckStringOperations<1>(s, t, start, count);
+          break;
+        case 1:
+          CheckStringOperations<8>(s, t, start, count);
+          break;
+        case 2:
+          CheckStringOperations<79>(s, t, start, count);
+          break;
+        default:
+          CheckStringOperations<255>(s, t, start, count);
+          break;
       }
       break;
     }

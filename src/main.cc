@@ -1,3 +1,3 @@
-#include "run/run_bulletins.h"
+#include "app/run.h"
 
-int main(int argc, char** argv) { return run::Main(argc, argv); }
+int main(int argc, char** argv) { return app::Main(argc, argv); }

@@ -4,18 +4,19 @@
 // cannot be opened; a full filesystem; an interrupt) must end the run with
 // its message on the status line and its exit code, never with "Done" when
 // something was not written, and never with an older bulletin emptied.
+// (A BBS kept as on DOS, names in any case, is found all the same.)
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/file_situations.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
 
@@ -60,30 +62,22 @@ std::string StatusLine(const std::string& screen) {
   return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
-bool ShowsDone(const std::string& screen) { return StatusLine(screen) == "Done"; }
+bool ShowsDone(const std::string& screen) {
+  return StatusLine(screen) == "Done";
+}
 
-// Holds an open file description lock on a file, as another BBS node would:
-// a write lock (a writer: nobody may read it under a read lock) or a read
-// lock (a reader: nobody may write it).
-class HeldLock {
- public:
-  HeldLock(const std::string& path, bool write) {
-    fd_ = open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = write ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0;
-  }
-  ~HeldLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool held() const { return held_; }
+using fixture::LockCall;
+using fixture::LockingChild;
+using fixture::LockType;
 
- private:
-  int fd_ = -1;
-  bool held_ = false;
-};
+// Another BBS node holding a lock on a file, as this program takes them: a
+// writer (nobody may read it under a read lock) or a reader (nobody may
+// write it).
+std::unique_ptr<LockingChild> NodeLocking(const std::string& path,
+                                          LockType type) {
+  return std::make_unique<LockingChild>(path, type,
+                                        LockCall::kOpenFileDescription);
+}
 
 // A run of the program that the test can interrupt: standard output is a
 // pipe, or a pseudo-terminal of 80 x 25 so that the program paints live.
@@ -208,7 +202,7 @@ class RunningKsrk {
     fd_set set;
     FD_ZERO(&set);
     FD_SET(out_, &set);
-    struct timeval tv {0, timeout_ms * 1000};
+    struct timeval tv = {0, timeout_ms * 1000};
     int ready = select(out_ + 1, &set, nullptr, nullptr, &tv);
     if (ready <= 0) return ready == 0 && timeout_ms > 0;
     char chunk[4096];
@@ -231,7 +225,8 @@ class RunningKsrk {
 void WriteBbs(const std::string& root) {
   fs::create_directories(root + "/DATA");
   fixture::WriteFile(root + "/CONFIG.KS", fixture::ConfigRecordBytes("DATA\\"));
-  fixture::WriteFile(root + "/DATA/SYSTEM.DAT", fixture::SystemRecordBytes(1000));
+  fixture::WriteFile(root + "/DATA/SYSTEM.DAT",
+                     fixture::SystemRecordBytes(1000));
   fixture::UserFields ann;
   ann.name = "ANN";
   ann.securityLevel = 20;
@@ -240,7 +235,8 @@ void WriteBbs(const std::string& root) {
   bob.name = "BOB";
   bob.securityLevel = 30;
   bob.a = 90;
-  fixture::WriteFile(root + "/DATA/USERS.DAT", fixture::UsersFileBytes({ann, bob}));
+  fixture::WriteFile(root + "/DATA/USERS.DAT",
+                     fixture::UsersFileBytes({ann, bob}));
   fixture::DayFields first;
   first.date = "06/14/96";
   first.a = 700;
@@ -254,8 +250,9 @@ void WriteBbs(const std::string& root) {
 
 // Runs the program with standard output on the file at out_path; returns
 // the exit code and what it wrote to standard error.
-int RunWithOutputTo(const std::vector<std::string>& args, const std::string& cwd,
-                    const std::string& out_path, std::string* errors) {
+int RunWithOutputTo(const std::vector<std::string>& args,
+                    const std::string& cwd, const std::string& out_path,
+                    std::string* errors) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   pid_t pid = fork();
@@ -326,36 +323,93 @@ TEST_F(FaultsTest, TheFixtureRunsThrough) {
   EXPECT_EQ(0, result.exitCode);
   EXPECT_EQ("Done", StatusLine(result.output)) << result.output;
   std::string bulletin = fixture::ReadFile(Path("TOP.BUL"));
-  EXPECT_NE(std::string::npos, bulletin.find("Top caller: BOB with 90 calls\r\n"))
+  EXPECT_NE(std::string::npos,
+            bulletin.find("Top caller: BOB with 90 calls\r\n"))
       << bulletin;
   EXPECT_EQ(GoodBulletin(), bulletin);
 }
 
+// Gives every file and directory below root a lower-case name.
+void LowerCaseNames(const std::string& root) {
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    entries.push_back(entry.path());
+  }
+  // The deepest first, so that no directory is renamed before its entries.
+  std::sort(entries.rbegin(), entries.rend());
+  for (const fs::path& entry : entries) {
+    std::string name = entry.filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(c));
+    fs::rename(entry, entry.parent_path() / name);
+  }
+}
+
+// A BBS laid out as on DOS, its directories given with a drive letter and
+// in upper case, its files on disk in lower case: each file is found
+// whatever its case, and the bulletin already there is replaced rather
+// than a second one made beside it.
+TEST_F(FaultsTest, DosPathsFindTheFilesWhateverTheirCase) {
+  fixture::TempDir drive;
+  WriteBbs(drive.File("BBS"));
+  fixture::WriteFile(drive.File("BBS/CONFIG.KS"),
+                     fixture::ConfigRecordBytes("C:\\BBS\\DATA\\"));
+  fixture::WriteFile(drive.File("BBS/TOP.BUL"), "yesterday's bulletin\r\n");
+  LowerCaseNames(drive.path());
+  fixture::RunResult result =
+      fixture::RunKsrk({"~TOP.TPL", "~TOP.BUL"}, dir_.path(),
+                       {"KS=C:\\BBS", "KSRK_DRIVE_C=" + drive.path()});
+  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ("Done", StatusLine(result.output)) << result.output;
+  EXPECT_EQ(GoodBulletin(), fixture::ReadFile(drive.File("bbs/top.bul")));
+  EXPECT_FALSE(fixture::FileExists(drive.File("bbs/TOP.BUL")));
+}
+
 // Each BBS file broken in each way: the run ends with the file's message
 // (or, where the fault is harmless, with "Done"), exit code 0, and no
-// bulletin when the message came.
+// bulletin when the message came. A write lock counts whether another node
+// took it as this program does or as a program that takes classic
+// per-process locks.
 TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
-  enum Fault { kMissing, kEmpty, kShort, kEndsInsideRecord, kDirectory,
-               kDevice, kFifo, kWriteLocked };
-  struct File { const char* path; const char* name; size_t record; };
+  enum Fault {
+    kMissing,
+    kEmpty,
+    kShort,
+    kEndsInsideRecord,
+    kDirectory,
+    kDevice,
+    kFifo,
+    kWriteLocked,
+    kProcessWriteLocked
+  };
+  struct File {
+    const char* path;
+    const char* name;
+    size_t record;
+  };
   const File kFiles[] = {{"CONFIG.KS", "CONFIG.KS", 7076},
                          {"DATA/SYSTEM.DAT", "SYSTEM.DAT", 408},
                          {"DATA/USERS.DAT", "USERS.DAT", 694},
                          {"DATA/HISTORY.DAT", "HISTORY.DAT", 103}};
-  const char* const kFaultNames[] = {"missing", "empty", "short",
-                                     "ends inside a record", "a directory",
-                                     "a device", "a fifo", "write-locked"};
+  const char* const kFaultNames[] = {"missing",
+                                     "empty",
+                                     "short",
+                                     "ends inside a record",
+                                     "a directory",
+                                     "a device",
+                                     "a fifo",
+                                     "write-locked",
+                                     "write-locked by a process lock"};
   for (const File& file : kFiles) {
     bool single_record = file.record == 7076 || file.record == 408;
-    for (Fault fault : {kMissing, kEmpty, kShort, kEndsInsideRecord,
-                        kDirectory, kDevice, kFifo, kWriteLocked}) {
+    for (Fault fault : {kMissing, kEmpty, kShort, kEndsInsideRecord, kDirectory,
+                        kDevice, kFifo, kWriteLocked, kProcessWriteLocked}) {
       SCOPED_TRACE(std::string(file.name) + " " + kFaultNames[fault]);
       fixture::TempDir dir;
       WriteBbs(dir.path());
       std::string path = dir.File(file.path);
       std::string whole = fixture::ReadFile(path);
       std::string want = "Error opening " + std::string(file.name) + ".";
-      std::unique_ptr<HeldLock> lock;
+      std::unique_ptr<LockingChild> lock;
       switch (fault) {
         case kMissing:
           fs::remove(path);
@@ -363,8 +417,9 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
         case kEmpty:
           fixture::WriteFile(path, "");
           // No user or no day is no fault; one record is needed.
-          want = single_record ? "Error reading from " + std::string(file.name) + "."
-                               : "Done";
+          want = single_record
+                     ? "Error reading from " + std::string(file.name) + "."
+                     : "Done";
           break;
         case kShort:
           fixture::WriteFile(path, whole.substr(0, file.record / 2));
@@ -374,8 +429,9 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
           // The record files hold two whole records here; the single-record
           // files are only read as far as their record.
           fixture::WriteFile(path, whole + whole.substr(0, 50));
-          want = single_record ? "Done"
-                               : "Error reading from " + std::string(file.name) + ".";
+          want = single_record
+                     ? "Done"
+                     : "Error reading from " + std::string(file.name) + ".";
           break;
         case kDirectory:
           fs::remove(path);
@@ -390,8 +446,12 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
           ASSERT_EQ(0, mkfifo(path.c_str(), 0666));
           break;
         case kWriteLocked:
-          lock = std::make_unique<HeldLock>(path, true);
-          ASSERT_TRUE(lock->held());
+        case kProcessWriteLocked:
+          lock = std::make_unique<LockingChild>(
+              path, LockType::kExclusive,
+              fault == kWriteLocked ? LockCall::kOpenFileDescription
+                                    : LockCall::kProcess);
+          ASSERT_TRUE(lock->holding());
           // The user and history files are read without denying anything
           // to the nodes that write them.
           if (!single_record) want = "Done";
@@ -409,8 +469,9 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
 }
 
 TEST_F(FaultsTest, ALockOutlastingTheDefaultAttemptsEndsTheRunToo) {
-  HeldLock lock(Path("CONFIG.KS"), true);
-  ASSERT_TRUE(lock.held());
+  std::unique_ptr<LockingChild> lock =
+      NodeLocking(Path("CONFIG.KS"), LockType::kExclusive);
+  ASSERT_TRUE(lock->holding());
   fixture::RunResult result = Run({"TOP.TPL", "TOP.BUL"});
   EXPECT_EQ(0, result.exitCode);
   EXPECT_EQ("Error opening CONFIG.KS.", StatusLine(result.output));
@@ -420,58 +481,70 @@ TEST_F(FaultsTest, ALockOutlastingTheDefaultAttemptsEndsTheRunToo) {
 // A template that cannot be opened ends the run before the bulletin is
 // created, so an older bulletin of that name stays as it was.
 TEST_F(FaultsTest, ATemplateThatCannotBeOpenedLeavesTheOldBulletin) {
-  const char* const kFaults[] = {"missing", "a directory", "a device", "a fifo",
-                                 "write-locked"};
+  const char* const kFaults[] = {
+      "missing", "a directory",  "a device",
+      "a fifo",  "write-locked", "write-locked by a process lock"};
   for (const char* fault : kFaults) {
     SCOPED_TRACE(fault);
     fixture::TempDir dir;
     WriteBbs(dir.path());
     std::string tpl = dir.File("TOP.TPL");
     fixture::WriteFile(dir.File("TOP.BUL"), "yesterday's bulletin\r\n");
-    std::unique_ptr<HeldLock> lock;
+    std::unique_ptr<LockingChild> lock;
     std::string f = fault;
-    if (f != "write-locked") fs::remove(tpl);
+    if (f.rfind("write-locked", 0) != 0) fs::remove(tpl);
     if (f == "a directory") fs::create_directory(tpl);
     if (f == "a device") fs::create_symlink("/dev/zero", tpl);
     if (f == "a fifo") {
       ASSERT_EQ(0, mkfifo(tpl.c_str(), 0666));
     }
-    if (f == "write-locked") {
-      lock = std::make_unique<HeldLock>(tpl, true);
-      ASSERT_TRUE(lock->held());
+    if (f.rfind("write-locked", 0) == 0) {
+      lock = std::make_unique<LockingChild>(tpl, LockType::kExclusive,
+                                            f == "write-locked"
+                                                ? LockCall::kOpenFileDescription
+                                                : LockCall::kProcess);
+      ASSERT_TRUE(lock->holding());
     }
     RunningKsrk run({"-R3", "TOP.TPL", "TOP.BUL"}, dir.path(), false);
     int exit_code = run.Finish(std::chrono::seconds(20));
     ASSERT_FALSE(run.timed_out()) << "the run hung";
     EXPECT_EQ(0, exit_code);
     EXPECT_EQ("Error opening template \"TOP.TPL\".", StatusLine(run.output()));
-    EXPECT_EQ("yesterday's bulletin\r\n", fixture::ReadFile(dir.File("TOP.BUL")));
+    EXPECT_EQ("yesterday's bulletin\r\n",
+              fixture::ReadFile(dir.File("TOP.BUL")));
   }
 }
 
 TEST_F(FaultsTest, AListFileThatCannotBeOpenedEndsTheRun) {
   fixture::WriteFile(Path("JOBS.LST"), "TOP.TPL TOP.BUL\r\n");
   {
-    HeldLock lock(Path("JOBS.LST"), true);
-    ASSERT_TRUE(lock.held());
+    std::unique_ptr<LockingChild> lock =
+        NodeLocking(Path("JOBS.LST"), LockType::kExclusive);
+    ASSERT_TRUE(lock->holding());
     fixture::RunResult result = Run({"-R3", "-@JOBS.LST"});
     EXPECT_EQ(0, result.exitCode);
-    EXPECT_EQ("Error opening list file \"JOBS.LST\".", StatusLine(result.output));
+    EXPECT_EQ("Error opening list file \"JOBS.LST\".",
+              StatusLine(result.output));
   }
   MakeDirectoryAt("JOBS.LST");
   fixture::RunResult directory = Run({"-R3", "-@JOBS.LST"});
-  EXPECT_EQ("Error opening list file \"JOBS.LST\".", StatusLine(directory.output));
+  EXPECT_EQ("Error opening list file \"JOBS.LST\".",
+            StatusLine(directory.output));
   fs::remove(Path("JOBS.LST"));
   fixture::RunResult missing = Run({"-R3", "-@JOBS.LST"});
   EXPECT_EQ(0, missing.exitCode);
-  EXPECT_EQ("Error opening list file \"JOBS.LST\".", StatusLine(missing.output));
+  EXPECT_EQ("Error opening list file \"JOBS.LST\".",
+            StatusLine(missing.output));
   EXPECT_FALSE(fixture::FileExists(Path("TOP.BUL")));
 }
 
 // A bulletin path where no bulletin can be created: a missing directory, a
 // directory, a device, a fifo, or a file that a reader holds open.
 TEST_F(FaultsTest, ABulletinThatCannotBeCreatedEndsTheRun) {
-  struct Case { const char* fault; const char* bulletin; };
+  struct Case {
+    const char* fault;
+    const char* bulletin;
+  };
   const Case kCases[] = {{"missing directory", "NODIR\\TOP.BUL"},
                          {"a directory", "TOP.BUL"},
                          {"a device", "TOP.BUL"},
@@ -483,7 +556,7 @@ TEST_F(FaultsTest, ABulletinThatCannotBeCreatedEndsTheRun) {
     WriteBbs(dir.path());
     std::string bul = dir.File("TOP.BUL");
     std::string f = c.fault;
-    std::unique_ptr<HeldLock> lock;
+    std::unique_ptr<LockingChild> lock;
     if (f == "a directory") fs::create_directory(bul);
     if (f == "a device") fs::create_symlink("/dev/null", bul);
     if (f == "a fifo") {
@@ -491,8 +564,8 @@ TEST_F(FaultsTest, ABulletinThatCannotBeCreatedEndsTheRun) {
     }
     if (f == "read by another node") {
       fixture::WriteFile(bul, "the bulletin a caller is reading\r\n");
-      lock = std::make_unique<HeldLock>(bul, false);
-      ASSERT_TRUE(lock->held());
+      lock = NodeLocking(bul, LockType::kShared);
+      ASSERT_TRUE(lock->holding());
     }
     RunningKsrk run({"-R3", "TOP.TPL", c.bulletin}, dir.path(), false);
     int exit_code = run.Finish(std::chrono::seconds(20));
@@ -534,21 +607,14 @@ TEST_F(FaultsTest, AScreenThatCannotBeWrittenEndsAsAnIoFailure) {
   EXPECT_NE(std::string::npos, errors.find(std::to_string(ENOSPC))) << errors;
 }
 
-// A small filesystem of its own for the bulletin, mounted for the test.
+// A small filesystem of its own for the bulletin, mounted for the test and
+// reached as the directory FULL of the BBS.
 class FullDiskTest : public FaultsTest {
  protected:
   void SetUp() override {
     FaultsTest::SetUp();
-    if (geteuid() != 0) GTEST_SKIP() << "mounting a filesystem needs root";
-    fs::create_directory(Path("FULL"));
-    if (mount("tmpfs", Path("FULL").c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-              "size=16k") != 0) {
-      GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
-    }
-    mounted_ = true;
-  }
-  void TearDown() override {
-    if (mounted_) umount2(Path("FULL").c_str(), MNT_DETACH);
+    if (!disk_.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    fs::create_directory_symlink(disk_.path(), Path("FULL"));
   }
 
   // A template whose bulletin is about lines * 100 bytes.
@@ -558,7 +624,7 @@ class FullDiskTest : public FaultsTest {
     fixture::WriteFile(Path("TOP.TPL"), tpl);
   }
 
-  bool mounted_ = false;
+  fixture::ScratchFilesystem disk_{16};
 };
 
 TEST_F(FullDiskTest, AWriteThatDoesNotFitIsReportedAsAWritingError) {
@@ -602,9 +668,7 @@ TEST_F(FullDiskTest, AListLineThatFillsTheDiskLeavesTheEarlierBulletinsWhole) {
 
 TEST_F(FullDiskTest, ABulletinOnAReadOnlyFilesystemCannotBeCreated) {
   fixture::WriteFile(Path("FULL/TOP.BUL"), "the old bulletin\r\n");
-  ASSERT_EQ(0, mount("tmpfs", Path("FULL").c_str(), "tmpfs",
-                     MS_REMOUNT | MS_RDONLY, "size=16k"))
-      << std::strerror(errno);
+  ASSERT_TRUE(disk_.RemountReadOnly());
   fixture::RunResult result = Run({"-R3", "TOP.TPL", "FULL\\TOP.BUL"});
   EXPECT_EQ(0, result.exitCode);
   EXPECT_EQ("Error opening bulletin \"FULL\\TOP.BUL\".",
@@ -615,7 +679,10 @@ TEST_F(FullDiskTest, ABulletinOnAReadOnlyFilesystemCannotBeCreated) {
 // A later line of a list file that fails ends the run there; the bulletins
 // of the earlier lines stay whole and no later line is processed.
 TEST_F(FaultsTest, EarlierBulletinsOfAListFileStayWholeWhenALaterLineFails) {
-  struct Case { const char* failing_line; const char* want; };
+  struct Case {
+    const char* failing_line;
+    const char* want;
+  };
   const Case kCases[] = {
       {"MISSING.TPL THREE.BUL", "Error opening template \"MISSING.TPL\"."},
       {"TOP.TPL NODIR\\THREE.BUL",

@@ -37,7 +37,8 @@ void PutText(char* record, size_t offset, const std::string& text, size_t room,
              int explicit_length) {
   size_t stored = text.size() < room ? text.size() : room;
   text.copy(record + offset + 1, stored);
-  int length = explicit_length >= 0 ? explicit_length : static_cast<int>(stored);
+  int length =
+      explicit_length >= 0 ? explicit_length : static_cast<int>(stored);
   Put8(record, offset, static_cast<uint8_t>(length));
 }
 

@@ -10,14 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "bbsdata/records.h"
-#include "bbsdata/stats_table.h"
-#include "bulletin/scan_state.h"
-#include "console/screen.h"
 #include "platform/clock.h"
-#include "platform/file.h"
 #include "platform/sharing.h"
-#include "run/settings.h"
 
 #ifndef KSRK_BINARY
 #define KSRK_BINARY "ksrk"
@@ -25,15 +19,9 @@
 
 namespace fixture {
 
-void ResetProgramState() {
-  run::ResetRunState();
-  bbsdata::ResetStatsTable();
-  bbsdata::ResetBbsRecords();
-  bulletin::ResetNameTables();
-  console::ResetScreen();
+void ResetTestHooks() {
   platform::SetClockForTesting(nullptr);
   platform::SetSharingForTesting(nullptr);
-  platform::SetOpenAttemptHookForTesting(nullptr);
 }
 
 TempDir::TempDir() {

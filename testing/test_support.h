@@ -9,11 +9,9 @@
 
 namespace fixture {
 
-// Every program-wide record back to its start state (run settings and job,
-// statistics, BBS records, name tables, screen) and every test hook (clock,
-// sharing, open attempts) off.
-// Fixtures call it in SetUp.
-void ResetProgramState();
+// The platform's test hooks (clock, sharing) off. The program keeps no
+// other state between tests: each test makes the state it passes in.
+void ResetTestHooks();
 
 // A directory under $TMPDIR made afresh, removed with its contents at the
 // end unless KSRK_KEEP_TEST_DIRS is set.
@@ -35,7 +33,7 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
 struct RunResult {
-  int exitCode = -1;  // 128 + signal number when killed by a signal
+  int exitCode = -1;   // 128 + signal number when killed by a signal
   std::string output;  // standard output
 };
 

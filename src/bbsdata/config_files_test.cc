@@ -1,169 +1,137 @@
 #include "bbsdata/config_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "bbsdata/bbs_test_fixture.h"
 #include "bbsdata/records.h"
-#include "platform/file.h"
-#include "platform/sharing.h"
-#include "run/settings.h"
+#include "io/file_error.h"
+#include "testing/bbs_test_fixture.h"
 #include "testing/record_writer.h"
+#include "testing/working_directory.h"
 
 namespace bbsdata {
 namespace {
 
-bool NoSharing() { return false; }
-bool Sharing() { return true; }
-
-class ReadBbsConfigTest : public BbsTest {
+// A main directory (the temporary directory) whose CONFIG.KS names DATA/
+// below it, where SYSTEM.DAT lies.
+class ConfigFilesTest : public fixture::BbsTest {
  protected:
   void SetUp() override {
     BbsTest::SetUp();
-    run::g_settings.mainDirectory = data_directory_;
+    main_directory_ = data_directory_;
     std::filesystem::create_directory(Path("DATA"));
   }
-  // CONFIG.KS in the main directory naming DATA/ below it, and SYSTEM.DAT
-  // there.
   void WriteBbs(uint8_t multinode_flag, int32_t system_counter) {
     Write("CONFIG.KS",
           fixture::ConfigRecordBytes(Path("DATA") + "/", multinode_flag));
     Write("DATA/SYSTEM.DAT", fixture::SystemRecordBytes(system_counter));
   }
+
+  std::string main_directory_;
 };
 
-TEST_F(ReadBbsConfigTest, ReadsBothRecords) {
+TEST_F(ConfigFilesTest, ReadsBothRecords) {
   WriteBbs(0, -1);
-  ReadBbsConfig();
-  EXPECT_EQ(Path("DATA") + "/", g_config.dataDirectory.view());
-  EXPECT_EQ(0, g_config.multinodeFlag);
-  EXPECT_EQ(-1, g_system.systemCounter);
-  EXPECT_EQ("11 Reading Kestrane system file (SYSTEM.DAT)", Status());
+  BbsConfig config = ReadBbsConfig(opener_, main_directory_);
+  EXPECT_EQ(Path("DATA") + "/", config.dataDirectory.view());
+  EXPECT_EQ(0, config.multinodeFlag);
+  EXPECT_EQ(-1, ReadSystemRecord(opener_, config.dataDirectory).systemCounter);
+
+  WriteBbs(255, 5);
+  EXPECT_EQ(255, ReadBbsConfig(opener_, main_directory_).multinodeFlag);
 }
 
-TEST_F(ReadBbsConfigTest, OnlyAWholeFirstRecordOfEachFileIsRead) {
+TEST_F(ConfigFilesTest, OnlyAWholeFirstRecordOfEachFileIsRead) {
   struct Case {
-    size_t config_size;
-    size_t system_size;
-    bool read;
-    const char* status;
+    size_t configSize;
+    size_t systemSize;
+    bool configRead;
+    bool systemRead;
   };
   const Case kCases[] = {
-      {7076, 408, true, "11 Reading Kestrane system file (SYSTEM.DAT)"},
-      {9000, 500, true, "11 Reading Kestrane system file (SYSTEM.DAT)"},
-      {7075, 408, false, "12 Error reading from CONFIG.KS."},
-      {0, 408, false, "12 Error reading from CONFIG.KS."},
-      {7076, 407, false, "12 Error reading from SYSTEM.DAT."},
-      {7076, 0, false, "12 Error reading from SYSTEM.DAT."},
+      {7076, 408, true, true},  {9000, 500, true, true},
+      {7075, 408, false, true}, {0, 408, false, true},
+      {7076, 407, true, false}, {7076, 0, true, false},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.config_size << "/" << c.system_size);
-    ResetBbsRecords();
+    SCOPED_TRACE(testing::Message() << c.configSize << "/" << c.systemSize);
     std::string config = fixture::ConfigRecordBytes(Path("DATA") + "/", 0);
-    config.resize(c.config_size, '\x55');
+    config.resize(c.configSize, '\x55');
     Write("CONFIG.KS", config);
     std::string system = fixture::SystemRecordBytes(77);
-    system.resize(c.system_size, '\x55');
+    system.resize(c.systemSize, '\x55');
     Write("DATA/SYSTEM.DAT", system);
-    if (c.read) {
-      ReadBbsConfig();
-      EXPECT_EQ(77, g_system.systemCounter);
+    if (c.configRead) {
+      EXPECT_EQ(Path("DATA") + "/",
+                ReadBbsConfig(opener_, main_directory_).dataDirectory.view());
     } else {
-      EXPECT_EQ(0, ExitCodeOf([] { ReadBbsConfig(); }));
-      EXPECT_EQ(0, g_system.systemCounter);
+      std::optional<io::FileError> error =
+          FileErrorOf([&] { ReadBbsConfig(opener_, main_directory_); });
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(io::FileKind::kConfiguration, error->kind);
+      EXPECT_EQ(io::FileOperation::kReading, error->operation);
+      EXPECT_EQ(main_directory_ + "CONFIG.KS", error->path);
+      EXPECT_EQ(0, error->errorNumber);  // a short record has no errno
     }
-    EXPECT_EQ(c.status, Status());
+    const std::string data_directory = Path("DATA") + "/";
+    if (c.systemRead) {
+      EXPECT_EQ(77, ReadSystemRecord(opener_, data_directory).systemCounter);
+    } else {
+      std::optional<io::FileError> error =
+          FileErrorOf([&] { ReadSystemRecord(opener_, data_directory); });
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(io::FileKind::kSystem, error->kind);
+      EXPECT_EQ(io::FileOperation::kReading, error->operation);
+      EXPECT_EQ(data_directory + "SYSTEM.DAT", error->path);
+      EXPECT_EQ(0, error->errorNumber);
+    }
   }
 }
 
-// What the status line shows while each file is being opened: the sysop
-// sees which file the run is waiting for.
-std::vector<std::string> g_status_at_open;
+TEST_F(ConfigFilesTest, MissingFilesAreOpeningErrors) {
+  std::optional<io::FileError> error =
+      FileErrorOf([&] { ReadBbsConfig(opener_, main_directory_); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(io::FileKind::kConfiguration, error->kind);
+  EXPECT_EQ(io::FileOperation::kOpening, error->operation);
+  EXPECT_EQ(main_directory_ + "CONFIG.KS", error->path);
+  EXPECT_EQ(ENOENT, error->errorNumber);
 
-TEST_F(ReadBbsConfigTest, EachFileIsOpenedUnderItsReadingMessage) {
-  WriteBbs(0, 5);
-  g_status_at_open.clear();
-  struct HookOff {
-    ~HookOff() { platform::SetOpenAttemptHookForTesting(nullptr); }
-  } hook_off;
-  platform::SetOpenAttemptHookForTesting(
-      +[] { g_status_at_open.push_back(Status()); });
-  ReadBbsConfig();
-  const std::vector<std::string> kExpected = {
-      "11 Reading Kestrane configuration file (CONFIG.KS)",
-      "11 Reading Kestrane system file (SYSTEM.DAT)"};
-  EXPECT_EQ(kExpected, g_status_at_open);
+  const std::string data_directory = Path("DATA") + "/";
+  error = FileErrorOf([&] { ReadSystemRecord(opener_, data_directory); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(io::FileKind::kSystem, error->kind);
+  EXPECT_EQ(io::FileOperation::kOpening, error->operation);
+  EXPECT_EQ(data_directory + "SYSTEM.DAT", error->path);
+  EXPECT_EQ(ENOENT, error->errorNumber);
 }
 
-TEST_F(ReadBbsConfigTest, MissingFilesAreOpeningErrors) {
-  EXPECT_EQ(0, ExitCodeOf([] { ReadBbsConfig(); }));
-  EXPECT_EQ("12 Error opening CONFIG.KS.", Status());
-
-  Write("CONFIG.KS", fixture::ConfigRecordBytes(Path("DATA") + "/", 0));
-  EXPECT_EQ(0, ExitCodeOf([] { ReadBbsConfig(); }));
-  EXPECT_EQ("12 Error opening SYSTEM.DAT.", Status());
-}
-
-TEST_F(ReadBbsConfigTest, MultinodeSetupNeedsSharing) {
-  WriteBbs(255, 5);
-  platform::SetSharingForTesting(&NoSharing);
-  EXPECT_EQ(0, ExitCodeOf([] { ReadBbsConfig(); }));
-  EXPECT_EQ(
-      "12 ! Kestrane is setup for multinode usage, yet SHARE is NOT installed.",
-      Status());
-  EXPECT_EQ(255, g_config.multinodeFlag);
-  EXPECT_EQ(0, g_system.systemCounter);  // SYSTEM.DAT is not read
-
-  WriteBbs(0, 6);  // a single-node setup runs without sharing
-  ReadBbsConfig();
-  EXPECT_EQ(6, g_system.systemCounter);
-
-  WriteBbs(1, 7);
-  platform::SetSharingForTesting(&Sharing);
-  ReadBbsConfig();
-  EXPECT_EQ(7, g_system.systemCounter);
-}
-
-TEST_F(ReadBbsConfigTest, TheDataDirectoryGetsNoSeparatorAdded) {
+TEST_F(ConfigFilesTest, TheDataDirectoryGetsNoSeparatorAdded) {
+  WriteBbs(0, 41);  // DATA/SYSTEM.DAT is there, but not the one named
   Write("CONFIG.KS", fixture::ConfigRecordBytes(Path("DATA"), 0));
-  EXPECT_EQ(0, ExitCodeOf([] { ReadBbsConfig(); }));
-  EXPECT_EQ("12 Error opening SYSTEM.DAT.", Status());
+  const BbsConfig config = ReadBbsConfig(opener_, main_directory_);
+  ASSERT_EQ(Path("DATA"), config.dataDirectory.view());
+  std::optional<io::FileError> error =
+      FileErrorOf([&] { ReadSystemRecord(opener_, config.dataDirectory); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(io::FileOperation::kOpening, error->operation);
+  EXPECT_EQ(Path("DATASYSTEM.DAT"), error->path);
 
   Write("DATASYSTEM.DAT", fixture::SystemRecordBytes(42));
-  ReadBbsConfig();
-  EXPECT_EQ(42, g_system.systemCounter);
+  EXPECT_EQ(42, ReadSystemRecord(opener_, config.dataDirectory).systemCounter);
 }
 
-TEST_F(ReadBbsConfigTest, AnEmptyMainDirectoryIsTheCurrentDirectory) {
+TEST_F(ConfigFilesTest, AnEmptyMainDirectoryIsTheCurrentDirectory) {
   Write("CONFIG.KS", fixture::ConfigRecordBytes("", 0));
   Write("SYSTEM.DAT", fixture::SystemRecordBytes(9));
-  std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir_.path());
-  run::g_settings.mainDirectory = "";
-  ReadBbsConfig();
-  std::filesystem::current_path(before);
-  EXPECT_TRUE(g_config.dataDirectory.empty());
-  EXPECT_EQ(9, g_system.systemCounter);
-}
-
-TEST_F(ReadBbsConfigTest, ReadingAgainReplacesBothRecords) {
-  WriteBbs(0, 1);
-  ReadBbsConfig();
-  std::filesystem::create_directory(Path("OTHER"));
-  Write("OTHER/CONFIG.KS", fixture::ConfigRecordBytes("", 3));
-  Write("SYSTEM.DAT", fixture::SystemRecordBytes(2));
-  std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir_.path());
-  run::g_settings.mainDirectory = "OTHER/";
-  ReadBbsConfig();
-  std::filesystem::current_path(before);
-  EXPECT_TRUE(g_config.dataDirectory.empty());
-  EXPECT_EQ(3, g_config.multinodeFlag);
-  EXPECT_EQ(2, g_system.systemCounter);
+  fixture::WorkingDirectory in_main(dir_.path());
+  const BbsConfig config = ReadBbsConfig(opener_, "");
+  EXPECT_TRUE(config.dataDirectory.empty());
+  EXPECT_EQ(9, ReadSystemRecord(opener_, config.dataDirectory).systemCounter);
 }
 
 }  // namespace

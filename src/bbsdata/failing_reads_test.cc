@@ -6,17 +6,15 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
-#include "bbsdata/bbs_test_fixture.h"
 #include "bbsdata/config_files.h"
 #include "bbsdata/history_stats.h"
-#include "bbsdata/records.h"
-#include "bbsdata/stats_table.h"
 #include "bbsdata/user_stats.h"
-#include "console/run_end.h"
-#include "run/settings.h"
+#include "io/file_error.h"
+#include "testing/bbs_test_fixture.h"
 #include "testing/record_writer.h"
 
 namespace bbsdata {
@@ -24,14 +22,13 @@ namespace {
 
 constexpr char kFailingFile[] = "/proc/self/mem";
 
-class FailingReadsTest : public BbsTest {
+class FailingReadsTest : public fixture::BbsTest {
  protected:
   void SetUp() override {
     BbsTest::SetUp();
     if (!std::filesystem::exists(kFailingFile)) {
       GTEST_SKIP() << kFailingFile << " is not there";
     }
-    run::g_settings.mainDirectory = data_directory_;
     WriteBbs();
   }
   // A whole BBS in the data directory, which is also the main directory.
@@ -51,49 +48,61 @@ class FailingReadsTest : public BbsTest {
     std::filesystem::create_symlink(kFailingFile, Path(name), error);
     ASSERT_FALSE(error) << error.message();
   }
-  // The run's end by step: its exit code and the error number of an
-  // unexpected input/output failure (0 for an orderly end).
+  // The unexpected input/output failure that step throws; nothing when it
+  // returns (a failure is added then) or throws anything else.
   template <typename Step>
-  static console::RunEnded EndOf(Step step) {
+  static std::optional<io::IoFailure> IoFailureOf(Step step) {
     try {
       step();
-    } catch (const console::RunEnded& end) {
-      return end;
+    } catch (const io::IoFailure& failure) {
+      return failure;
     }
-    ADD_FAILURE() << "the run did not end";
-    return console::RunEnded{-1, -1};
+    ADD_FAILURE() << "no input/output failure";
+    return std::nullopt;
   }
 };
 
-// The single records: a failed read is the file's reading error, an
-// orderly end with exit code 0.
+// The single records: a failed read is the file's reading error, with the
+// read's error number.
 TEST_F(FailingReadsTest, AFailedRecordReadIsTheFilesReadingError) {
-  for (const char* name : {"CONFIG.KS", "SYSTEM.DAT"}) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* name;
+    io::FileKind kind;
+  };
+  const Case kCases[] = {{"CONFIG.KS", io::FileKind::kConfiguration},
+                         {"SYSTEM.DAT", io::FileKind::kSystem}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
     WriteBbs();
-    MakeUnreadable(name);
-    console::RunEnded end = EndOf([] { ReadBbsConfig(); });
-    EXPECT_EQ(0, end.exitCode);
-    EXPECT_EQ(0, end.ioErrorNumber);
-    EXPECT_EQ(std::string("12 Error reading from ") + name + ".", Status());
+    MakeUnreadable(c.name);
+    std::optional<io::FileError> error = FileErrorOf([this] {
+      BbsConfig config = ReadBbsConfig(opener_, data_directory_);
+      ReadSystemRecord(opener_, config.dataDirectory);
+    });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(c.kind, error->kind);
+    EXPECT_EQ(io::FileOperation::kReading, error->operation);
+    EXPECT_EQ(data_directory_ + c.name, error->path);
+    EXPECT_EQ(EIO, error->errorNumber);
   }
 }
 
 // The passes test for the end of the file before each record: when that
-// test fails, the run ends as an unexpected input/output failure with the
-// error number as its exit code.
+// test fails, the pass ends with an unexpected input/output failure, which
+// no file message covers, with the test's error number.
 TEST_F(FailingReadsTest, AFailedEndOfFileTestEndsThePassAsAnIoFailure) {
   MakeUnreadable("USERS.DAT");
-  console::RunEnded end = EndOf([] { GatherUserStats(); });
-  EXPECT_EQ(EIO, end.exitCode);
-  EXPECT_EQ(EIO, end.ioErrorNumber);
-  EXPECT_EQ("11 Reading Kestrane user file (USERS.DAT)", Status());
+  std::optional<io::IoFailure> failure = IoFailureOf([this] {
+    GatherUserStats(opener_, data_directory_, UserFilter{}, today_);
+  });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(EIO, failure->errorNumber);
 
   MakeUnreadable("HISTORY.DAT");
-  end = EndOf([] { GatherHistoryStats(); });
-  EXPECT_EQ(EIO, end.exitCode);
-  EXPECT_EQ(EIO, end.ioErrorNumber);
-  EXPECT_EQ("11 Reading Kestrane history file (HISTORY.DAT)", Status());
+  failure = IoFailureOf(
+      [this] { GatherHistoryStats(opener_, data_directory_, DayFilter("")); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(EIO, failure->errorNumber);
 }
 
 }  // namespace

@@ -1,18 +1,44 @@
 #pragma once
 
-#include "bbsdata/records.h"
+// The history pass: one pass over HISTORY.DAT that counts the days a job
+// asks for and finds the best value of every daily counter and its day.
+
+#include <cstdint>
+#include <string_view>
+
+#include "bbsdata/stats_table.h"
+#include "io/opener.h"
 
 namespace bbsdata {
 
-// One pass over HISTORY.DAT in the data directory: rebuilds the history
-// section of g_stats from the days on or after the job's date to ignore.
-// Every failure reports and ends the run.
-void GatherHistoryStats();
+// Which days count: every day, or those on or after a date to ignore. The
+// MM, DD and YY pieces at fixed positions are compared as unsigned 16-bit
+// numbers (0 when they do not convert, so "-1" is 65535), year first; a
+// year below 80 stands for 20xx and ranks after 80 to 99.
+class DayFilter {
+ public:
+  // date_to_ignore: MM/DD/YY, or empty for every day.
+  explicit DayFilter(std::string_view date_to_ignore);
+  // stored: the day's eight stored date positions, whatever its length.
+  bool Counts(const char* stored) const;
 
-// True when the day counts: no date to ignore, or the day's date is on or
-// after it. The MM, DD and YY pieces at fixed positions are compared as
-// unsigned 16-bit numbers (0 when they do not convert), year first; a year
-// below 80 stands for 20xx and ranks after 80 to 99.
-bool IsDayCounted(const HistoryRecord& day);
+  // A date's pieces in the order they are compared.
+  struct Order {
+    uint32_t year = 0;
+    uint16_t month = 0;
+    uint16_t day = 0;
+  };
+
+ private:
+  bool everyDay_;
+  Order ignore_;
+};
+
+// Reads HISTORY.DAT in data_directory (used as stored, with its separator)
+// and gives the history section of the days that filter counts. A failure
+// throws as io::Opener::Open and io::NextRecords do.
+HistorySection GatherHistoryStats(const io::Opener& opener,
+                                  std::string_view data_directory,
+                                  const DayFilter& filter);
 
 }  // namespace bbsdata

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cerrno>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "bbsdata/bbs_test_fixture.h"
 #include "bbsdata/stats_table.h"
-#include "run/settings.h"
+#include "io/file_error.h"
+#include "testing/bbs_test_fixture.h"
 #include "testing/record_writer.h"
 
 namespace bbsdata {
@@ -22,14 +24,23 @@ DayFields Day(const std::string& date) {
   return d;
 }
 
-std::string DateOf(char letter) {
-  return g_stats.history.dates[DateIndex(letter)].str();
+std::string DateOf(const HistorySection& section, char letter) {
+  return section.dates[DateIndex(letter)].str();
 }
 
-class GatherHistoryStatsTest : public BbsTest {};
-class IsDayCountedTest : public BbsTest {};
+class GatherHistoryStatsTest : public fixture::BbsTest {
+ protected:
+  HistorySection Gather(std::string_view date_to_ignore = "") const {
+    return GatherHistoryStats(opener_, data_directory_,
+                              DayFilter(date_to_ignore));
+  }
+  // The file error of a pass; nothing (and a failure) when it returns.
+  std::optional<io::FileError> GatherError() const {
+    return FileErrorOf([this] { Gather(); });
+  }
+};
 
-TEST_F(IsDayCountedTest, KeepsTheDaysOnOrAfterTheDateToIgnore) {
+TEST(DayFilter, CountsTheDaysOnOrAfterTheDateToIgnore) {
   struct Case {
     const char* ignore;
     const char* day;  // the eight stored positions
@@ -66,11 +77,8 @@ TEST_F(IsDayCountedTest, KeepsTheDaysOnOrAfterTheDateToIgnore) {
       {"06/15/96", "\0\0\0\0\0\0\0\0", true},
   };
   for (const Case& c : kCases) {
-    run::g_job.dateToIgnore = c.ignore;
-    HistoryRecord day;
-    std::memcpy(day.date, c.day, 8);
-    day.dateLength = 0;  // the pieces are read whatever the length
-    EXPECT_EQ(c.counted, IsDayCounted(day))
+    // Only the eight stored positions are read, whatever the length byte.
+    EXPECT_EQ(c.counted, DayFilter(c.ignore).Counts(c.day))
         << std::string(c.day, 8) << " against " << c.ignore;
   }
 }
@@ -78,35 +86,43 @@ TEST_F(IsDayCountedTest, KeepsTheDaysOnOrAfterTheDateToIgnore) {
 // A stored year "-1" to "-9" reads as 65535 to 65527, the piece being an
 // unsigned 16-bit number: such a day comes after every date to ignore,
 // those of 2000 to 2079 (stored 00 to 79) too.
-TEST_F(IsDayCountedTest, NegativeStoredYearsComeAfterEveryDateToIgnore) {
+TEST(DayFilter, NegativeStoredYearsComeAfterEveryDateToIgnore) {
   const char* const kIgnored[] = {"01/01/00", "06/15/25", "12/31/79",
                                   "01/01/80", "12/31/99"};
   for (const char* ignore : kIgnored) {
-    run::g_job.dateToIgnore = ignore;
     for (int year = 1; year <= 9; ++year) {
       const std::string date = "12/31/-" + std::to_string(year);
-      HistoryRecord day;
-      std::memcpy(day.date, date.data(), 8);
-      day.dateLength = 8;
-      EXPECT_TRUE(IsDayCounted(day)) << date << " against " << ignore;
+      EXPECT_TRUE(DayFilter(ignore).Counts(date.data()))
+          << date << " against " << ignore;
     }
   }
 }
 
-TEST_F(GatherHistoryStatsTest, AnEmptyFileCountsNoDays) {
-  g_stats.history.dayCount = 3;
-  g_stats.history.a = 3;
-  WriteDays({});
-  GatherHistoryStats();
-  EXPECT_EQ(0, g_stats.history.dayCount);
-  EXPECT_EQ(0, g_stats.history.a);
-  for (const text::DateText& date : g_stats.history.dates) {
-    EXPECT_TRUE(date.empty());
-  }
-  EXPECT_EQ("11 Reading Kestrane history file (HISTORY.DAT)", Status());
+TEST_F(GatherHistoryStatsTest,
+       ADayOfANegativeYearCountsAfterA20xxDateToIgnore) {
+  DayFields negative = Day("12/31/-1");
+  negative.a = 5;
+  DayFields before = Day("06/14/25");
+  before.a = 9;
+  WriteDays({negative, before});
+  const HistorySection s = Gather("06/15/25");
+  EXPECT_EQ(1, s.dayCount);
+  EXPECT_EQ(5, s.a);
+  EXPECT_EQ("12/31/-1", DateOf(s, 'A'));
 }
 
-TEST_F(GatherHistoryStatsTest, StrictlyGreaterValuesTakeTheMaximaAndTiesKeepTheFirst) {
+TEST_F(GatherHistoryStatsTest, AnEmptyFileCountsNoDays) {
+  WriteDays({});
+  const HistorySection s = Gather();
+  EXPECT_EQ(0, s.dayCount);
+  EXPECT_EQ(0, s.a);
+  for (const text::DateText& date : s.dates) {
+    EXPECT_TRUE(date.empty());
+  }
+}
+
+TEST_F(GatherHistoryStatsTest,
+       StrictlyGreaterValuesTakeTheMaximaAndTiesKeepTheFirst) {
   DayFields first = Day("01/01/97");
   first.a = 1;
   for (int i = 0; i < 8; ++i) first.cToJ[i] = static_cast<uint16_t>(2 + i);
@@ -120,23 +136,22 @@ TEST_F(GatherHistoryStatsTest, StrictlyGreaterValuesTakeTheMaximaAndTiesKeepTheF
   third.cToJ[0] = 3;  // C
   third.k = 9;
   WriteDays({first, second, third});
-  GatherHistoryStats();
-  const HistorySection& s = g_stats.history;
+  const HistorySection s = Gather();
   EXPECT_EQ(3, s.dayCount);
   EXPECT_EQ(1, s.a);
-  EXPECT_EQ("01/01/97", DateOf('A'));
+  EXPECT_EQ("01/01/97", DateOf(s, 'A'));
   EXPECT_EQ(3, s.c_to_j[0]);
-  EXPECT_EQ("01/03/97", DateOf('C'));
+  EXPECT_EQ("01/03/97", DateOf(s, 'C'));
   for (int i = 1; i < 7; ++i) {
     EXPECT_EQ(2 + i, s.c_to_j[i]) << i;
-    EXPECT_EQ("01/01/97", DateOf(static_cast<char>('C' + i))) << i;
+    EXPECT_EQ("01/01/97", DateOf(s, static_cast<char>('C' + i))) << i;
   }
   EXPECT_EQ(65535, s.c_to_j[7]);
-  EXPECT_EQ("01/02/97", DateOf('J'));
+  EXPECT_EQ("01/02/97", DateOf(s, 'J'));
   EXPECT_EQ(10, s.k);
-  EXPECT_EQ("01/01/97", DateOf('K'));
+  EXPECT_EQ("01/01/97", DateOf(s, 'K'));
   EXPECT_EQ(0, s.l);  // negative days never set it
-  EXPECT_EQ("", DateOf('L'));
+  EXPECT_EQ("", DateOf(s, 'L'));
 }
 
 TEST_F(GatherHistoryStatsTest, TheDateTakesTheStoredLengthCutToEight) {
@@ -148,17 +163,17 @@ TEST_F(GatherHistoryStatsTest, TheDateTakesTheStoredLengthCutToEight) {
   oversized.a = 2;
   oversized.k = 1;
   WriteDays({shortened, oversized});
-  GatherHistoryStats();
-  EXPECT_EQ("06/16/96", DateOf('A'));
-  EXPECT_EQ("06/16/96", DateOf('K'));
+  const HistorySection s = Gather();
+  EXPECT_EQ("06/16/96", DateOf(s, 'A'));
+  EXPECT_EQ("06/16/96", DateOf(s, 'K'));
 
   WriteDays({shortened});
-  GatherHistoryStats();
-  EXPECT_EQ("06/15", DateOf('A'));
+  EXPECT_EQ("06/15", DateOf(Gather(), 'A'));
 }
 
 TEST_F(GatherHistoryStatsTest, DaysBeforeTheDateToIgnoreAreLeftOut) {
   DayFields before = Day("06/14/96");
+  before.dateLength = 0;  // the filter reads the stored positions
   before.a = 900;
   before.k = 900;
   DayFields on = Day("06/15/96");
@@ -166,63 +181,44 @@ TEST_F(GatherHistoryStatsTest, DaysBeforeTheDateToIgnoreAreLeftOut) {
   DayFields after = Day("01/02/00");
   after.k = 20;
   WriteDays({before, on, after});
-  run::g_job.dateToIgnore = "06/15/96";
-  GatherHistoryStats();
-  EXPECT_EQ(2, g_stats.history.dayCount);
-  EXPECT_EQ(10, g_stats.history.a);
-  EXPECT_EQ("06/15/96", DateOf('A'));
-  EXPECT_EQ(20, g_stats.history.k);
-  EXPECT_EQ("01/02/00", DateOf('K'));
+  const HistorySection s = Gather("06/15/96");
+  EXPECT_EQ(2, s.dayCount);
+  EXPECT_EQ(10, s.a);
+  EXPECT_EQ("06/15/96", DateOf(s, 'A'));
+  EXPECT_EQ(20, s.k);
+  EXPECT_EQ("01/02/00", DateOf(s, 'K'));
 
-  // A new date to ignore: the next pass replaces the history section only.
-  g_stats.user.countedUsers = 8;
-  run::g_job.dateToIgnore = "01/01/00";
-  GatherHistoryStats();
-  EXPECT_EQ(1, g_stats.history.dayCount);
-  EXPECT_EQ(0, g_stats.history.a);
-  EXPECT_EQ("", DateOf('A'));
-  EXPECT_EQ(20, g_stats.history.k);
-  EXPECT_EQ(8u, g_stats.user.countedUsers);
-}
-
-TEST_F(GatherHistoryStatsTest,
-       ADayOfANegativeYearCountsAfterA20xxDateToIgnore) {
-  DayFields negative = Day("12/31/-1");
-  negative.a = 5;
-  DayFields before = Day("06/14/25");
-  before.a = 9;
-  WriteDays({negative, before});
-  run::g_job.dateToIgnore = "06/15/25";
-  GatherHistoryStats();
-  EXPECT_EQ(1, g_stats.history.dayCount);
-  EXPECT_EQ(5, g_stats.history.a);
-  EXPECT_EQ("12/31/-1", DateOf('A'));
+  // A new date to ignore: the next pass starts afresh.
+  const HistorySection again = Gather("01/01/00");
+  EXPECT_EQ(1, again.dayCount);
+  EXPECT_EQ(0, again.a);
+  EXPECT_EQ("", DateOf(again, 'A'));
+  EXPECT_EQ(20, again.k);
 }
 
 TEST_F(GatherHistoryStatsTest, AFileEndingInsideARecordIsAReadingError) {
-  std::string two = fixture::HistoryFileBytes({Day("01/01/97"), Day("01/02/97")});
-  struct Case {
-    std::string bytes;
-    int processed;
-  };
-  const Case kCases[] = {
-      {two + std::string(50, 'x'), 2},
-      {std::string(50, 'x'), 0},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.bytes.size());
-    Write("HISTORY.DAT", c.bytes);
-    EXPECT_EQ(0, ExitCodeOf([] { GatherHistoryStats(); }));
-    EXPECT_EQ(c.processed, g_stats.history.dayCount);
-    EXPECT_EQ("12 Error reading from HISTORY.DAT.", Status());
+  std::string two =
+      fixture::HistoryFileBytes({Day("01/01/97"), Day("01/02/97")});
+  for (const std::string& bytes :
+       {two + std::string(50, 'x'), std::string(50, 'x')}) {
+    SCOPED_TRACE(bytes.size());
+    Write("HISTORY.DAT", bytes);
+    std::optional<io::FileError> error = GatherError();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(io::FileKind::kHistory, error->kind);
+    EXPECT_EQ(io::FileOperation::kReading, error->operation);
+    EXPECT_EQ(data_directory_ + "HISTORY.DAT", error->path);
+    EXPECT_EQ(0, error->errorNumber);  // a short record has no errno
   }
 }
 
 TEST_F(GatherHistoryStatsTest, AMissingFileIsAnOpeningError) {
-  g_stats.history.dayCount = 4;
-  EXPECT_EQ(0, ExitCodeOf([] { GatherHistoryStats(); }));
-  EXPECT_EQ(4, g_stats.history.dayCount);
-  EXPECT_EQ("12 Error opening HISTORY.DAT.", Status());
+  std::optional<io::FileError> error = GatherError();
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(io::FileKind::kHistory, error->kind);
+  EXPECT_EQ(io::FileOperation::kOpening, error->operation);
+  EXPECT_EQ(data_directory_ + "HISTORY.DAT", error->path);
+  EXPECT_EQ(ENOENT, error->errorNumber);
 }
 
 }  // namespace

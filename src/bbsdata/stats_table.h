@@ -1,8 +1,8 @@
 #pragma once
 
-// The statistics the passes gather and the codes print. The user section is
-// written only by the user pass, the history section only by the history
-// pass; each pass rebuilds its section from its starting values. A maximum
+// The statistics the passes gather and the codes print. The user pass
+// makes the user section, the history pass the history section; each pass
+// builds its section afresh from its starting values. A maximum
 // is replaced only by a strictly greater value, so of equal values the first
 // record in file order keeps the holder.
 
@@ -53,14 +53,18 @@ constexpr int DateIndex(char letter) {
   return letter == 'A' ? 0 : letter - 'B';
 }
 
+// The user section before any pass: everything zero or empty, the
+// youngest age 0 as after a pass that counted nobody.
+inline UserSection UserSectionBeforeAnyPass() {
+  UserSection section;
+  section.s = 0;
+  return section;
+}
+
+// A new table is the start state: everything zero or empty, S 0.
 struct StatsTable {
-  UserSection user;
+  UserSection user = UserSectionBeforeAnyPass();
   HistorySection history;
 };
-
-extern StatsTable g_stats;
-
-// Both sections as at program start (everything zero or empty, S 0).
-void ResetStatsTable();
 
 }  // namespace bbsdata

@@ -1,106 +1,92 @@
 #include "bbsdata/user_stats.h"
 
 #include <cstring>
-#include <string_view>
 
-#include "bbsdata/record_file.h"
-#include "bbsdata/stats_table.h"
-#include "console/errors.h"
-#include "console/panel.h"
-#include "platform/file.h"
-#include "run/file_access.h"
-#include "run/settings.h"
-#include "text/number.h"
-#include "text/short_string.h"
+#include "bbsdata/dates.h"
+#include "io/record_file.h"
 
 namespace bbsdata {
 namespace {
-// The two characters at 0-based index of the birth date's eight stored
-// positions as a number, or 0 when they do not convert ("5/" or "5 " do
-// not; " 5" does).
-int16_t BirthDatePiece(const char* birth_date, int index) {
-  unsigned tens = static_cast<unsigned char>(birth_date[index]) - '0';
-  unsigned units = static_cast<unsigned char>(birth_date[index + 1]) - '0';
-  // Two digits, the usual case, convert at once.
-  if (tens <= 9 && units <= 9) return static_cast<int16_t>(tens * 10 + units);
-  text::ParsedInteger parsed =
-      text::ParseInteger(std::string_view(birth_date + index, 2));
-  return static_cast<int16_t>(parsed.errorPosition == 0 ? parsed.value : 0);
-}
-
-// The pass ages every user, and the birth dates of a user file follow no
-// pattern that a branch could learn, so the age is worked out without
-// branches on them.
-uint8_t AgeOn(const char* birth_date, const platform::LocalTime& today) {
-  int current_year = today.year % 100;
-  if (current_year < 0) current_year += 100;
-  int birth_month = BirthDatePiece(birth_date, 0);
-  int birth_day = BirthDatePiece(birth_date, 3);
-  int birth_year = BirthDatePiece(birth_date, 6);
-  // Two-digit years: a birth year above the current one lies in the
-  // previous century, so the difference is taken modulo 100. A piece is
-  // -9 to 99, so the difference plus 200 is never negative.
-  int age = (current_year - birth_year + 200) % 100;
-  // The birthday itself counts as reached.
-  bool before_birthday =
-      (birth_month > today.month) |
-      ((birth_month == today.month) & (today.day < birth_day));
-  age -= before_birthday;
-  // A birth date later this year than today: the age wraps to 99 rather
-  // than go below 0.
-  if (age < 0) age = 99;
-  return static_cast<uint8_t>(age);
-}
-
-// The ages of one pass, all on the pass's day. A birth date whose six digit
-// positions all hold digits (nearly every stored one) is aged from a table
-// of the years and one comparison of month and day; any other goes the
-// general way.
-struct PassAges {
-  const platform::LocalTime* today = nullptr;
-  int64_t birthday_today = 0;  // month and day of today, as BirthdayKey
-  int8_t by_year[100] = {};    // the age on the birthday, by birth year
-
-  explicit PassAges(const platform::LocalTime& day) : today(&day) {
-    int current_year = day.year % 100;
-    if (current_year < 0) current_year += 100;
-    for (int year = 0; year < 100; ++year) {
-      by_year[year] = static_cast<int8_t>((current_year - year + 200) % 100);
-    }
-    birthday_today = BirthdayKey(day.month, day.day);
-  }
-
-  // Month and day in the order they compare: a later birthday in the year
-  // has the greater key.
-  static int64_t BirthdayKey(int64_t month, int64_t day) {
-    return month * (int64_t{1} << 32) + day;
-  }
-
-  uint8_t Of(const char* birth_date) const {
-    int month = 0, day = 0, year = 0;
-    if (!DigitDatePieces(birth_date, &month, &day, &year)) {
-      return AgeOn(birth_date, *today);
-    }
-    int age = by_year[year];
-    age -= BirthdayKey(month, day) > birthday_today;
-    return static_cast<uint8_t>(age < 0 ? 99 : age);
-  }
-};
-
-double Quotient(double dividend, double divisor) {
-  return divisor == 0.0 ? 0.0 : dividend / divisor;
-}
 
 // Strictly greater replaces, so of equal values the first user keeps it.
 // The name is read from the record only when it is taken.
 template <typename T>
-void Offer(T value, T* entry, text::NameText* holder,
-           const unsigned char* bytes) {
+void Offer(T value, T* entry, text::NameText* holder, const UserView& user) {
   if (value > *entry) {
     *entry = value;
-    *holder = UserNameIn(bytes);
+    *holder = user.Name();
   }
 }
+
+text::NameText* Held(UserSection* s, char letter) {
+  return &s->holders[HolderIndex(letter)];
+}
+
+// Counts the user, by sex too, and adds the age.
+void Count(const UserView& user, uint8_t age, UserSection* s) {
+  ++s->countedUsers;
+  // Clearing bit 5 upper-cases "m" and "f" and turns no other byte into
+  // "M" or "F".
+  const unsigned sex = static_cast<unsigned char>(user.SexLetter()) & 0xDFu;
+  s->maleCount += sex == 'M';
+  s->femaleCount += sex == 'F';
+  s->ageSum += age;
+}
+
+// The 13 integer counters, which a user of a large file almost never beats.
+void OfferIntegerCounters(const UserView& user, UserSection* s) {
+  Offer(user.CounterA(), &s->a, Held(s, 'A'), user);
+  Offer(user.CounterB(), &s->b, Held(s, 'B'), user);
+  Offer(user.CounterC(), &s->c, Held(s, 'C'), user);
+  Offer(user.CounterE(), &s->e, Held(s, 'E'), user);
+  Offer(user.CounterF(), &s->f, Held(s, 'F'), user);
+  Offer(user.CounterG(), &s->g, Held(s, 'G'), user);
+  Offer(user.CounterH(), &s->h, Held(s, 'H'), user);
+  Offer(user.CounterJ(), &s->j, Held(s, 'J'), user);
+  Offer(user.CounterK(), &s->k, Held(s, 'K'), user);
+  Offer(user.CounterM(), &s->m, Held(s, 'M'), user);
+  Offer(user.CounterN(), &s->n, Held(s, 'N'), user);
+  Offer(user.CounterP(), &s->p, Held(s, 'P'), user);
+  Offer(user.CounterQ(), &s->q, Held(s, 'Q'), user);
+}
+
+// The ratios, R, and the youngest and oldest ages.
+void OfferTheRest(const UserView& user, uint8_t age, UserSection* s) {
+  Offer(user.RatioD(), &s->d, Held(s, 'D'), user);
+  Offer(user.RatioI(), &s->i, Held(s, 'I'), user);
+  Offer(user.RatioL(), &s->l, Held(s, 'L'), user);
+  Offer(user.CounterR(), &s->r, Held(s, 'R'), user);
+  if (age < s->s) {  // youngest: strictly less, so ties keep the first
+    s->s = age;
+    *Held(s, 'S') = user.Name();
+  }
+  Offer(age, &s->t, Held(s, 'T'), user);
+}
+
+// Counted: not flagged out, above the low level and, when there is one,
+// below the high level.
+class Admission {
+ public:
+  explicit Admission(const UserFilter& filter)
+      : low_(filter.lowSecurityLevel), levelsBetween_(LevelsBetween(filter)) {}
+  bool Counts(const UserView& user) const {
+    if ((user.Flags() & kUserLeftOutFlags) != 0) return false;
+    // As one unsigned comparison: level - low - 1 below the count of
+    // levels between the two.
+    const unsigned level = user.SecurityLevel();
+    return level - low_ - 1 < levelsBetween_;
+  }
+
+ private:
+  static unsigned LevelsBetween(const UserFilter& filter) {
+    const unsigned low = filter.lowSecurityLevel;
+    const unsigned high_bound =
+        filter.highSecurityLevel == 0 ? 256u : filter.highSecurityLevel;
+    return high_bound > low + 1u ? high_bound - low - 1u : 0u;
+  }
+  unsigned low_;
+  unsigned levelsBetween_;
+};
 
 // The pass compares 14 integer counters of each user with their maxima, and
 // a user of a large file almost never beats one: the counters are loaded as
@@ -135,19 +121,20 @@ struct CounterLanes {
 
 CounterLanes LanesOf(const unsigned char* bytes) {
   static_assert(kUserCounterBAt == kUserCounterAAt + 2 &&
-                kUserCounterCAt == kUserCounterAAt + 4 &&
-                kUserCounterHAt == kUserCounterGAt + 2 &&
-                kUserCounterQAt == kUserCounterPAt + 2 &&
-                kUserCounterFAt == kUserCounterEAt + 4 &&
-                kUserCounterKAt == kUserCounterJAt + 4 &&
-                kUserCounterNAt == kUserCounterMAt + 4,
+                    kUserCounterCAt == kUserCounterAAt + 4 &&
+                    kUserCounterHAt == kUserCounterGAt + 2 &&
+                    kUserCounterQAt == kUserCounterPAt + 2 &&
+                    kUserCounterFAt == kUserCounterEAt + 4 &&
+                    kUserCounterKAt == kUserCounterJAt + 4 &&
+                    kUserCounterNAt == kUserCounterMAt + 4,
                 "the counters lie in pairs and threes");
   CounterLanes lanes;
   Words small = {Load64(bytes, kUserCounterAAt),
-                 Load32(bytes, kUserCounterGAt) |
-                     Load32(bytes, kUserCounterPAt) << 32};
+                 Load32(bytes, kUserCounterGAt) | Load32(bytes, kUserCounterPAt)
+                                                      << 32};
   lanes.small = reinterpret_cast<Lanes16>(small) ^ kBias;
-  Words large = {Load64(bytes, kUserCounterEAt), Load64(bytes, kUserCounterJAt)};
+  Words large = {Load64(bytes, kUserCounterEAt),
+                 Load64(bytes, kUserCounterJAt)};
   lanes.large = reinterpret_cast<Lanes32>(large);
   Words more = {Load64(bytes, kUserCounterMAt), 0};
   lanes.more = reinterpret_cast<Lanes32>(more);
@@ -162,8 +149,10 @@ CounterLanes MaximaOf(const UserSection& s) {
                     static_cast<int16_t>(s.c), INT16_MAX,
                     static_cast<int16_t>(s.g), static_cast<int16_t>(s.h),
                     static_cast<int16_t>(s.p), static_cast<int16_t>(s.q)} ^
-            Lanes16{INT16_MIN, INT16_MIN, INT16_MIN, 0,
-                    INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN};
+            Lanes16 {
+              INT16_MIN, INT16_MIN, INT16_MIN, 0, INT16_MIN, INT16_MIN,
+                  INT16_MIN, INT16_MIN
+            };
   m.large = Lanes32{s.e, s.f, s.j, s.k};
   m.more = Lanes32{s.m, s.n, INT32_MAX, INT32_MAX};
   return m;
@@ -178,110 +167,55 @@ bool BeatsAMaximum(const CounterLanes& user, const CounterLanes& maxima) {
 
 }  // namespace
 
-uint8_t UserAge(const UserRecord& user, const platform::LocalTime& today) {
-  return AgeOn(user.birthDate, today);
+void FinishUserSection(UserSection* section) {
+  // Nobody counted (or the youngest had no name): no youngest age to show.
+  if (Held(section, 'S')->empty()) section->s = 0;
 }
 
-double UserRatio(const UserRecord& user, char ratio) {
-  switch (ratio) {
-    case 'D':
-      return Quotient(user.counterQ, user.counterA);
-    case 'I':
-      return Quotient(user.counterH, user.counterG);
-    case 'L':
-      return Quotient(user.counterK, user.counterJ);
-  }
-  return 0.0;
+bool UserCounts(const UserView& user, const UserFilter& filter) {
+  return Admission(filter).Counts(user);
 }
 
-void GatherUserStats() {
-  console::ShowStatus("Reading Kestrane user file (USERS.DAT)", 11);
-  platform::File file;
-  run::OpenWithRetries(&file, text::Join(g_config.dataDirectory, "USERS.DAT"),
-                       console::FileKind::kUsers);
+void OfferUser(const UserView& user, uint8_t age, UserSection* section) {
+  Count(user, age, section);
+  OfferIntegerCounters(user, section);
+  OfferTheRest(user, age, section);
+}
 
-  UserSection& s = g_stats.user;
-  s = UserSection();  // the pass's starting values: all 0 or empty, S 255
-  // Today is read once per pass rather than once per user: the clock
-  // lookup would cost about a quarter of the pass on a large BBS, and every
-  // user of one pass is aged on the same day.
-  const platform::LocalTime today = platform::Now();
-  const PassAges ages(today);
-  const uint8_t low = run::g_job.lowSecurityLevel;
-  const uint8_t high = run::g_job.highSecurityLevel;
-  const unsigned high_bound = high == 0 ? 256u : high;  // 0: no high level
-  const unsigned levels_between =
-      high_bound > low + 1u ? high_bound - low - 1u : 0u;
-  text::NameText* holder = s.holders;
-  auto held = [holder](char letter) { return &holder[HolderIndex(letter)]; };
-
+UserSection GatherUserStats(const io::Opener& opener,
+                            std::string_view data_directory,
+                            const UserFilter& filter,
+                            const platform::LocalTime& today) {
+  io::OpenFile file = opener.Open(text::Join(data_directory, "USERS.DAT"),
+                                  io::FileKind::kUsers);
+  UserSection s;  // the pass's starting values: all 0 or empty, S 255
+  const AgeTable ages(today);
+  const Admission admission(filter);
   CounterLanes maxima = MaximaOf(s);
   unsigned char across[kUserRecordSize];
   for (;;) {
     const std::string_view records =
-        NextRecords(&file, console::FileKind::kUsers, across, kUserRecordSize);
+        io::NextRecords(&file, across, kUserRecordSize);
     if (records.empty()) break;
     const unsigned char* const first =
         reinterpret_cast<const unsigned char*>(records.data());
     for (size_t at = 0; at < records.size(); at += kUserRecordSize) {
-      const unsigned char* const bytes = first + at;
-      // Each field is read where it is needed, straight from the record:
-      // the pass does no more than the comparisons ask for.
-      const uint8_t flags = bytes[kUserFlagsAt];
-      if ((flags & 0x03) != 0) continue;
-      // Counted: above the low level and, when there is one, below the
-      // high level; as one unsigned comparison, level - low - 1 below the
-      // count of levels between them.
-      const unsigned level = bytes[kUserSecurityLevelAt];
-      if (level - low - 1 >= levels_between) continue;
-
-      ++s.countedUsers;
-      // Clearing bit 5 upper-cases "m" and "f" and turns no other byte into
-      // "M" or "F".
-      const unsigned sex = bytes[kUserSexAt] & 0xDFu;
-      s.maleCount += sex == 'M';
-      s.femaleCount += sex == 'F';
-      const uint8_t age =
-          ages.Of(reinterpret_cast<const char*>(bytes + kUserBirthDateAt + 1));
-      s.ageSum += age;
-
-      if (BeatsAMaximum(LanesOf(bytes), maxima)) {
-        Offer(LoadU16(bytes, kUserCounterAAt), &s.a, held('A'), bytes);
-        Offer(LoadU16(bytes, kUserCounterBAt), &s.b, held('B'), bytes);
-        Offer(LoadU16(bytes, kUserCounterCAt), &s.c, held('C'), bytes);
-        Offer(LoadI32(bytes, kUserCounterEAt), &s.e, held('E'), bytes);
-        Offer(LoadI32(bytes, kUserCounterFAt), &s.f, held('F'), bytes);
-        Offer(LoadU16(bytes, kUserCounterGAt), &s.g, held('G'), bytes);
-        Offer(LoadU16(bytes, kUserCounterHAt), &s.h, held('H'), bytes);
-        Offer(LoadI32(bytes, kUserCounterJAt), &s.j, held('J'), bytes);
-        Offer(LoadI32(bytes, kUserCounterKAt), &s.k, held('K'), bytes);
-        Offer(LoadI32(bytes, kUserCounterMAt), &s.m, held('M'), bytes);
-        Offer(LoadI32(bytes, kUserCounterNAt), &s.n, held('N'), bytes);
-        Offer(LoadU16(bytes, kUserCounterPAt), &s.p, held('P'), bytes);
-        Offer(LoadU16(bytes, kUserCounterQAt), &s.q, held('Q'), bytes);
+      const UserView user{first + at};
+      if (!admission.Counts(user)) continue;
+      const uint8_t age = ages.Of(user.BirthDate());
+      Count(user, age, &s);
+      // OfferUser's work, with the integer counters offered only when the
+      // lanes say that one of them beats its maximum.
+      if (BeatsAMaximum(LanesOf(user.bytes), maxima)) {
+        OfferIntegerCounters(user, &s);
         maxima = MaximaOf(s);
       }
-      Offer(Quotient(LoadU16(bytes, kUserCounterQAt),
-                     LoadU16(bytes, kUserCounterAAt)),
-            &s.d, held('D'), bytes);
-      Offer(Quotient(LoadU16(bytes, kUserCounterHAt),
-                     LoadU16(bytes, kUserCounterGAt)),
-            &s.i, held('I'), bytes);
-      Offer(Quotient(LoadI32(bytes, kUserCounterKAt),
-                     LoadI32(bytes, kUserCounterJAt)),
-            &s.l, held('L'), bytes);
-      Offer(uint8_t{bytes[kUserCounterRAt]}, &s.r, held('R'), bytes);
-      if (age < s.s) {  // youngest: strictly less, so ties keep the first
-        s.s = age;
-        *held('S') = UserNameIn(bytes);
-      }
-      Offer(age, &s.t, held('T'), bytes);
+      OfferTheRest(user, age, &s);
     }
   }
-  run::CloseOrEnd(&file);
-
-  // Nobody counted (or the youngest had no name): no youngest age to show.
-  if (held('S')->empty()) s.s = 0;
+  io::CloseOrThrow(&file);
+  FinishUserSection(&s);
+  return s;
 }
 
 }  // namespace bbsdata

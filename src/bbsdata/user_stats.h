@@ -1,28 +1,47 @@
 #pragma once
 
+// The user pass: one pass over USERS.DAT that counts the users a job asks
+// for and finds the best value of every user counter and who holds it.
+
 #include <cstdint>
+#include <string_view>
 
 #include "bbsdata/records.h"
+#include "bbsdata/stats_table.h"
+#include "io/opener.h"
 #include "platform/clock.h"
 
 namespace bbsdata {
 
-// One pass over USERS.DAT in the data directory: rebuilds the user section
-// of g_stats from the users that pass the job's filters, aging every user
-// on the day platform::Now() gives at the start of the pass. Every failure
-// reports and ends the run; a file that ends inside a record is a reading
-// error once the whole records before it have been processed.
-void GatherUserStats();
+// Which users count. A user flagged out (bit 0 or 1 of the flag byte) never
+// does.
+struct UserFilter {
+  // Users at this level or lower are left out (so level 0 always is).
+  uint8_t lowSecurityLevel = 0;
+  // Users at this level or higher are left out; 0 means no upper limit.
+  uint8_t highSecurityLevel = 0;
+};
 
-// The user's age in whole years on the given day, from the MM/DD/YY pieces
-// at fixed positions of the birth date (a piece that does not convert is
-// 0). Two-digit years: the difference of the years is taken modulo 100, one
-// less when the birthday has not been reached (the birthday itself counts
-// as reached), and a result below 0 counts as 99. So the age is 0 to 99.
-uint8_t UserAge(const UserRecord& user, const platform::LocalTime& today);
+// Reads USERS.DAT in data_directory (used as stored, with its separator)
+// and gives the user section of the users that pass filter, every user aged
+// on today. A failure throws as io::Opener::Open and io::NextRecords do; a
+// file that ends inside a record is a reading error once the whole records
+// before it have been processed.
+UserSection GatherUserStats(const io::Opener& opener,
+                            std::string_view data_directory,
+                            const UserFilter& filter,
+                            const platform::LocalTime& today);
 
-// Ratio D (656 / 506), I (630 / 628) or L (638 / 634); 0.0 when the divisor
-// is 0.
-double UserRatio(const UserRecord& user, char ratio);
+// The plain way of the pass, which gives the same section by a faster way
+// (the passes fuzzer compares the two): starting from UserSection(), each
+// user who counts, with the age AgeOn gives, is offered in file order:
+// counted, and each value offered to its maximum, which only a strictly
+// greater value replaces. FinishUserSection ends the section: the youngest
+// age is 0 when the youngest has no name (or nobody counted).
+void OfferUser(const UserView& user, uint8_t age, UserSection* section);
+void FinishUserSection(UserSection* section);
+
+// Whether the user counts under filter.
+bool UserCounts(const UserView& user, const UserFilter& filter);
 
 }  // namespace bbsdata

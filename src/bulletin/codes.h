@@ -1,17 +1,30 @@
 #pragma once
 
+// The text of each substitution code.
+
+#include "bbsdata/records.h"
+#include "bbsdata/stats_table.h"
+#include "bulletin/code_table.h"
+#include "bulletin/job.h"
+#include "bulletin/names.h"
 #include "bulletin/scan_state.h"
 #include "platform/clock.h"
 
 namespace bulletin {
 
-// Sets state->field to the text of the code whose last letter stands at
-// state->position. For "#A" and "#B" a "%" right after the letter is
-// consumed and the field is the percentage. The clock codes use now.
-void FieldForCode(ScanState* state, const platform::LocalTime& now);
+// What the codes show: the statistics of the passes, the system record,
+// the job's settings and the names the templates defined.
+struct CodeSources {
+  const bbsdata::StatsTable& stats;
+  const bbsdata::SystemRecord& system;
+  const BulletinJob& job;
+  const NameTables& names;
+};
 
-// True for the codes that take a date style: "@DA", "@DC" to "@DL", "#H",
-// "#M". start is the code's first character, letters upper-cased.
-bool IsDateCode(char start, char second, char third);
+// Sets state->field to the text of code, whose last letter stands at
+// state->position. For "#A" and "#B" a "%" right after the letter is
+// consumed and the field is the percentage. The clock codes show now.
+void FieldForCode(ScanState* state, const Code& code,
+                  const CodeSources& sources, const platform::LocalTime& now);
 
 }  // namespace bulletin

@@ -2,138 +2,165 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
+#include "bulletin/code_table.h"
+#include "bulletin/job.h"
+#include "bulletin/names.h"
 #include "bulletin/scan_state.h"
-#include "run/settings.h"
-#include "testing/test_support.h"
+#include "platform/clock.h"
+#include "testing/filled_statistics.h"
+#include "testing/fixed_clock.h"
 
 namespace bulletin {
 namespace {
 
-// Thursday, 3 July 1997, 13:07.
-platform::LocalTime Afternoon() {
-  platform::LocalTime t;
-  t.year = 1997;
-  t.month = 7;
-  t.day = 3;
-  t.hour = 13;
-  t.minute = 7;
-  t.weekday = 4;
-  return t;
-}
-
 class CodesTest : public ::testing::Test {
  protected:
-  void SetUp() override { fixture::ResetProgramState(); }
-
-  // Every statistic, count and setting at a value of its own.
-  static void FillEverything() {
-    bbsdata::UserSection& u = bbsdata::g_stats.user;
-    u.countedUsers = 3;
-    u.maleCount = 2;
-    u.femaleCount = 1;
-    u.ageSum = 100;
-    u.a = 65535;
-    u.b = 2;
-    u.c = 3;
-    u.d = 4.25;
-    u.e = -5;
-    u.f = 2147483647;
-    u.g = 7;
-    u.h = 8;
-    u.i = 9.96;
-    u.j = 10;
-    u.k = 11;
-    u.l = 0.04;
-    u.m = 13;
-    u.n = 150;
-    u.p = 16;
-    u.q = 300;
-    u.r = 255;
-    u.s = 19;
-    u.t = 65;
-    for (char letter : std::string("ABCDEFGHIJKLMNPQRST")) {
-      u.holders[bbsdata::HolderIndex(letter)] =
-          std::string("Holder of ") + letter;
-    }
-    bbsdata::HistorySection& h = bbsdata::g_stats.history;
-    h.a = 720;
-    for (int i = 0; i < 8; ++i) h.c_to_j[i] = static_cast<uint16_t>(30 + i);
-    h.k = -40;
-    h.l = 70000;
-    for (char letter : std::string("ACDEFGHIJKL")) {
-      std::string date = "01/02/96";
-      date[4] = letter;  // a date of its own per letter
-      h.dates[bbsdata::DateIndex(letter)] = date;
-    }
-    h.dayCount = 12;
-    bbsdata::g_system.systemCounter = 100000;
-    run::g_job.lowSecurityLevel = 10;
-    run::g_job.highSecurityLevel = 200;
-    run::g_job.dateToIgnore = "03/04/95";
-    g_names.weekdays[4] = "Thursday";
+  void FillEverything() {
+    fixture::FillStatistics(&stats_, &system_, &job_, &names_);
   }
 
   struct Result {
     std::string field;
     int position;
   };
-  // The field of the code whose last letter stands at position.
-  static Result Field(const std::string& line, int position,
-                      const platform::LocalTime& now = Afternoon()) {
+  // The field of the code that starts at 1-based position start of line,
+  // and the position the scan stands on after it.
+  Result Field(const std::string& line, int start = 1,
+               const platform::LocalTime& now = fixture::Afternoon()) {
     ScanState state;
     state.line = line;
-    state.position = static_cast<uint16_t>(position);
+    const Code code = CodeAt(state.line, start);
+    if (code.family == CodeFamily::kNone) {
+      ADD_FAILURE() << "no code at " << start << " of \"" << line << '"';
+      return {"", 0};
+    }
+    state.position = static_cast<uint16_t>(start + code.length - 1);
     state.field = "stale";
-    FieldForCode(&state, now);
+    FieldForCode(&state, code, CodeSources{stats_, system_, job_, names_}, now);
     return {state.field.str(), state.position};
   }
+
+  bbsdata::StatsTable stats_;
+  bbsdata::SystemRecord system_;
+  BulletinJob job_;
+  NameTables names_;
 };
 
 TEST_F(CodesTest, EveryCode) {
   FillEverything();
+  // The edges of the counters' ranges, and a holder and a date of its own
+  // for each letter, so that each code is seen to show its own entry.
+  bbsdata::UserSection& u = stats_.user;
+  u.a = 65535;
+  u.f = 2147483647;
+  u.r = 255;
+  for (char letter : std::string("ABCDEFGHIJKLMNPQRST")) {
+    u.holders[bbsdata::HolderIndex(letter)] =
+        std::string("Holder of ") + letter;
+  }
+  for (char letter : std::string("ACDEFGHIJKL")) {
+    std::string date = "01/02/96";
+    date[4] = letter;
+    stats_.history.dates[bbsdata::DateIndex(letter)] = date;
+  }
   struct Case {
     const char* code;
     const char* field;
   };
   const Case kCases[] = {
-      {"!VA", "65535"}, {"!VB", "2"},   {"!VC", "3"},   {"!VD", "4.3"},
-      {"!VE", "-5"},    {"!VF", "2147483647"},          {"!VG", "7"},
-      {"!VH", "8"},     {"!VI", "10.0"}, {"!VJ", "10"}, {"!VK", "11"},
-      {"!VL", "0.0"},   {"!VM", "13"},  {"!VN", "150"}, {"!VO", "3"},
-      {"!VP", "16"},    {"!VQ", "300"}, {"!VR", "255"}, {"!VS", "19"},
-      {"!VT", "65"},    {"!VU", "33"},
-      {"!NA", "Holder of A"}, {"!NB", "Holder of B"}, {"!NC", "Holder of C"},
-      {"!ND", "Holder of D"}, {"!NE", "Holder of E"}, {"!NF", "Holder of F"},
-      {"!NG", "Holder of G"}, {"!NH", "Holder of H"}, {"!NI", "Holder of I"},
-      {"!NJ", "Holder of J"}, {"!NK", "Holder of K"}, {"!NL", "Holder of L"},
-      {"!NM", "Holder of M"}, {"!NN", "Holder of N"}, {"!NP", "Holder of P"},
-      {"!NQ", "Holder of Q"}, {"!NR", "Holder of R"}, {"!NS", "Holder of S"},
+      {"!VA", "65535"},
+      {"!VB", "2"},
+      {"!VC", "3"},
+      {"!VD", "4.3"},
+      {"!VE", "-5"},
+      {"!VF", "2147483647"},
+      {"!VG", "7"},
+      {"!VH", "8"},
+      {"!VI", "10.0"},
+      {"!VJ", "10"},
+      {"!VK", "11"},
+      {"!VL", "0.0"},
+      {"!VM", "13"},
+      {"!VN", "150"},
+      {"!VO", "3"},
+      {"!VP", "16"},
+      {"!VQ", "300"},
+      {"!VR", "255"},
+      {"!VS", "19"},
+      {"!VT", "65"},
+      {"!VU", "33"},
+      {"!NA", "Holder of A"},
+      {"!NB", "Holder of B"},
+      {"!NC", "Holder of C"},
+      {"!ND", "Holder of D"},
+      {"!NE", "Holder of E"},
+      {"!NF", "Holder of F"},
+      {"!NG", "Holder of G"},
+      {"!NH", "Holder of H"},
+      {"!NI", "Holder of I"},
+      {"!NJ", "Holder of J"},
+      {"!NK", "Holder of K"},
+      {"!NL", "Holder of L"},
+      {"!NM", "Holder of M"},
+      {"!NN", "Holder of N"},
+      {"!NP", "Holder of P"},
+      {"!NQ", "Holder of Q"},
+      {"!NR", "Holder of R"},
+      {"!NS", "Holder of S"},
       {"!NT", "Holder of T"},
-      {"@VA", "720"},   {"@VB", "50.0%"}, {"@VC", "30"}, {"@VD", "31"},
-      {"@VE", "32"},    {"@VF", "33"},  {"@VG", "34"},  {"@VH", "35"},
-      {"@VI", "36"},    {"@VJ", "37"},  {"@VK", "-40"}, {"@VL", "70000"},
-      {"@DA", "01/0A/96"}, {"@DC", "01/0C/96"}, {"@DD", "01/0D/96"},
-      {"@DE", "01/0E/96"}, {"@DF", "01/0F/96"}, {"@DG", "01/0G/96"},
-      {"@DH", "01/0H/96"}, {"@DI", "01/0I/96"}, {"@DJ", "01/0J/96"},
-      {"@DK", "01/0K/96"}, {"@DL", "01/0L/96"},
-      {"#A", "2"},      {"#B", "1"},    {"#C", "3"},    {"#D", "12"},
-      {"#E", "100000"}, {"#F", "1:07p"}, {"#G", "13:07"},
-      {"#H", "07/03/1997"}, {"#I", "Thursday"}, {"#J", "0.3%"},
-      {"#K", "10"},     {"#L", "200"},  {"#M", "03/04/95"},
+      {"@VA", "720"},
+      {"@VB", "50.0%"},
+      {"@VC", "30"},
+      {"@VD", "31"},
+      {"@VE", "32"},
+      {"@VF", "33"},
+      {"@VG", "34"},
+      {"@VH", "35"},
+      {"@VI", "36"},
+      {"@VJ", "37"},
+      {"@VK", "-40"},
+      {"@VL", "70000"},
+      {"@DA", "01/0A/96"},
+      {"@DC", "01/0C/96"},
+      {"@DD", "01/0D/96"},
+      {"@DE", "01/0E/96"},
+      {"@DF", "01/0F/96"},
+      {"@DG", "01/0G/96"},
+      {"@DH", "01/0H/96"},
+      {"@DI", "01/0I/96"},
+      {"@DJ", "01/0J/96"},
+      {"@DK", "01/0K/96"},
+      {"@DL", "01/0L/96"},
+      {"#A", "2"},
+      {"#B", "1"},
+      {"#C", "3"},
+      {"#D", "12"},
+      {"#E", "100000"},
+      {"#F", "1:07p"},
+      {"#G", "13:07"},
+      {"#H", "07/03/1997"},
+      {"#I", "Thursday"},
+      {"#J", "0.3%"},
+      {"#K", "10"},
+      {"#L", "200"},
+      {"#M", "03/04/95"},
   };
   for (const Case& c : kCases) {
     std::string code = c.code;
-    Result upper = Field(code, static_cast<int>(code.size()));
+    Result upper = Field(code);
     EXPECT_EQ(c.field, upper.field) << code;
     EXPECT_EQ(static_cast<int>(code.size()), upper.position) << code;
     // The letters count in either case, and the code may stand anywhere.
     std::string lower = "x " + code + " y";
     for (size_t i = 3; i < 2 + code.size(); ++i) lower[i] = lower[i] | 0x20;
-    EXPECT_EQ(c.field, Field(lower, 2 + static_cast<int>(code.size())).field)
+    Result lower_result = Field(lower, 3);
+    EXPECT_EQ(c.field, lower_result.field) << lower;
+    EXPECT_EQ(2 + static_cast<int>(code.size()), lower_result.position)
         << lower;
   }
 }
@@ -142,73 +169,78 @@ TEST_F(CodesTest, PercentSuffixOfTheSexCounts) {
   FillEverything();
   struct Case {
     const char* line;
-    int position;  // of the code's letter
+    int start;  // of the code
     const char* field;
     int after;
   };
   const Case kCases[] = {
-      {"#A%", 2, "66.7%", 3},  {"#B%", 2, "33.3%", 3}, {"#a%{5", 2, "66.7%", 3},
-      {"#A %", 2, "2", 2},     {"#A", 2, "2", 2},      {"x#B%y", 3, "33.3%", 4},
+      {"#A%", 1, "66.7%", 3},
+      {"#B%", 1, "33.3%", 3},
+      {"#a%{5", 1, "66.7%", 3},
+      {"#A %", 1, "2", 2},
+      {"#A", 1, "2", 2},
+      {"x#B%y", 2, "33.3%", 4},
       // Only "#A" and "#B" take it.
-      {"#C%", 2, "3", 2},      {"#J%", 2, "0.3%", 2},
+      {"#C%", 1, "3", 2},
+      {"#J%", 1, "0.3%", 2},
   };
   for (const Case& c : kCases) {
-    Result r = Field(c.line, c.position);
+    Result r = Field(c.line, c.start);
     EXPECT_EQ(c.field, r.field) << c.line;
     EXPECT_EQ(c.after, r.position) << c.line;
   }
 }
 
 TEST_F(CodesTest, DerivedValuesAndShares) {
-  bbsdata::UserSection& u = bbsdata::g_stats.user;
+  bbsdata::UserSection& u = stats_.user;
   struct Case {
     int32_t n;
     const char* o;
   };
-  const Case kMinutes[] = {{150, "3"}, {89, "1"}, {0, "0"}, {30, "1"},
-                           {29, "0"},  {-30, "-1"}};
+  const Case kMinutes[] = {{150, "3"}, {89, "1"}, {0, "0"},
+                           {30, "1"},  {29, "0"}, {-30, "-1"}};
   for (const Case& c : kMinutes) {
     u.n = c.n;
-    EXPECT_EQ(c.o, Field("!VO", 3).field) << "N = " << c.n;
+    EXPECT_EQ(c.o, Field("!VO").field) << "N = " << c.n;
   }
 
   // With nobody counted.
-  EXPECT_EQ("0", Field("!VU", 3).field);
-  EXPECT_EQ("0.0%", Field("#A%", 2).field);
-  EXPECT_EQ("0.0%", Field("#B%", 2).field);
+  EXPECT_EQ("0", Field("!VU").field);
+  EXPECT_EQ("0.0%", Field("#A%").field);
+  EXPECT_EQ("0.0%", Field("#B%").field);
   u.countedUsers = 4;
   u.ageSum = 90;  // 22.5 rounds up
-  EXPECT_EQ("23", Field("!VU", 3).field);
+  EXPECT_EQ("23", Field("!VU").field);
   u.maleCount = 1;
   u.femaleCount = 15;
-  EXPECT_EQ("6.3%", Field("#A%", 2).field);
-  EXPECT_EQ("93.8%", Field("#B%", 2).field);
+  EXPECT_EQ("6.3%", Field("#A%").field);
+  EXPECT_EQ("93.8%", Field("#B%").field);
   // True counts beyond the signed 32-bit range.
   u.maleCount = 3000000000u;
   u.femaleCount = 1000000000u;
   u.countedUsers = 4000000000u;
-  EXPECT_EQ("3000000000", Field("#A", 2).field);
-  EXPECT_EQ("4000000000", Field("#C", 2).field);
-  EXPECT_EQ("75.0%", Field("#A%", 2).field);
-  EXPECT_EQ("25.0%", Field("#B%", 2).field);
+  EXPECT_EQ("3000000000", Field("#A").field);
+  EXPECT_EQ("4000000000", Field("#C").field);
+  EXPECT_EQ("75.0%", Field("#A%").field);
+  EXPECT_EQ("25.0%", Field("#B%").field);
 
-  bbsdata::HistorySection& h = bbsdata::g_stats.history;
+  bbsdata::HistorySection& h = stats_.history;
   const struct {
     uint16_t a;
     const char* share;
   } kDay[] = {{720, "50.0%"}, {1440, "100.0%"}, {0, "0.0%"}, {1, "0.1%"}};
   for (const auto& c : kDay) {
     h.a = c.a;
-    EXPECT_EQ(c.share, Field("@VB", 3).field) << "A = " << c.a;
+    EXPECT_EQ(c.share, Field("@VB").field) << "A = " << c.a;
   }
 
-  EXPECT_EQ("0.0%", Field("#J", 2).field) << "system counter 0";
+  EXPECT_EQ("0.0%", Field("#J").field) << "system counter 0";
   u.q = 300;
-  bbsdata::g_system.systemCounter = 100000;
-  EXPECT_EQ("0.3%", Field("#J", 2).field);
-  bbsdata::g_system.systemCounter = -100;
+  system_.systemCounter = 100000;
+  EXPECT_EQ("0.3%", Field("#J").field);
+  system_.systemCounter = -100;
   u.q = 0;
-  EXPECT_EQ("0.0%", Field("#J", 2).field) << "no minus on a zero share";
+  EXPECT_EQ("0.0%", Field("#J").field) << "no minus on a zero share";
 }
 
 TEST_F(CodesTest, ClockCodes) {
@@ -218,55 +250,43 @@ TEST_F(CodesTest, ClockCodes) {
     const char* twenty_four;
   };
   const Case kCases[] = {
-      {0, 5, "12:05a", "0:05"},  {9, 30, "9:30a", "9:30"},
-      {12, 0, "12:00p", "12:00"}, {0, 0, "12:00a", "0:00"},
+      {0, 5, "12:05a", "0:05"},    {9, 30, "9:30a", "9:30"},
+      {12, 0, "12:00p", "12:00"},  {0, 0, "12:00a", "0:00"},
       {11, 59, "11:59a", "11:59"}, {13, 7, "1:07p", "13:07"},
       {23, 59, "11:59p", "23:59"},
   };
   for (const Case& c : kCases) {
-    platform::LocalTime now = Afternoon();
+    platform::LocalTime now = fixture::Afternoon();
     now.hour = c.hour;
     now.minute = c.minute;
-    EXPECT_EQ(c.twelve, Field("#F", 2, now).field);
-    EXPECT_EQ(c.twenty_four, Field("#G", 2, now).field);
+    EXPECT_EQ(c.twelve, Field("#F", 1, now).field);
+    EXPECT_EQ(c.twenty_four, Field("#G", 1, now).field);
   }
-  platform::LocalTime now = Afternoon();
+  platform::LocalTime now = fixture::Afternoon();
   now.month = 12;
   now.day = 25;
   now.year = 2026;
-  EXPECT_EQ("12/25/2026", Field("#H", 2, now).field);
+  EXPECT_EQ("12/25/2026", Field("#H", 1, now).field);
   now.month = 3;
   now.day = 7;
   now.year = 1997;
-  EXPECT_EQ("03/07/1997", Field("#H", 2, now).field);
+  EXPECT_EQ("03/07/1997", Field("#H", 1, now).field);
 }
 
 TEST_F(CodesTest, UnsetValuesGiveTheirEmptyForms) {
-  EXPECT_EQ("", Field("#I", 2).field) << "Thursday has no name yet";
-  g_names.weekdays[0] = "Sunday";
-  EXPECT_EQ("", Field("#I", 2).field);
-  platform::LocalTime sunday = Afternoon();
+  EXPECT_EQ("", Field("#I").field) << "Thursday has no name yet";
+  names_.weekdays[0] = "Sunday";
+  EXPECT_EQ("", Field("#I").field);
+  platform::LocalTime sunday = fixture::Afternoon();
   sunday.weekday = 0;
-  EXPECT_EQ("Sunday", Field("#I", 2, sunday).field);
-  EXPECT_EQ("0", Field("#K", 2).field);
-  EXPECT_EQ("0", Field("#L", 2).field);
-  EXPECT_EQ("", Field("#M", 2).field);
-  EXPECT_EQ("", Field("!NA", 3).field);
-  EXPECT_EQ("", Field("@DA", 3).field);
-  EXPECT_EQ("0", Field("!VS", 3).field) << "S starts at 0";
-  EXPECT_EQ("0.0", Field("!VD", 3).field);
-}
-
-TEST(IsDateCode, Table) {
-  EXPECT_TRUE(IsDateCode('@', 'D', 'A'));
-  EXPECT_TRUE(IsDateCode('@', 'D', 'C'));
-  EXPECT_TRUE(IsDateCode('@', 'D', 'L'));
-  EXPECT_TRUE(IsDateCode('#', 'H', '\0'));
-  EXPECT_TRUE(IsDateCode('#', 'M', '\0'));
-  EXPECT_FALSE(IsDateCode('@', 'D', 'B'));
-  EXPECT_FALSE(IsDateCode('@', 'V', 'A'));
-  EXPECT_FALSE(IsDateCode('#', 'G', '\0'));
-  EXPECT_FALSE(IsDateCode('!', 'N', 'A'));
+  EXPECT_EQ("Sunday", Field("#I", 1, sunday).field);
+  EXPECT_EQ("0", Field("#K").field);
+  EXPECT_EQ("0", Field("#L").field);
+  EXPECT_EQ("", Field("#M").field);
+  EXPECT_EQ("", Field("!NA").field);
+  EXPECT_EQ("", Field("@DA").field);
+  EXPECT_EQ("0", Field("!VS").field) << "S starts at 0";
+  EXPECT_EQ("0.0", Field("!VD").field);
 }
 
 }  // namespace

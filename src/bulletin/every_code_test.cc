@@ -8,75 +8,19 @@
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
+#include "bulletin/job.h"
+#include "bulletin/names.h"
 #include "bulletin/template_processor.h"
-#include "platform/clock.h"
-#include "run/settings.h"
+#include "io/opener.h"
+#include "testing/filled_statistics.h"
+#include "testing/fixed_clock.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
+#include "testing/working_directory.h"
+#include "text/title.h"
 
 namespace bulletin {
 namespace {
-
-// Thursday, 3 July 1997, 13:07.
-platform::LocalTime FixedClock() {
-  platform::LocalTime t;
-  t.year = 1997;
-  t.month = 7;
-  t.day = 3;
-  t.hour = 13;
-  t.minute = 7;
-  t.weekday = 4;
-  return t;
-}
-
-void FillStatistics() {
-  bbsdata::UserSection& u = bbsdata::g_stats.user;
-  u.countedUsers = 3;
-  u.maleCount = 2;
-  u.femaleCount = 1;
-  u.ageSum = 100;
-  u.a = 1234;
-  u.b = 2;
-  u.c = 3;
-  u.d = 4.25;
-  u.e = -5;
-  u.f = 70000;
-  u.g = 7;
-  u.h = 8;
-  u.i = 9.96;
-  u.j = 10;
-  u.k = 11;
-  u.l = 0.04;
-  u.m = 13;
-  u.n = 150;
-  u.p = 16;
-  u.q = 300;
-  u.r = 18;
-  u.s = 19;
-  u.t = 65;
-  const char* kHolders[] = {"Ann", "Bob", "Cy",  "Dee", "Eve", "Fay", "Gus",
-                            "Hal", "Ida", "Jo",  "Kim", "Lu",  "Max", "Ned",
-                            "Pat", "Quin", "Roy", "Sue", "Tom"};
-  for (int i = 0; i < 19; ++i) u.holders[i] = kHolders[i];
-
-  bbsdata::HistorySection& h = bbsdata::g_stats.history;
-  h.a = 720;
-  for (int i = 0; i < 8; ++i) h.c_to_j[i] = static_cast<uint16_t>(30 + i);
-  h.k = -40;
-  h.l = 70000;
-  const char* kDates[] = {"11/05/96", "01/02/96", "01/03/96", "02/14/97",
-                          "03/01/97", "04/30/97", "05/05/97", "06/06/97",
-                          "07/07/97", "08/18/97", "12/31/96"};  // A, C to L
-  for (int i = 0; i < 11; ++i) h.dates[i] = kDates[i];
-  h.dayCount = 12;
-  bbsdata::g_system.systemCounter = 100000;
-
-  run::g_job.lowSecurityLevel = 10;
-  run::g_job.highSecurityLevel = 200;
-  run::g_job.dateToIgnore = "03/04/95";
-  run::g_job.pauseBeginning = true;
-  run::g_job.pauseEnding = true;
-}
 
 const char kTemplate[] =
     "; Every code of the code table, with its suffixes.\r\n"
@@ -105,21 +49,31 @@ const char kTemplate[] =
     "Not codes: !NO !NU @DB #N #Z !V @D 50! #\r\n";
 
 TEST(EveryCode, TemplateGivesTheBulletinWrittenByHand) {
-  fixture::ResetProgramState();
-  run::g_settings.retryCount = 1;
-  platform::SetClockForTesting(&FixedClock);
-  FillStatistics();
+  fixture::ResetTestHooks();
+  bbsdata::StatsTable stats;
+  bbsdata::SystemRecord system;
+  BulletinJob job;
+  NameTables names;
+  fixture::FillStatistics(&stats, &system, &job, &names);
+  job.pauseBeginning = true;
+  job.pauseEnding = true;
+  // Every name shown comes from the template's own name lines.
+  names = NameTables();
   fixture::TempDir dir;
-  run::g_job.templatePath = dir.File("TOP.TPL");
-  run::g_job.bulletinPath = dir.File("TOP.BUL");
-  fixture::WriteFile(dir.File("TOP.TPL"), kTemplate);
+  fixture::WorkingDirectory in_dir(dir.path());
+  job.templatePath = "TOP.TPL";
+  job.bulletinPath = "TOP.BUL";
+  fixture::WriteFile("TOP.TPL", kTemplate);
 
-  ProcessTemplate();
+  ProcessTemplate(io::Opener{}, job, stats, system, &names,
+                  &fixture::Afternoon);
 
   const std::string rules(30, '\xC4');
   const std::string expected =
       "~SP\r\n"
-      "`08" + rules + "`0CKestrane Ranks v3.00`08" + rules.substr(1) + "\r\n"
+      "`08" +
+      rules + "`0CKestrane Ranks v3.00`08" + rules.substr(1) +
+      "\r\n"
       "                             |14Top Ten of Ann at 13:07\r\n"
       "\r\n"
       "Users: 1234 2 3 4.3 -5 70000 7 8 10.0 10 11 0.0 13 150 3 16 300 18 19 "
@@ -141,10 +95,12 @@ TEST(EveryCode, TemplateGivesTheBulletinWrittenByHand) {
       "Edges: [1234        3][][1234 }][1234{][11/05/96X][96][2 %][!1234]\r\n"
       "lower: 1234 Bob 30 96 Nov 66.7% 13:07\r\n"
       "Not codes: !NO !NU @DB #N #Z !V @D 50! #\r\n"
-      "`08" + rules.substr(0, 6) + "`0C" + std::string(run::kCreditLine) +
-      "`08" + rules.substr(0, 5) + "\r\n"
+      "`08" +
+      rules.substr(0, 6) + "`0C" + std::string(text::kCreditLine) + "`08" +
+      rules.substr(0, 5) +
+      "\r\n"
       "~SP\r\n";
-  EXPECT_EQ(expected, fixture::ReadFile(dir.File("TOP.BUL")));
+  EXPECT_EQ(expected, fixture::ReadFile("TOP.BUL"));
 }
 
 }  // namespace

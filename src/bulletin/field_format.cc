@@ -1,12 +1,10 @@
 #include "bulletin/field_format.h"
 
-#include "bulletin/scan_state.h"
+#include "text/characters.h"
 #include "text/number.h"
 
 namespace bulletin {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Keeps characters from..from+1 of a date (1-based, both there), with a
 // leading "0" removed. Done in place: every date code with a style does it.
@@ -26,7 +24,7 @@ void KeepCharacters(text::Text* text, int from, int count) {
 
 }  // namespace
 
-void ApplyDateStyle(ScanState* state) {
+void ApplyDateStyle(ScanState* state, const NameTables& names) {
   const text::Text& line = state->line;
   int p = state->position;
   if (p >= line.size()) return;
@@ -59,7 +57,7 @@ void ApplyDateStyle(ScanState* state) {
       }
       text::ParsedInteger month = text::ParseInteger(field.view().substr(0, 2));
       int number = month.errorPosition == 0 ? month.value : 0;
-      if (number >= 1 && number <= 12) field = g_names.months[number];
+      if (number >= 1 && number <= 12) field = names.months[number];
       break;
     }
     case 'Y':
@@ -76,10 +74,10 @@ void ApplyWidthCode(ScanState* state) {
   const text::Text& line = state->line;
   int n = line.size();
   int p = state->position;
-  if (p <= n - 2 && line.At(p + 1) == '{' && IsDigit(line.At(p + 2))) {
+  if (p <= n - 2 && line.At(p + 1) == '{' && text::IsDigit(line.At(p + 2))) {
     p += 2;
     int width = line.At(p) - '0';
-    if (p < n && IsDigit(line.At(p + 1))) {
+    if (p < n && text::IsDigit(line.At(p + 1))) {
       ++p;
       width = width * 10 + (line.At(p) - '0');
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "bulletin/names.h"
 #include "bulletin/scan_state.h"
 #include "text/short_string.h"
 
@@ -9,9 +10,9 @@ namespace bulletin {
 
 // May consume one style letter D, M, T or Y (either case) after the code and
 // replace state->field, a MM/DD/YY or MM/DD/YYYY date, by the day, the month
-// number, the month name or the year. A date too short for the style reads
-// nothing beyond it: D, M and T then give an empty field.
-void ApplyDateStyle(ScanState* state);
+// number, the month name of names or the year. A date too short for the
+// style reads nothing beyond it: D, M and T then give an empty field.
+void ApplyDateStyle(ScanState* state, const NameTables& names);
 
 // May consume a width code "{" and one or two digits and cut or pad the
 // field with spaces to that width; then appends the field to the output

@@ -1,6 +1,7 @@
 // Throughput of the template pass, printed as figures. Not a timed test: it
 // is disabled and runs only when asked for:
-//   ksrk_tests --gtest_also_run_disabled_tests --gtest_filter='*Benchmark*'
+//   ksrk_bulletin_tests --gtest_also_run_disabled_tests
+//   --gtest_filter='*Benchmark*'
 
 #include <gtest/gtest.h>
 
@@ -8,30 +9,38 @@
 #include <cstdio>
 #include <string>
 
+#include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
+#include "bulletin/job.h"
+#include "bulletin/names.h"
 #include "bulletin/template_processor.h"
-#include "run/settings.h"
+#include "io/opener.h"
+#include "platform/clock.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
+#include "testing/working_directory.h"
 
 namespace bulletin {
 namespace {
 
 void Measure(const char* what, const std::string& line, size_t total_bytes) {
-  fixture::ResetProgramState();
-  run::g_settings.retryCount = 1;
-  bbsdata::g_stats.user.a = 1234;
-  bbsdata::g_stats.user.holders[0] = "A caller of the board";
-  bbsdata::g_stats.history.dates[0] = "11/05/96";
+  bbsdata::StatsTable stats;
+  stats.user.a = 1234;
+  stats.user.holders[0] = "A caller of the board";
+  stats.history.dates[0] = "11/05/96";
   fixture::TempDir dir;
+  fixture::WorkingDirectory in_dir(dir.path());
   std::string body;
   while (body.size() < total_bytes) body += line + "\r\n";
-  fixture::WriteFile(dir.File("B.TPL"), body);
-  run::g_job.templatePath = dir.File("B.TPL");
-  run::g_job.bulletinPath = dir.File("B.BUL");
+  fixture::WriteFile("B.TPL", body);
+  BulletinJob job;
+  job.templatePath = "B.TPL";
+  job.bulletinPath = "B.BUL";
+  NameTables names;
 
   auto start = std::chrono::steady_clock::now();
-  ProcessTemplate();
+  ProcessTemplate(io::Opener{}, job, stats, bbsdata::SystemRecord{}, &names,
+                  &platform::Now);
   std::chrono::duration<double> seconds =
       std::chrono::steady_clock::now() - start;
   std::printf("%-34s %8.1f MB/s  (%zu bytes in %.3f s)\n", what,

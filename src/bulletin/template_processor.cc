@@ -2,22 +2,21 @@
 
 #include <string_view>
 
+#include "bulletin/code_table.h"
 #include "bulletin/codes.h"
 #include "bulletin/field_format.h"
 #include "bulletin/scan_state.h"
-#include "console/errors.h"
-#include "platform/clock.h"
+#include "io/text_file.h"
 #include "platform/file.h"
-#include "run/file_access.h"
-#include "run/settings.h"
+#include "text/characters.h"
 #include "text/short_string.h"
-#include "text/text_file.h"
+#include "text/title.h"
 
 namespace bulletin {
 namespace {
 
-using console::FileKind;
-using console::FileOperation;
+using io::FileKind;
+using io::FileOperation;
 
 constexpr char kRule = static_cast<char>(196);  // horizontal rule, CP437
 
@@ -25,46 +24,73 @@ constexpr char kRule = static_cast<char>(196);  // horizontal rule, CP437
 // here; whatever is still open is then closed (the bulletin keeps what was
 // written), so no descriptor outlives the pass.
 struct PassFiles {
-  platform::File templateFile;
-  platform::File bulletinFile;
+  io::OpenFile templateFile;
+  io::OpenFile bulletinFile;
   ~PassFiles() {
     int ignored = 0;
-    if (bulletinFile.fd >= 0) platform::CloseFile(&bulletinFile, &ignored);
-    if (templateFile.fd >= 0) platform::CloseFile(&templateFile, &ignored);
+    if (bulletinFile.file.fd >= 0) {
+      platform::CloseFile(&bulletinFile.file, &ignored);
+    }
+    if (templateFile.file.fd >= 0) {
+      platform::CloseFile(&templateFile.file, &ignored);
+    }
   }
 };
 
-bool WriteRun(platform::File* file, int count) {
-  char rules[80];
+// The bulletin as it is written: a failed write does not stop the writes
+// of the lines that belong together, and is reported once they are done.
+struct BulletinOutput {
+  io::OpenFile* bulletin;
   bool ok = true;
+  int errorNumber = 0;  // of the first failed write
+
+  void Text(std::string_view characters) {
+    int error_number = 0;
+    if (!io::WriteText(&bulletin->file, characters, &error_number)) {
+      Failed(error_number);
+    }
+  }
+  void Line(std::string_view characters) {
+    int error_number = 0;
+    if (!io::WriteTextLine(&bulletin->file, characters, &error_number)) {
+      Failed(error_number);
+    }
+  }
+  // Throws the writing error when a write since the last check failed.
+  void Check() const {
+    if (!ok) bulletin->Fail(FileOperation::kWriting, errorNumber);
+  }
+
+ private:
+  void Failed(int error_number) {
+    if (ok) errorNumber = error_number;
+    ok = false;
+  }
+};
+
+void WriteRun(BulletinOutput* out, int count) {
+  char rules[80];
   while (count > 0) {
     int n = count < 80 ? count : 80;
     for (int i = 0; i < n; ++i) rules[i] = kRule;
-    ok = text::WriteText(file, std::string_view(rules, n)) && ok;
+    out->Text(std::string_view(rules, n));
     count -= n;
   }
-  return ok;
 }
 
 // The header and the trailer: the text in light red between two dark grey
-// rules, 79 columns in all. Returns false when a write failed.
-bool WriteFrameLine(platform::File* file, std::string_view shown) {
+// rules, 79 columns in all.
+void WriteFrameLine(BulletinOutput* out, std::string_view shown) {
   int t = static_cast<int>(shown.size());
   int left = 40 - t / 2;
   int right = 79 - left - t;
-  bool ok = text::WriteText(file, "`08");
-  ok = WriteRun(file, left) && ok;
-  ok = text::WriteText(file, "`0C") && ok;
-  ok = text::WriteText(file, shown) && ok;
-  ok = text::WriteText(file, "`08") && ok;
-  ok = WriteRun(file, right) && ok;
-  return text::WriteTextLine(file, "") && ok;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  out->Text("`08");
+  WriteRun(out, left);
+  out->Text("`0C");
+  out->Text(shown);
+  out->Text("`08");
+  WriteRun(out, right);
+  out->Line("");
 }
 
 // A name after its number: spaces, at most one "=", spaces, then the rest
@@ -81,48 +107,20 @@ void StoreName(const text::Text& line, int start, text::LabelText* entry) {
 // "%1" to "%12" name a month. A third character 0 to 2 makes the number two
 // digits, so "%13=x" names month 1 "3=x". Two-digit numbers beyond 12 (%20
 // to %92) name no month; the line is dropped all the same.
-void DefineMonthName(const text::Text& line) {
+void DefineMonthName(const text::Text& line, NameTables* names) {
   int month = line.At(2) - '0';
   int start = 3;
   if (line.size() >= 3 && line.At(3) >= '0' && line.At(3) <= '2') {
     month = month * 10 + (line.At(3) - '0');
     start = 4;
   }
-  if (month <= 12) StoreName(line, start, &g_names.months[month]);
+  if (month <= 12) StoreName(line, start, &names->months[month]);
 }
-
-// The length of the code starting at p (2 for "#" codes, 3 for the others),
-// or 0 when none starts there. Letters count in either case.
-int CodeLengthAt(const text::Text& line, int p) {
-  int n = line.size();
-  char start = line.At(p);
-  if (start == '#') {
-    if (p > n - 1) return 0;
-    char letter = text::UpperCaseChar(line.At(p + 1));
-    return letter >= 'A' && letter <= 'M' ? 2 : 0;
-  }
-  if (p > n - 2) return 0;
-  char kind = text::UpperCaseChar(line.At(p + 1));
-  char letter = text::UpperCaseChar(line.At(p + 2));
-  bool known = false;
-  if (start == '!' && kind == 'V') {
-    known = letter >= 'A' && letter <= 'U';
-  } else if (start == '!' && kind == 'N') {
-    known = letter >= 'A' && letter <= 'T' && letter != 'O';
-  } else if (start == '@' && kind == 'V') {
-    known = letter >= 'A' && letter <= 'L';
-  } else if (start == '@' && kind == 'D') {
-    known = letter == 'A' || (letter >= 'C' && letter <= 'L');
-  }
-  return known ? 3 : 0;
-}
-
-bool CanStartCode(char c) { return c == '!' || c == '@' || c == '#'; }
 
 // Copies state->line into state->output with every code replaced by its
 // shaped field. Each character is visited once, as text or within a code;
 // the text between codes is copied a run at a time.
-void ScanLine(ScanState* state) {
+void ScanLine(ScanState* state, const CodeSources& sources, Clock clock) {
   const text::Text& line = state->line;
   const int n = line.size();
   int p = 1;
@@ -137,17 +135,15 @@ void ScanLine(ScanState* state) {
     // back when the character turns out to start a code.
     bool appended = !state->output.full();
     state->output.Append(c);
-    int length = CodeLengthAt(line, p);
-    if (length > 0) {
+    const Code code = CodeAt(line, p);
+    if (code.family != CodeFamily::kNone) {
       if (appended) state->output.RemoveLast();
-      state->position = static_cast<uint16_t>(p + length - 1);
-      char second = text::UpperCaseChar(line.At(p + 1));
-      char third = length == 3 ? text::UpperCaseChar(line.At(p + 2)) : '\0';
+      state->position = static_cast<uint16_t>(p + code.length - 1);
       // The clock is read afresh for each code that shows it.
       platform::LocalTime now;
-      if (c == '#' && second >= 'F' && second <= 'I') now = platform::Now();
-      FieldForCode(state, now);
-      if (IsDateCode(c, second, third)) ApplyDateStyle(state);
+      if (ReadsClock(code)) now = clock();
+      FieldForCode(state, code, sources, now);
+      if (TakesDateStyle(code)) ApplyDateStyle(state, sources.names);
       ApplyWidthCode(state);
       p = state->position;
     }
@@ -165,8 +161,8 @@ int VisibleLength(const text::Text& output) {
       char c = output.At(p);
       char d1 = output.At(p + 1);
       char d2 = output.At(p + 2);
-      if ((c == '|' && IsDigit(d1) && IsDigit(d2)) ||
-          (c == '`' && IsHexDigit(d1) && IsHexDigit(d2))) {
+      if ((c == '|' && text::IsDigit(d1) && text::IsDigit(d2)) ||
+          (c == '`' && text::IsHexDigit(d1) && text::IsHexDigit(d2))) {
         p += 3;
         continue;
       }
@@ -188,17 +184,18 @@ void CentreLine(ScanState* state) {
 }
 
 // Classifies one template line and writes it when it is copied.
-void ProcessLine(ScanState* state, platform::File* bulletin) {
+void ProcessLine(ScanState* state, const CodeSources& sources, Clock clock,
+                 NameTables* names, BulletinOutput* out) {
   text::Text& line = state->line;
   state->output.Clear();
   state->centred = false;
   int n = line.size();
   if (n >= 2 && line.At(1) == '%' && line.At(2) >= '1' && line.At(2) <= '9') {
-    DefineMonthName(line);
+    DefineMonthName(line, names);
     return;
   }
   if (n >= 2 && line.At(1) == '^' && line.At(2) >= '0' && line.At(2) <= '6') {
-    StoreName(line, 3, &g_names.weekdays[line.At(2) - '0']);
+    StoreName(line, 3, &names->weekdays[line.At(2) - '0']);
     return;
   }
   if (n >= 1 && line.At(1) == ';') return;
@@ -206,46 +203,50 @@ void ProcessLine(ScanState* state, platform::File* bulletin) {
     text::DeleteRange(line, 1, 1);
     state->centred = true;
   }
-  ScanLine(state);
+  ScanLine(state, sources, clock);
   if (state->centred) CentreLine(state);
-  if (!text::WriteTextLine(bulletin, state->output.view())) {
-    console::ReportFileError(FileOperation::kWriting, FileKind::kBulletin);
-  }
+  out->Line(state->output.view());
+  out->Check();
 }
 
 }  // namespace
 
-void ProcessTemplate() {
+void ProcessTemplate(const io::Opener& opener, const BulletinJob& job,
+                     const bbsdata::StatsTable& stats,
+                     const bbsdata::SystemRecord& system, NameTables* names,
+                     Clock clock) {
   PassFiles files;
   // The template first: when it cannot be opened, an existing bulletin is
   // left as it was.
-  run::OpenWithRetries(&files.templateFile, run::g_job.templatePath.view(),
-                       FileKind::kTemplate);
-  run::OpenWithRetries(&files.bulletinFile, run::g_job.bulletinPath.view(),
-                       FileKind::kBulletin);
-  platform::File* bulletin = &files.bulletinFile;
+  files.templateFile =
+      opener.Open(job.templatePath.view(), FileKind::kTemplate);
+  files.bulletinFile =
+      opener.Open(job.bulletinPath.view(), FileKind::kBulletin);
+  BulletinOutput out{&files.bulletinFile};
 
-  bool ok = true;
-  if (run::g_job.nonAbortable) ok = text::WriteTextLine(bulletin, "~DA") && ok;
-  if (run::g_job.pauseBeginning) ok = text::WriteTextLine(bulletin, "~SP") && ok;
-  if (run::g_job.clearScreen) ok = text::WriteTextLine(bulletin, "~SC") && ok;
-  ok = WriteFrameLine(bulletin, run::kTitleLine) && ok;
-  if (!ok) console::ReportFileError(FileOperation::kWriting, FileKind::kBulletin);
+  if (job.nonAbortable) out.Line("~DA");
+  if (job.pauseBeginning) out.Line("~SP");
+  if (job.clearScreen) out.Line("~SC");
+  WriteFrameLine(&out, text::kTitleLine);
+  out.Check();
 
+  const CodeSources sources{stats, system, job, *names};
   ScanState state;
-  while (!text::AtTextEnd(&files.templateFile)) {
-    if (!text::ReadTextLine(&files.templateFile, &state.line)) {
-      console::ReportFileError(FileOperation::kReading, FileKind::kTemplate);
+  platform::File* const template_file = &files.templateFile.file;
+  while (!io::AtTextEnd(template_file)) {
+    int error_number = 0;
+    if (!io::ReadTextLine(template_file, &state.line, &error_number)) {
+      files.templateFile.Fail(FileOperation::kReading, error_number);
     }
-    ProcessLine(&state, bulletin);
+    ProcessLine(&state, sources, clock, names, &out);
   }
 
-  ok = WriteFrameLine(bulletin, run::kCreditLine);
-  if (run::g_job.pauseEnding) ok = text::WriteTextLine(bulletin, "~SP") && ok;
-  if (!ok) console::ReportFileError(FileOperation::kWriting, FileKind::kBulletin);
+  WriteFrameLine(&out, text::kCreditLine);
+  if (job.pauseEnding) out.Line("~SP");
+  out.Check();
 
-  run::CloseOrEnd(&files.bulletinFile);
-  run::CloseOrEnd(&files.templateFile);
+  io::CloseOrThrow(&files.bulletinFile);
+  io::CloseOrThrow(&files.templateFile);
 }
 
 }  // namespace bulletin

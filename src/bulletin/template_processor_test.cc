@@ -6,20 +6,27 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
-#include "bulletin/scan_state.h"
-#include "console/panel.h"
-#include "console/run_end.h"
-#include "console/screen.h"
+#include "bulletin/job.h"
+#include "bulletin/names.h"
+#include "io/file_error.h"
 #include "platform/clock.h"
-#include "platform/file.h"
-#include "run/settings.h"
+#include "testing/bbs_test_fixture.h"
 #include "testing/file_situations.h"
+#include "testing/filled_statistics.h"
+#include "testing/fixed_clock.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
+#include "testing/working_directory.h"
+#include "text/characters.h"
+#include "text/title.h"
 
 namespace bulletin {
 namespace {
@@ -32,56 +39,38 @@ const std::string kHeader = "`08" + kRules.substr(0, 30) +
                             "`0CKestrane Ranks v3.00`08" +
                             kRules.substr(0, 29) + "\r\n";
 const std::string kTrailer = "`08" + kRules.substr(0, 6) + "`0C" +
-                             std::string(run::kCreditLine) + "`08" +
+                             std::string(text::kCreditLine) + "`08" +
                              kRules.substr(0, 5) + "\r\n";
 
 int g_clock_reads = 0;
 
-// Thursday, 3 July 1997, 13:07; each read a minute later than the last.
+// The afternoon of the code tests; each read a minute later than the last.
 platform::LocalTime TickingClock() {
-  platform::LocalTime t;
-  t.year = 1997;
-  t.month = 7;
-  t.day = 3;
-  t.hour = 13;
-  t.minute = 7 + g_clock_reads++;
-  t.weekday = 4;
+  platform::LocalTime t = fixture::Afternoon();
+  t.minute += g_clock_reads++;
   return t;
 }
 
-// The status line of the panel, trailing blanks removed.
-std::string StatusLine() {
-  std::string line;
-  for (int column = 10; column <= 78; ++column) {
-    line += static_cast<char>(console::g_screen.cells[15][column - 1].character);
-  }
-  return line.substr(0, line.find_last_not_of(' ') + 1);
-}
-
-class TemplateProcessorTest : public ::testing::Test {
+// The template and the bulletin are named relative to the test's
+// directory, so that the paths the job holds are the same wherever the
+// machine keeps its temporary files.
+class TemplateProcessorTest : public fixture::BbsTest {
  protected:
   void SetUp() override {
-    fixture::ResetProgramState();
-    run::g_settings.retryCount = 1;
-    // The pass runs in the test's directory and names its files there, so
-    // that a message, of which the status line shows 69 characters, holds
-    // the whole name wherever the machine keeps its temporary files.
-    previous_directory_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    run::g_job.templatePath = "T.TPL";
-    run::g_job.bulletinPath = "T.BUL";
+    BbsTest::SetUp();
+    job_.templatePath = "T.TPL";
+    job_.bulletinPath = "T.BUL";
     g_clock_reads = 0;
-    platform::SetClockForTesting(&TickingClock);
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_directory_);
-    fixture::ResetProgramState();
+
+  void Process() {
+    ProcessTemplate(opener_, job_, stats_, system_, &names_, &TickingClock);
   }
 
   std::string Run(const std::string& template_bytes) {
-    fixture::WriteFile(dir_.File("T.TPL"), template_bytes);
-    ProcessTemplate();
-    return fixture::ReadFile(dir_.File("T.BUL"));
+    fixture::WriteFile("T.TPL", template_bytes);
+    Process();
+    return fixture::ReadFile("T.BUL");
   }
 
   // The bulletin lines between the header and the trailer.
@@ -98,32 +87,35 @@ class TemplateProcessorTest : public ::testing::Test {
                            bulletin.size() - kHeader.size() - kTrailer.size());
   }
 
-  fixture::TempDir dir_;
-  std::filesystem::path previous_directory_;
+  fixture::WorkingDirectory in_dir_{dir_.path()};
+  BulletinJob job_;
+  bbsdata::StatsTable stats_;
+  bbsdata::SystemRecord system_;
+  NameTables names_;
 };
 
 TEST_F(TemplateProcessorTest, EmptyTemplateGivesTheFrameAndTheFlaggedLines) {
   EXPECT_EQ(kHeader + kTrailer, Run(""));
-  ASSERT_EQ(68u, run::kCreditLine.size()) << "recount the trailer's rules";
+  ASSERT_EQ(68u, text::kCreditLine.size()) << "recount the trailer's rules";
 
-  run::g_job.nonAbortable = true;
-  run::g_job.pauseBeginning = true;
-  run::g_job.clearScreen = true;
-  run::g_job.pauseEnding = true;
+  job_.nonAbortable = true;
+  job_.pauseBeginning = true;
+  job_.clearScreen = true;
+  job_.pauseEnding = true;
   EXPECT_EQ("~DA\r\n~SP\r\n~SC\r\n" + kHeader + kTrailer + "~SP\r\n", Run(""));
 
-  run::g_job.nonAbortable = false;
-  run::g_job.clearScreen = false;
+  job_.nonAbortable = false;
+  job_.clearScreen = false;
   EXPECT_EQ("~SP\r\n" + kHeader + kTrailer + "~SP\r\n", Run(""));
 }
 
 TEST_F(TemplateProcessorTest, ReplacesALongerBulletin) {
-  fixture::WriteFile(dir_.File("T.BUL"), std::string(5000, 'o'));
+  fixture::WriteFile("T.BUL", std::string(5000, 'o'));
   EXPECT_EQ(kHeader + "new\r\n" + kTrailer, Run("new\r\n"));
 }
 
 TEST_F(TemplateProcessorTest, LinesCopiedAndDropped) {
-  bbsdata::g_stats.user.a = 1234;
+  stats_.user.a = 1234;
   struct Case {
     std::string line;
     std::string body;
@@ -185,7 +177,7 @@ TEST_F(TemplateProcessorTest, NameLines) {
   };
   for (const Case& c : kCases) {
     text::LabelText* entry =
-        c.month ? &g_names.months[c.number] : &g_names.weekdays[c.number];
+        c.month ? &names_.months[c.number] : &names_.weekdays[c.number];
     *entry = "old";
     EXPECT_EQ("", Body(std::string(c.line) + "\r\n")) << c.line;
     EXPECT_EQ(c.name, entry->str()) << c.line;
@@ -193,11 +185,11 @@ TEST_F(TemplateProcessorTest, NameLines) {
 }
 
 TEST_F(TemplateProcessorTest, MonthNumbersBeyondTwelveNameNothing) {
-  for (int m = 1; m <= 12; ++m) g_names.months[m] = "kept";
-  for (int w = 0; w <= 6; ++w) g_names.weekdays[w] = "kept";
+  for (int m = 1; m <= 12; ++m) names_.months[m] = "kept";
+  for (int w = 0; w <= 6; ++w) names_.weekdays[w] = "kept";
   EXPECT_EQ("", Body("%20=x\r\n%21=x\r\n%22\r\n%50=x\r\n%92=x\r\n"));
-  for (int m = 1; m <= 12; ++m) EXPECT_EQ("kept", g_names.months[m].str()) << m;
-  for (int w = 0; w <= 6; ++w) EXPECT_EQ("kept", g_names.weekdays[w].str()) << w;
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ("kept", names_.months[m].str()) << m;
+  for (int w = 0; w <= 6; ++w) EXPECT_EQ("kept", names_.weekdays[w].str()) << w;
 }
 
 TEST_F(TemplateProcessorTest, NamesStayDefinedForLaterTemplates) {
@@ -207,7 +199,7 @@ TEST_F(TemplateProcessorTest, NamesStayDefinedForLaterTemplates) {
 }
 
 TEST_F(TemplateProcessorTest, CentredLines) {
-  bbsdata::g_stats.user.a = 1234;
+  stats_.user.a = 1234;
   const std::string codes84 = [] {
     std::string s;
     for (int i = 0; i < 84; ++i) s += "|01";
@@ -223,8 +215,8 @@ TEST_F(TemplateProcessorTest, CentredLines) {
       {"$`0C`0cHi", std::string(39, ' ') + "`0C`0cHi"},
       {"$`0GHi", std::string(38, ' ') + "`0GHi"},  // not a colour code
       {"$|1xy", std::string(38, ' ') + "|1xy"},
-      {"$ab|0", std::string(38, ' ') + "ab|0"},    // too short for a code
-      {"$!VA", std::string(38, ' ') + "1234"},     // centred on the value
+      {"$ab|0", std::string(38, ' ') + "ab|0"},  // too short for a code
+      {"$!VA", std::string(38, ' ') + "1234"},   // centred on the value
       {"$" + std::string(20, 'x'), std::string(30, ' ') + std::string(20, 'x')},
       {"$" + std::string(79, 'x'), " " + std::string(79, 'x')},
       {"$" + std::string(80, 'x'), std::string(80, 'x')},
@@ -240,35 +232,53 @@ TEST_F(TemplateProcessorTest, CentredLines) {
 }
 
 TEST_F(TemplateProcessorTest, CodeRecognition) {
-  bbsdata::UserSection& u = bbsdata::g_stats.user;
+  bbsdata::UserSection& u = stats_.user;
   u.a = 1234;
   u.maleCount = 2;
   u.femaleCount = 1;
   u.holders[bbsdata::HolderIndex('N')] = "Ann";
-  bbsdata::g_stats.history.dates[bbsdata::DateIndex('A')] = "11/05/96";
+  stats_.history.dates[bbsdata::DateIndex('A')] = "11/05/96";
   struct Case {
     const char* line;
     const char* body;
   };
   const Case kCases[] = {
-      {"!VA", "1234"},           {"!va", "1234"},
-      {"!!VA", "!1234"},         {"!VA!VA", "12341234"},
-      {"@!VA", "@1234"},         {"#!VA#", "#1234#"},
-      {"!VZ", "!VZ"},            {"!NO", "!NO"},
-      {"!NU", "!NU"},            {"@DB", "@DB"},
-      {"#Z", "#Z"},              {"#N", "#N"},
-      {"50!", "50!"},            {"x!V", "x!V"},
-      {"!N", "!N"},              {"@D", "@D"},
-      {"#", "#"},                {"ab#", "ab#"},
-      {"#G", "13:07"},           {"at #g", "at 13:07"},
-      {"!nn", "Ann"},            {"@da", "11/05/96"},
-      {"@dAy", "96"},            {"@DA{2x", "11x"},
-      {"#A%", "66.7%"},          {"#A %", "2 %"},
-      {"#A%{7|", "66.7%  |"},    {"#a%%", "66.7%%"},
-      {"%#B%", "%33.3%"},        {"!V!VA", "!V1234"},
-      {"!VA{", "1234{"},         {"!VA{x", "1234{x"},
-      {"!VA{123", "1234        3"}, {"!VA{5}", "1234 }"},
-      {"!VA{0", ""},             {"!VAD", "1234D"},  // no date style here
+      {"!VA", "1234"},
+      {"!va", "1234"},
+      {"!!VA", "!1234"},
+      {"!VA!VA", "12341234"},
+      {"@!VA", "@1234"},
+      {"#!VA#", "#1234#"},
+      {"!VZ", "!VZ"},
+      {"!NO", "!NO"},
+      {"!NU", "!NU"},
+      {"@DB", "@DB"},
+      {"#Z", "#Z"},
+      {"#N", "#N"},
+      {"50!", "50!"},
+      {"x!V", "x!V"},
+      {"!N", "!N"},
+      {"@D", "@D"},
+      {"#", "#"},
+      {"ab#", "ab#"},
+      {"#G", "13:07"},
+      {"at #g", "at 13:07"},
+      {"!nn", "Ann"},
+      {"@da", "11/05/96"},
+      {"@dAy", "96"},
+      {"@DA{2x", "11x"},
+      {"#A%", "66.7%"},
+      {"#A %", "2 %"},
+      {"#A%{7|", "66.7%  |"},
+      {"#a%%", "66.7%%"},
+      {"%#B%", "%33.3%"},
+      {"!V!VA", "!V1234"},
+      {"!VA{", "1234{"},
+      {"!VA{x", "1234{x"},
+      {"!VA{123", "1234        3"},
+      {"!VA{5}", "1234 }"},
+      {"!VA{0", ""},
+      {"!VAD", "1234D"},  // no date style here
   };
   for (const Case& c : kCases) {
     g_clock_reads = 0;
@@ -278,9 +288,9 @@ TEST_F(TemplateProcessorTest, CodeRecognition) {
 }
 
 TEST_F(TemplateProcessorTest, SuffixesOnShortAndOddDates) {
-  bbsdata::g_stats.user.maleCount = 2;
-  bbsdata::g_stats.user.femaleCount = 1;
-  bbsdata::g_stats.user.holders[bbsdata::HolderIndex('A')] = "Ann";
+  stats_.user.maleCount = 2;
+  stats_.user.femaleCount = 1;
+  stats_.user.holders[bbsdata::HolderIndex('A')] = "Ann";
   struct Case {
     const char* dateToIgnore;
     const char* line;
@@ -296,7 +306,7 @@ TEST_F(TemplateProcessorTest, SuffixesOnShortAndOddDates) {
       {"", "%7=July\r\n[#HT{3][#HT]", "[Jul][July]"},
   };
   for (const Case& c : kCases) {
-    run::g_job.dateToIgnore = c.dateToIgnore;
+    job_.dateToIgnore = c.dateToIgnore;
     EXPECT_EQ(std::string(c.body) + "\r\n", Body(std::string(c.line) + "\r\n"))
         << c.line << " on " << c.dateToIgnore;
   }
@@ -307,9 +317,9 @@ TEST_F(TemplateProcessorTest, ClockIsReadAfreshForEachCode) {
 }
 
 TEST_F(TemplateProcessorTest, OutputLineStopsAt255Characters) {
-  bbsdata::g_stats.user.a = 1234;
+  stats_.user.a = 1234;
   std::string name(36, 'n');
-  bbsdata::g_stats.user.holders[bbsdata::HolderIndex('A')] = name;
+  stats_.user.holders[bbsdata::HolderIndex('A')] = name;
   std::string seven_names;
   for (int i = 0; i < 7; ++i) seven_names += name;
 
@@ -321,100 +331,195 @@ TEST_F(TemplateProcessorTest, OutputLineStopsAt255Characters) {
   EXPECT_EQ(seven_names + "xyz\r\n", Body("!NA!NA!NA!NA!NA!NA!NAxyz#A%\r\n"));
 }
 
-TEST_F(TemplateProcessorTest, MissingTemplateLeavesTheBulletinAlone) {
-  console::DrawTitle();
-  console::DrawStatusPanel("");
-  try {
-    ProcessTemplate();
-    ADD_FAILURE() << "the run should have ended";
-  } catch (const console::RunEnded& end) {
-    EXPECT_EQ(0, end.exitCode);
-  }
-  EXPECT_EQ("Error opening template \"T.TPL\".", StatusLine());
-  EXPECT_FALSE(fixture::FileExists(dir_.File("T.BUL")));
+// The codes that exist, written out: a start character and a kind letter,
+// and the code letters that may follow.
+struct KnownCodes {
+  const char* prefix;
+  const char* letters;
+};
+const KnownCodes kKnownCodes[] = {
+    {"!V", "ABCDEFGHIJKLMNOPQRSTU"}, {"!N", "ABCDEFGHIJKLMNPQRST"},
+    {"@V", "ABCDEFGHIJKL"},          {"@D", "ACDEFGHIJKL"},
+    {"#", "ABCDEFGHIJKLM"},
+};
 
-  fixture::WriteFile(dir_.File("T.BUL"), "earlier bulletin\r\n");
-  EXPECT_THROW(ProcessTemplate(), console::RunEnded);
-  EXPECT_EQ("earlier bulletin\r\n", fixture::ReadFile(dir_.File("T.BUL")));
+// The code with its letters in upper case.
+std::string UpperCase(std::string code) {
+  for (char& c : code) c = text::UpperCaseChar(c);
+  return code;
 }
 
+// Each known code in every mix of cases of its letters.
+std::set<std::string> EveryCodeInEitherCase() {
+  std::set<std::string> codes;
+  for (const KnownCodes& known : kKnownCodes) {
+    for (const char* letter = known.letters; *letter != 0; ++letter) {
+      const std::string code = known.prefix + std::string(1, *letter);
+      for (int mix = 0; mix < 4; ++mix) {
+        std::string cased = code;
+        for (size_t i = 1; i < cased.size(); ++i) {
+          if ((mix & (1 << (i - 1))) != 0)
+            cased[i] = static_cast<char>(cased[i] - 'A' + 'a');
+        }
+        codes.insert(cased);
+      }
+    }
+  }
+  return codes;
+}
+
+// Every start character with every kind and code letter (each byte from the
+// space up, other than the start characters themselves) against the codes
+// that exist: each is a code in either case of its letters, and no
+// neighbour is. A code shows a field that never reads as the code itself.
+TEST_F(TemplateProcessorTest, EveryCodeIsRecognisedInEitherCaseAndNothingElse) {
+  fixture::FillStatistics(&stats_, &system_, &job_, &names_);
+  const std::set<std::string> codes = EveryCodeInEitherCase();
+  const std::set<std::string> kClockCodes = {"#F", "#G", "#H", "#I"};
+
+  std::string characters;
+  for (int c = ' '; c <= 255; ++c) {
+    if (c != '!' && c != '@' && c != '#') characters += static_cast<char>(c);
+  }
+  std::vector<std::string> lines;
+  for (char letter : characters) lines.push_back(std::string{'#', letter});
+  for (char start : {'!', '@'}) {
+    for (char kind : characters) {
+      for (char letter : characters) {
+        lines.push_back(std::string{start, kind, letter});
+      }
+    }
+  }
+  std::string template_text;
+  for (const std::string& line : lines) template_text += line + "\r\n";
+  const std::string body = Body(template_text);
+
+  std::string mistaken;
+  int clock_codes = 0;
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t end = body.find("\r\n", at);
+    ASSERT_NE(std::string::npos, end) << "no bulletin line for " << line;
+    const std::string shown = body.substr(at, end - at);
+    at = end + 2;
+    const bool is_code = codes.count(line) != 0;
+    if ((shown != line) != is_code) {
+      mistaken += " \"" + line + "\" as \"" + shown + "\"";
+    }
+    if (is_code && kClockCodes.count(UpperCase(line)) != 0) ++clock_codes;
+  }
+  EXPECT_EQ("", mistaken);
+  EXPECT_EQ(body.size(), at);
+  // The clock is read once for each clock code, and for nothing else.
+  EXPECT_EQ(8, clock_codes);
+  EXPECT_EQ(clock_codes, g_clock_reads);
+}
+
+// A style letter after a date code is taken, in either case; after any
+// other code it is text. The date codes, written out: "@D" with each of its
+// letters, "#H" and "#M".
+TEST_F(TemplateProcessorTest, OnlyTheDateCodesTakeAStyleLetter) {
+  fixture::FillStatistics(&stats_, &system_, &job_, &names_);
+  const std::set<std::string> kDateCodes = {"@DA", "@DC", "@DD", "@DE", "@DF",
+                                            "@DG", "@DH", "@DI", "@DJ", "@DK",
+                                            "@DL", "#H",  "#M"};
+  for (const std::string& code : EveryCodeInEitherCase()) {
+    for (const char* style : {"Y", "y"}) {
+      const std::string line = code + style;
+      std::string shown = Body(line + "\r\n");
+      shown.erase(shown.size() - 2);  // the line end
+      // Of the filled statistics, no field ends in a "Y" of its own.
+      const bool took_style = shown.empty() || shown.back() != *style;
+      EXPECT_EQ(kDateCodes.count(UpperCase(code)) != 0, took_style)
+          << line << " shows " << shown;
+    }
+  }
+}
+
+TEST_F(TemplateProcessorTest, MissingTemplateLeavesTheBulletinAlone) {
+  std::optional<io::FileError> error = FileErrorOf([this] { Process(); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(io::FileKind::kTemplate, error->kind);
+  EXPECT_EQ(io::FileOperation::kOpening, error->operation);
+  EXPECT_EQ("T.TPL", error->path);
+  EXPECT_EQ(ENOENT, error->errorNumber);
+  EXPECT_FALSE(fixture::FileExists("T.BUL"));
+
+  fixture::WriteFile("T.BUL", "earlier bulletin\r\n");
+  error = FileErrorOf([this] { Process(); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(io::FileKind::kTemplate, error->kind);
+  EXPECT_EQ("earlier bulletin\r\n", fixture::ReadFile("T.BUL"));
+}
+
+// The error carries the whole path the job holds, longer here than the
+// status line shows of a message.
 TEST_F(TemplateProcessorTest, BulletinThatCannotBeCreatedEndsTheRun) {
-  console::DrawTitle();
-  console::DrawStatusPanel("");
-  fixture::WriteFile(dir_.File("T.TPL"), "text\r\n");
-  run::g_job.bulletinPath = "NO/SUCH/DIR.BUL";
-  EXPECT_THROW(ProcessTemplate(), console::RunEnded);
-  EXPECT_EQ("Error opening bulletin \"NO/SUCH/DIR.BUL\".", StatusLine());
+  fixture::WriteFile("T.TPL", "text\r\n");
+  const std::string path = "NO/SUCH/DIRECTORY/" + std::string(57, 'B');
+  job_.bulletinPath = path;
+  ASSERT_EQ(path, job_.bulletinPath.str());
+  std::optional<io::FileError> error = FileErrorOf([this] { Process(); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(io::FileKind::kBulletin, error->kind);
+  EXPECT_EQ(io::FileOperation::kOpening, error->operation);
+  EXPECT_EQ(path, error->path);
+  EXPECT_EQ(ENOENT, error->errorNumber);
 }
 
 // A file-size limit makes the bulletin's writes fail part way: the failure
-// is reported where the lines are written (an orderly end, exit code 0), not
+// is a writing error of the bulletin, met where the lines are written, not
 // left for the close.
 TEST_F(TemplateProcessorTest, FailedWriteEndsTheRunAtTheLine) {
   std::string line(200, 'w');
   std::string many;
   for (int i = 0; i < 2000; ++i) many += line + "\r\n";
-  fixture::WriteFile(dir_.File("T.TPL"), many);
+  fixture::WriteFile("T.TPL", many);
 
-  console::DrawTitle();
-  console::DrawStatusPanel("");
   struct rlimit saved;
   ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
   struct rlimit small = saved;
   small.rlim_cur = 10000;
   auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-  int exit_code = -1;
-  try {
-    ProcessTemplate();
-  } catch (const console::RunEnded& end) {
-    exit_code = end.exitCode;
-  }
+  std::optional<io::FileError> error = FileErrorOf([this] { Process(); });
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old_handler);
 
-  EXPECT_EQ(0, exit_code);
-  EXPECT_EQ("Error writing to bulletin \"T.BUL\".", StatusLine());
-  std::string written = fixture::ReadFile(dir_.File("T.BUL"));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(io::FileKind::kBulletin, error->kind);
+  EXPECT_EQ(io::FileOperation::kWriting, error->operation);
+  EXPECT_EQ("T.BUL", error->path);
+  EXPECT_EQ(EFBIG, error->errorNumber);
+  std::string written = fixture::ReadFile("T.BUL");
   EXPECT_EQ(10000u, written.size());
   EXPECT_EQ(0, written.compare(0, kHeader.size(), kHeader));
 }
 
 // /proc/self/mem is a regular file whose first read fails (address 0 is
-// never mapped): the test for the end of the template fails, which ends the
-// run as an unexpected input/output failure, and the bulletin keeps what was
-// written before it.
+// never mapped): the test for the end of the template fails, which is an
+// unexpected input/output failure, and the bulletin keeps what was written
+// before it.
 TEST_F(TemplateProcessorTest, FailedEndOfTemplateTestEndsTheRunAsAnIoFailure) {
   if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP();
   std::error_code error;
-  std::filesystem::create_symlink("/proc/self/mem", dir_.File("T.TPL"), error);
+  std::filesystem::create_symlink("/proc/self/mem", "T.TPL", error);
   ASSERT_FALSE(error) << error.message();
-  run::g_job.pauseBeginning = true;
-  console::RunEnded end{-1, -1};
+  job_.pauseBeginning = true;
+  int error_number = -1;
   try {
-    ProcessTemplate();
+    Process();
     ADD_FAILURE() << "the run should have ended";
-  } catch (const console::RunEnded& caught) {
-    end = caught;
+  } catch (const io::IoFailure& failure) {
+    error_number = failure.errorNumber;
   }
-  EXPECT_EQ(EIO, end.exitCode);
-  EXPECT_EQ(EIO, end.ioErrorNumber);
-  EXPECT_EQ("~SP\r\n" + kHeader, fixture::ReadFile(dir_.File("T.BUL")));
-}
-
-const fixture::ReadFailsAfter* g_failing_disk = nullptr;
-int g_placed_descriptors = 0;
-
-// The template is opened before the bulletin: at the bulletin's open
-// attempt its descriptor is there to be placed.
-void PlaceTheTemplateOnTheFailingDisk() {
-  g_placed_descriptors += g_failing_disk->PlaceOpenDescriptors();
+  EXPECT_EQ(EIO, error_number);
+  EXPECT_EQ("~SP\r\n" + kHeader, fixture::ReadFile("T.BUL"));
 }
 
 // The reader refills its buffer to look for the LF after a CR that ends
-// it; a read that fails there is the template's reading error, an orderly
-// end with its message, not an unexpected input/output failure. The lines
-// before it are in the bulletin.
+// it; a read that fails there is the template's reading error, not an
+// unexpected input/output failure. The lines before it are in the bulletin.
 TEST_F(TemplateProcessorTest,
        FailedReadAfterACrThatEndsTheBufferIsAReadingError) {
   // 16 KiB, the text buffer's size: the CR is the last byte of the first
@@ -422,27 +527,23 @@ TEST_F(TemplateProcessorTest,
   const std::string bytes = "first\r\n" + std::string(16384 - 8, 'x') + "\r";
   fixture::ReadFailsAfter disk(bytes);
   if (!disk.ready()) GTEST_SKIP() << "no /proc/self/mem to read the bytes";
-  std::error_code error;
-  std::filesystem::create_symlink("/proc/self/mem", dir_.File("T.TPL"), error);
-  ASSERT_FALSE(error) << error.message();
-  g_failing_disk = &disk;
-  g_placed_descriptors = 0;
-  platform::SetOpenAttemptHookForTesting(&PlaceTheTemplateOnTheFailingDisk);
-  console::DrawTitle();
-  console::DrawStatusPanel("");
-  console::RunEnded end{-1, -1};
-  try {
-    ProcessTemplate();
-    ADD_FAILURE() << "the run should have ended";
-  } catch (const console::RunEnded& caught) {
-    end = caught;
-  }
-  platform::SetOpenAttemptHookForTesting(nullptr);
-  ASSERT_GE(g_placed_descriptors, 1) << "the template was not placed";
-  EXPECT_EQ(0, end.exitCode);
-  EXPECT_EQ(0, end.ioErrorNumber);
-  EXPECT_EQ("Error reading from template \"T.TPL\".", StatusLine());
-  EXPECT_EQ(kHeader + "first\r\n", fixture::ReadFile(dir_.File("T.BUL")));
+  std::error_code link_error;
+  std::filesystem::create_symlink("/proc/self/mem", "T.TPL", link_error);
+  ASSERT_FALSE(link_error) << link_error.message();
+  // The template is opened before the bulletin: at the bulletin's open
+  // attempt its descriptor is there to be placed.
+  int placed = 0;
+  opener_.beforeAttempt = [&disk, &placed] {
+    placed += disk.PlaceOpenDescriptors();
+  };
+  std::optional<io::FileError> error = FileErrorOf([this] { Process(); });
+  ASSERT_GE(placed, 1) << "the template was not placed";
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(io::FileKind::kTemplate, error->kind);
+  EXPECT_EQ(io::FileOperation::kReading, error->operation);
+  EXPECT_EQ("T.TPL", error->path);
+  EXPECT_EQ(EIO, error->errorNumber);
+  EXPECT_EQ(kHeader + "first\r\n", fixture::ReadFile("T.BUL"));
 }
 
 }  // namespace

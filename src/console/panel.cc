@@ -3,10 +3,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "console/colours.h"
 #include "console/screen.h"
-#include "run/settings.h"
 #include "text/number.h"
 #include "text/short_string.h"
+#include "text/title.h"
 
 namespace console {
 
@@ -22,12 +23,13 @@ constexpr char kHorizontal = static_cast<char>(196);
 constexpr char kBottomRight = static_cast<char>(217);
 constexpr char kTopLeft = static_cast<char>(218);
 
-constexpr uint8_t kFrameColour = 9;
-constexpr uint8_t kHeadingColour = 8;
-constexpr uint8_t kLabelColour = 7;
-constexpr uint8_t kMarkColour = 12;
-constexpr uint8_t kNameColour = 14;
-constexpr uint8_t kValueColour = 11;
+constexpr Colour kFrameColour = kLightBlue;
+constexpr Colour kHeadingColour = kDarkGrey;
+constexpr Colour kLabelColour = kLightGrey;
+constexpr Colour kMarkColour = kLightRed;
+constexpr Colour kNameColour = kYellow;
+constexpr Colour kValueColour = kLightCyan;
+constexpr Colour kTitleColour = kLightRed;
 
 // Field positions in the window (column, row) and widths.
 constexpr int kPathColumn = 12, kTemplateRow = 3, kBulletinRow = 4;
@@ -44,9 +46,9 @@ constexpr int kListBoxColumn = 3, kListNameColumn = 16, kListRow = 12;
 constexpr int kListNameWidth = 63;
 constexpr int kStatusColumn = 10, kStatusRow = 13, kStatusWidth = 69;
 
-void Put(uint8_t colour, std::string_view characters) {
-  SetColour(colour);
-  Write(characters);
+void Put(Screen& s, uint8_t colour, std::string_view characters) {
+  SetColour(s, colour);
+  Write(s, characters);
 }
 
 std::string Repeat(char c, int count) { return std::string(count, c); }
@@ -66,155 +68,174 @@ std::string LabelLine(std::initializer_list<Label> labels) {
 }
 
 // A row inside the frame: the labels in light grey between two verticals.
-void LabelRow(std::initializer_list<Label> labels) {
-  Put(kFrameColour, std::string(1, kVertical));
-  Put(kLabelColour, LabelLine(labels));
-  Put(kFrameColour, std::string(1, kVertical));
-  WriteLineEnd();
+void LabelRow(Screen& s, std::initializer_list<Label> labels) {
+  Put(s, kFrameColour, std::string(1, kVertical));
+  Put(s, kLabelColour, LabelLine(labels));
+  Put(s, kFrameColour, std::string(1, kVertical));
+  WriteLineEnd(s);
 }
 
 // A top border whose heading words sit on a tab that closes at tab_end, and
 // the line under the heading that meets the left border.
-void HeadingRows(std::initializer_list<std::string_view> words, int tab_end) {
-  Put(kFrameColour, std::string(1, kTopLeft));
+void HeadingRows(Screen& s, std::initializer_list<std::string_view> words,
+                 int tab_end) {
+  Put(s, kFrameColour, std::string(1, kTopLeft));
   bool first = true;
   for (std::string_view word : words) {
-    if (!first) Put(kFrameColour, std::string(1, kHorizontal));
-    Put(kHeadingColour, word);
+    if (!first) Put(s, kFrameColour, std::string(1, kHorizontal));
+    Put(s, kHeadingColour, word);
     first = false;
   }
-  Put(kFrameColour, kTopTee + Repeat(kHorizontal, 78 - tab_end) + kTopRight);
-  WriteLineEnd();
-  Put(kFrameColour, kLeftTee + Repeat(kHorizontal, tab_end - 2) +
-                        kBottomRight + Repeat(' ', 78 - tab_end) + kVertical);
-  WriteLineEnd();
+  Put(s, kFrameColour, kTopTee + Repeat(kHorizontal, 78 - tab_end) + kTopRight);
+  WriteLineEnd(s);
+  Put(s, kFrameColour,
+      kLeftTee + Repeat(kHorizontal, tab_end - 2) + kBottomRight +
+          Repeat(' ', 78 - tab_end) + kVertical);
+  WriteLineEnd(s);
 }
 
-void BottomRow() {
-  Put(kFrameColour, kBottomLeft + Repeat(kHorizontal, 77) + kBottomRight);
-  WriteLineEnd();
+void BottomRow(Screen& s) {
+  Put(s, kFrameColour, kBottomLeft + Repeat(kHorizontal, 77) + kBottomRight);
+  WriteLineEnd(s);
 }
 
 // A path row: the label, then spaces in the frame colour up to the frame.
-void PathRow(std::string_view label) {
-  Put(kFrameColour, std::string(1, kVertical));
-  Put(kLabelColour, label);
-  Put(kFrameColour, Repeat(' ', 68) + kVertical);
-  WriteLineEnd();
+void PathRow(Screen& s, std::string_view label) {
+  Put(s, kFrameColour, std::string(1, kVertical));
+  Put(s, kLabelColour, label);
+  Put(s, kFrameColour, Repeat(' ', 68) + kVertical);
+  WriteLineEnd(s);
 }
 
-void Box(int column, int row, bool checked) {
-  GotoXY(column, row);
-  SetColour(kMarkColour);
-  Write(checked ? std::string_view(&kCheckMark, 1) : std::string_view(" "));
+void Box(Screen& s, int column, int row, bool checked) {
+  GotoXY(s, column, row);
+  SetColour(s, kMarkColour);
+  Write(s, checked ? std::string_view(&kCheckMark, 1) : std::string_view(" "));
 }
 
 // "s", the level and two spaces (the spaces erase the digits of a longer
 // level shown before); four spaces for level 0.
-void LevelValue(int column, uint8_t level) {
-  GotoXY(column, kFilterRow);
-  SetColour(kValueColour);
+void LevelValue(Screen& s, int column, uint8_t level) {
+  GotoXY(s, column, kFilterRow);
+  SetColour(s, kValueColour);
   if (level == 0) {
-    Write("    ");
+    Write(s, "    ");
     return;
   }
   text::Text value = text::Join("s", text::FormatInteger(level).view());
   value.Append("  ");
-  Write(value.view());
+  Write(s, value.view());
 }
 
 // Blanks a field of width columns, then writes the first width characters
 // of value.
-void BlankedField(int column, int row, int width, std::string_view value) {
-  GotoXY(column, row);
-  Write(Repeat(' ', width));
-  GotoXY(column, row);
-  Write(value.substr(0, width));
+void BlankedField(Screen& s, int column, int row, int width,
+                  std::string_view value) {
+  GotoXY(s, column, row);
+  Write(s, Repeat(' ', width));
+  GotoXY(s, column, row);
+  Write(s, value.substr(0, width));
 }
 
 }  // namespace
 
-void DrawTitle() {
-  ClearScreen();
-  SetColour(12);
-  GotoXY(40 - static_cast<int>(run::kTitleLine.size()) / 2, 1);
-  WriteLine(run::kTitleLine);
-  GotoXY(40 - static_cast<int>(run::kCreditLine.size()) / 2, 2);
-  WriteLine(run::kCreditLine);
-  WriteLineEnd();
-  SetWindow(1, 4, kColumns, 24);
-  FlushScreen();
+void DrawTitle(Console& console) {
+  Screen& s = console.screen;
+  ClearScreen(s);
+  SetColour(s, kTitleColour);
+  GotoXY(s, 40 - static_cast<int>(text::kTitleLine.size()) / 2, 1);
+  WriteLine(s, text::kTitleLine);
+  GotoXY(s, 40 - static_cast<int>(text::kCreditLine.size()) / 2, 2);
+  WriteLine(s, text::kCreditLine);
+  WriteLineEnd(s);
+  SetWindow(s, 1, 4, kColumns, 24);
+  FlushScreen(console);
 }
 
-void DrawStatusPanel(std::string_view mainDirectory) {
-  ClearWindow();
-  HeadingRows({"CURRENT", "BULLETIN", "INFORMATION"}, 30);
-  PathRow("TEMPLATE:");
-  PathRow("BULLETIN:");
-  LabelRow({{2, "[ ] Low SL:"}, {26, "[ ] High SL:"}, {51, "[ ] Date to Ignore:"}});
-  LabelRow({{2, "[ ] Non-Abortable"},
-            {22, "[ ] Pause Beginning"},
-            {44, "[ ] Pause Ending"},
-            {63, "[ ] Clear Screen"}});
-  BottomRow();
-  WriteLineEnd();
-  HeadingRows({"MISCELLANEOUS", "INFORMATION"}, 27);
-  LabelRow({{2, "Main KS Directory:"}});
-  LabelRow({{2, "[ ] LISTFILE:"}});
-  LabelRow({{2, "STATUS:"}});
-  BottomRow();
-  ShowMainDirectory(mainDirectory);  // flushes
+void DrawStatusPanel(Console& console, std::string_view mainDirectory) {
+  Screen& s = console.screen;
+  ClearWindow(s);
+  HeadingRows(s, {"CURRENT", "BULLETIN", "INFORMATION"}, 30);
+  PathRow(s, "TEMPLATE:");
+  PathRow(s, "BULLETIN:");
+  LabelRow(
+      s,
+      {{2, "[ ] Low SL:"}, {26, "[ ] High SL:"}, {51, "[ ] Date to Ignore:"}});
+  LabelRow(s, {{2, "[ ] Non-Abortable"},
+               {22, "[ ] Pause Beginning"},
+               {44, "[ ] Pause Ending"},
+               {63, "[ ] Clear Screen"}});
+  BottomRow(s);
+  WriteLineEnd(s);
+  HeadingRows(s, {"MISCELLANEOUS", "INFORMATION"}, 27);
+  LabelRow(s, {{2, "Main KS Directory:"}});
+  LabelRow(s, {{2, "[ ] LISTFILE:"}});
+  LabelRow(s, {{2, "STATUS:"}});
+  BottomRow(s);
+  ShowMainDirectory(console, mainDirectory);  // flushes
 }
 
-void ShowJobPanel(const run::BulletinJob& job) {
-  SetColour(kNameColour);
-  BlankedField(kPathColumn, kTemplateRow, kPathWidth, job.templatePath.view());
-  BlankedField(kPathColumn, kBulletinRow, kPathWidth, job.bulletinPath.view());
+void ShowJobPanel(Console& console, const bulletin::BulletinJob& job) {
+  Screen& s = console.screen;
+  SetColour(s, kNameColour);
+  BlankedField(s, kPathColumn, kTemplateRow, kPathWidth,
+               job.templatePath.view());
+  BlankedField(s, kPathColumn, kBulletinRow, kPathWidth,
+               job.bulletinPath.view());
 
-  Box(kLowBoxColumn, kFilterRow, job.lowSecurityLevel != 0);
-  LevelValue(kLowValueColumn, job.lowSecurityLevel);
-  Box(kHighBoxColumn, kFilterRow, job.highSecurityLevel != 0);
-  LevelValue(kHighValueColumn, job.highSecurityLevel);
+  Box(s, kLowBoxColumn, kFilterRow, job.lowSecurityLevel != 0);
+  LevelValue(s, kLowValueColumn, job.lowSecurityLevel);
+  Box(s, kHighBoxColumn, kFilterRow, job.highSecurityLevel != 0);
+  LevelValue(s, kHighValueColumn, job.highSecurityLevel);
 
-  Box(kDateBoxColumn, kFilterRow, !job.dateToIgnore.empty());
-  GotoXY(kDateValueColumn, kFilterRow);
-  SetColour(kValueColour);
-  Write(job.dateToIgnore.empty() ? std::string_view("        ")
-                                 : job.dateToIgnore.view());
+  Box(s, kDateBoxColumn, kFilterRow, !job.dateToIgnore.empty());
+  GotoXY(s, kDateValueColumn, kFilterRow);
+  SetColour(s, kValueColour);
+  Write(s, job.dateToIgnore.empty() ? std::string_view("        ")
+                                    : job.dateToIgnore.view());
 
-  Box(kNonAbortableColumn, kFlagRow, job.nonAbortable);
-  Box(kPauseBeginningColumn, kFlagRow, job.pauseBeginning);
-  Box(kPauseEndingColumn, kFlagRow, job.pauseEnding);
-  Box(kClearScreenColumn, kFlagRow, job.clearScreen);
-  FlushScreen();
+  Box(s, kNonAbortableColumn, kFlagRow, job.nonAbortable);
+  Box(s, kPauseBeginningColumn, kFlagRow, job.pauseBeginning);
+  Box(s, kPauseEndingColumn, kFlagRow, job.pauseEnding);
+  Box(s, kClearScreenColumn, kFlagRow, job.clearScreen);
+  FlushScreen(console);
 }
 
-void ShowMainDirectory(std::string_view mainDirectory) {
+void ShowMainDirectory(Console& console, std::string_view mainDirectory) {
+  Screen& s = console.screen;
   // The old text is blanked in whatever colour is current.
-  GotoXY(kMainDirectoryColumn, kMainDirectoryRow);
-  Write(Repeat(' ', kMainDirectoryWidth));
-  GotoXY(kMainDirectoryColumn, kMainDirectoryRow);
-  SetColour(kNameColour);
-  Write(mainDirectory.empty() ? std::string_view("<Current Directory>")
-                              : mainDirectory.substr(0, kMainDirectoryWidth));
-  FlushScreen();
+  GotoXY(s, kMainDirectoryColumn, kMainDirectoryRow);
+  Write(s, Repeat(' ', kMainDirectoryWidth));
+  GotoXY(s, kMainDirectoryColumn, kMainDirectoryRow);
+  SetColour(s, kNameColour);
+  Write(s, mainDirectory.empty()
+               ? std::string_view("<Current Directory>")
+               : mainDirectory.substr(0, kMainDirectoryWidth));
+  FlushScreen(console);
 }
 
-void ShowListFile(std::string_view listFileName) {
-  Box(kListBoxColumn, kListRow, true);
-  GotoXY(kListNameColumn, kListRow);
-  SetColour(kNameColour);
-  Write(listFileName.substr(0, kListNameWidth));
-  FlushScreen();
+void ShowListFile(Console& console, std::string_view listFileName) {
+  Screen& s = console.screen;
+  Box(s, kListBoxColumn, kListRow, true);
+  GotoXY(s, kListNameColumn, kListRow);
+  SetColour(s, kNameColour);
+  Write(s, listFileName.substr(0, kListNameWidth));
+  FlushScreen(console);
 }
 
-void ShowStatus(std::string_view message, uint8_t colour) {
-  GotoXY(kStatusColumn, kStatusRow);
-  Write(Repeat(' ', kStatusWidth));
-  GotoXY(kStatusColumn, kStatusRow);
-  SetColour(colour);
-  Write(message.substr(0, kStatusWidth));
-  FlushScreen();
+void ShowStatus(Console& console, std::string_view message, uint8_t colour) {
+  Screen& s = console.screen;
+  GotoXY(s, kStatusColumn, kStatusRow);
+  Write(s, Repeat(' ', kStatusWidth));
+  GotoXY(s, kStatusColumn, kStatusRow);
+  SetColour(s, colour);
+  Write(s, message.substr(0, kStatusWidth));
+  FlushScreen(console);
+}
+
+void PlaceCursorBelowPanel(Console& console) {
+  GotoXY(console.screen, 1, 15);
+  FlushScreen(console);
 }
 
 }  // namespace console

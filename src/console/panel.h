@@ -6,28 +6,34 @@
 #include <cstdint>
 #include <string_view>
 
-namespace run {
-struct BulletinJob;
-}
+#include "bulletin/job.h"
+#include "console/console.h"
 
 namespace console {
 
 // The code page 437 check mark shown in the panel's boxes.
 constexpr char kCheckMark = static_cast<char>(251);
 
+// Each operation flushes the console when it is done (FlushScreen), and
+// throws as FlushScreen does.
+
 // Clears the screen, shows the title line and the credit line centred on
 // screen rows 1 and 2 in light red, and sets the window to rows 4-24.
-void DrawTitle();
+void DrawTitle(Console& console);
 // Clears the window, draws the panel and shows the main directory.
-void DrawStatusPanel(std::string_view mainDirectory);
+void DrawStatusPanel(Console& console, std::string_view mainDirectory);
 // Fills the template, bulletin, level, date and option fields.
-void ShowJobPanel(const run::BulletinJob& job);
+void ShowJobPanel(Console& console, const bulletin::BulletinJob& job);
 // Rewrites the main directory field ("<Current Directory>" when empty).
-void ShowMainDirectory(std::string_view mainDirectory);
+void ShowMainDirectory(Console& console, std::string_view mainDirectory);
 // Marks the list file box and writes the list file's name.
-void ShowListFile(std::string_view listFileName);
+void ShowListFile(Console& console, std::string_view listFileName);
 // Replaces the status line with the first 69 characters of message, in
 // colour; the colour stays current.
-void ShowStatus(std::string_view message, uint8_t colour);
+void ShowStatus(Console& console, std::string_view message, uint8_t colour);
+
+// Places the cursor at window position 1,15, the row below the panel,
+// where the shell prompt follows the run.
+void PlaceCursorBelowPanel(Console& console);
 
 }  // namespace console

@@ -1,46 +1,38 @@
 #include "console/screen.h"
 
-#include "console/run_end.h"
-#include "platform/terminal.h"
-
 namespace console {
-
-Screen g_screen;
 
 namespace {
 
-bool InsideWindow(int column, int row) {
-  const Screen& s = g_screen;
+bool InsideWindow(const Screen& s, int column, int row) {
   return column >= 1 && row >= 1 &&
          column <= s.windowRight - s.windowLeft + 1 &&
          row <= s.windowBottom - s.windowTop + 1;
 }
 
-void BlankRow(int row, int left, int right) {
+void BlankRow(Screen& s, int row, int left, int right) {
   for (int column = left; column <= right; ++column) {
-    g_screen.cells[row - 1][column - 1] = Cell{' ', g_screen.colour};
+    s.cells[row - 1][column - 1] = Cell{' ', s.colour};
   }
 }
 
 // Moves the window's rows up by one; its bottom row becomes blank in the
 // current colour. Cells outside the window's columns stay.
-void ScrollWindow() {
-  Screen& s = g_screen;
+void ScrollWindow(Screen& s) {
   for (int row = s.windowTop; row < s.windowBottom; ++row) {
     for (int column = s.windowLeft; column <= s.windowRight; ++column) {
       s.cells[row - 1][column - 1] = s.cells[row][column - 1];
     }
   }
-  BlankRow(s.windowBottom, s.windowLeft, s.windowRight);
+  BlankRow(s, s.windowBottom, s.windowLeft, s.windowRight);
 }
 
 // Column 1 of the next window row, scrolling when the cursor was on the
 // window's last row.
-void NextRow() {
-  Screen& s = g_screen;
+void NextRow(Screen& s) {
   s.cursorColumn = s.windowLeft;
   if (s.cursorRow >= s.windowBottom) {
-    ScrollWindow();
+    ScrollWindow(s);
     s.cursorRow = s.windowBottom;
   } else {
     ++s.cursorRow;
@@ -49,38 +41,33 @@ void NextRow() {
 
 }  // namespace
 
-void ResetScreen() { g_screen = Screen(); }
+void SetColour(Screen& s, uint8_t colour) { s.colour = colour & 0x0f; }
 
-void SetColour(uint8_t colour) { g_screen.colour = colour & 0x0f; }
-
-void ClearScreen() {
-  Screen& s = g_screen;
+void ClearScreen(Screen& s) {
   s.windowTop = 1;
   s.windowBottom = kRows;
   s.windowLeft = 1;
   s.windowRight = kColumns;
-  for (int row = 1; row <= kRows; ++row) BlankRow(row, 1, kColumns);
+  for (int row = 1; row <= kRows; ++row) BlankRow(s, row, 1, kColumns);
   s.cursorRow = 1;
   s.cursorColumn = 1;
 }
 
-void ClearWindow() {
-  Screen& s = g_screen;
+void ClearWindow(Screen& s) {
   for (int row = s.windowTop; row <= s.windowBottom; ++row) {
-    BlankRow(row, s.windowLeft, s.windowRight);
+    BlankRow(s, row, s.windowLeft, s.windowRight);
   }
   s.cursorRow = s.windowTop;
   s.cursorColumn = s.windowLeft;
 }
 
-void SetWindow(int left, int top, int right, int bottom) {
+void SetWindow(Screen& s, int left, int top, int right, int bottom) {
   // A window that does not fit the screen is refused, as the console does;
   // the old window and cursor stay.
   if (left < 1 || top < 1 || right > kColumns || bottom > kRows ||
       left > right || top > bottom) {
     return;
   }
-  Screen& s = g_screen;
   s.windowLeft = left;
   s.windowTop = top;
   s.windowRight = right;
@@ -89,40 +76,34 @@ void SetWindow(int left, int top, int right, int bottom) {
   s.cursorColumn = left;
 }
 
-void GotoXY(int column, int row) {
-  if (!InsideWindow(column, row)) return;
-  g_screen.cursorColumn = g_screen.windowLeft + column - 1;
-  g_screen.cursorRow = g_screen.windowTop + row - 1;
+void GotoXY(Screen& s, int column, int row) {
+  if (!InsideWindow(s, column, row)) return;
+  s.cursorColumn = s.windowLeft + column - 1;
+  s.cursorRow = s.windowTop + row - 1;
 }
 
-void Write(std::string_view characters) {
-  Screen& s = g_screen;
+void Write(Screen& s, std::string_view characters) {
   for (char c : characters) {
     s.cells[s.cursorRow - 1][s.cursorColumn - 1] =
         Cell{static_cast<uint8_t>(c), s.colour};
     // Filling the window's last column moves the cursor on at once, so a
     // row written to its end is followed by the next row (or a scroll).
     if (s.cursorColumn >= s.windowRight) {
-      NextRow();
+      NextRow(s);
     } else {
       ++s.cursorColumn;
     }
   }
 }
 
-void WriteLineEnd() { NextRow(); }
+void WriteLineEnd(Screen& s) { NextRow(s); }
 
-void WriteLine(std::string_view characters) {
-  Write(characters);
-  WriteLineEnd();
+void WriteLine(Screen& s, std::string_view characters) {
+  Write(s, characters);
+  WriteLineEnd(s);
 }
 
-int WhereX() { return g_screen.cursorColumn - g_screen.windowLeft + 1; }
-int WhereY() { return g_screen.cursorRow - g_screen.windowTop + 1; }
-
-void FlushScreen() {
-  int error_number = platform::FlushTerminal(g_screen);
-  if (error_number != 0) EndWithIoFailure(error_number);
-}
+int WhereX(const Screen& s) { return s.cursorColumn - s.windowLeft + 1; }
+int WhereY(const Screen& s) { return s.cursorRow - s.windowTop + 1; }
 
 }  // namespace console

@@ -1,7 +1,9 @@
 #pragma once
 
-// The system clock, local time honouring TZ. Only run control and the code
-// table read it; formatting takes a LocalTime.
+// The system clock, local time honouring TZ. Only the run reads it, and
+// hands it to the passes and the template processor; formatting takes a
+// LocalTime. Now() keeps the last conversion, as the C library keeps its
+// time zone: a cache that gives the same answers, not state of the run.
 
 namespace platform {
 

@@ -44,7 +44,7 @@ std::string ExpectNowIsTheSystemClock() {
 
 class ClockTest : public ::testing::Test {
  protected:
-  void SetUp() override { fixture::ResetProgramState(); }
+  void SetUp() override { fixture::ResetTestHooks(); }
 };
 
 TEST_F(ClockTest, NowIsTheLocalTimeOfTheSystemClock) {

@@ -19,14 +19,11 @@ namespace {
 constexpr size_t kPassBufferSize = 128 * 1024;
 constexpr size_t kTextBufferSize = 16 * 1024;
 
-
 size_t BufferSizeFor(OpenMode mode) {
   return mode == OpenMode::kReadDenyNone || mode == OpenMode::kReadWrite
              ? kPassBufferSize
              : kTextBufferSize;
 }
-
-void (*g_open_attempt_hook)() = nullptr;
 
 struct ModeRules {
   int access;     // O_RDONLY, O_WRONLY or O_RDWR
@@ -215,7 +212,6 @@ File::~File() { Discard(this); }
 
 bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
              int* error_number) {
-  if (g_open_attempt_hook != nullptr) g_open_attempt_hook();
   Discard(file);
   if (HoldsNul(dos_path)) {
     *error_number = ENOENT;
@@ -302,10 +298,6 @@ bool CloseFile(File* file, int* error_number) {
   file->fd = -1;  // closed above, whatever close answered
   Discard(file);
   return ok;
-}
-
-void SetOpenAttemptHookForTesting(void (*hook)()) {
-  g_open_attempt_hook = hook;
 }
 
 }  // namespace platform

@@ -1,5 +1,10 @@
 #pragma once
 
+// The platform layer: the raw operations of the operating system, and
+// nothing of the program's own: files and locks (here), DOS paths, the
+// clock, the environment, the raw terminal and signals. It uses only the
+// text layer.
+//
 // Files as the program uses them: opened whole through a DOS path with an
 // access-and-sharing mode, read or written through a buffer, closed.
 // Expected outcomes (a missing file, a lock held elsewhere) are return
@@ -41,8 +46,8 @@ struct File {
   int fd = -1;
   std::unique_ptr<char[], BufferRelease> buffer;
   size_t capacity = 0;  // bytes the buffer holds
-  size_t begin = 0;  // next unread byte in buffer
-  size_t end = 0;    // bytes in buffer (reading) or to flush (writing)
+  size_t begin = 0;     // next unread byte in buffer
+  size_t end = 0;       // bytes in buffer (reading) or to flush (writing)
   bool writing = false;
 
   File() = default;
@@ -90,10 +95,5 @@ bool WriteBytes(File* file, const char* data, size_t n, int* error_number);
 // Writes what is buffered and closes. Returns false with *error_number set
 // when either fails; the file is closed in every case.
 bool CloseFile(File* file, int* error_number);
-
-// Tests only: hook() is called at the start of every open attempt until
-// called again with nullptr, so that tests can count attempts or change the
-// situation between two of them.
-void SetOpenAttemptHookForTesting(void (*hook)());
 
 }  // namespace platform

@@ -12,11 +12,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "testing/file_situations.h"
+#include "testing/record_writer.h"
 #include "testing/test_support.h"
 
 namespace platform {
@@ -24,10 +24,6 @@ namespace {
 
 using fixture::LockCall;
 using fixture::LockType;
-
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string ModeName(OpenMode mode) {
   switch (mode) {
@@ -53,7 +49,7 @@ constexpr OpenMode kAllModes[] = {
 
 class FileTest : public testing::Test {
  protected:
-  void SetUp() override { fixture::ResetProgramState(); }
+  void SetUp() override { fixture::ResetTestHooks(); }
 
   // Opens name in dir_ in mode; expects success.
   void Open(const std::string& name, OpenMode mode, File* file) {
@@ -93,7 +89,7 @@ TEST_F(FileTest, SharingModesKeepOpensApart) {
   };
   for (const Case& test : kCases) {
     SCOPED_TRACE(ModeName(test.held) + " then " + ModeName(test.tried));
-    WriteWholeFile(dir_.File("SHARED.DAT"), "contents");
+    fixture::WriteFile(dir_.File("SHARED.DAT"), "contents");
     File held, tried;
     Open("SHARED.DAT", test.held, &held);
     int error_number = 0;
@@ -110,7 +106,7 @@ TEST_F(FileTest, SharingModesKeepOpensApart) {
 }
 
 TEST_F(FileTest, BulletinIsNotEmptiedWhileAReaderHoldsItsLock) {
-  WriteWholeFile(dir_.File("TOP.BUL"), "last week's bulletin");
+  fixture::WriteFile(dir_.File("TOP.BUL"), "last week's bulletin");
   File reader, writer;
   Open("TOP.BUL", OpenMode::kReadDenyWrite, &reader);
   int error_number = 0;
@@ -148,7 +144,7 @@ TEST_F(FileTest, LocksHeldByAnotherProcessAreHeeded) {
   for (const Case& test : kCases) {
     SCOPED_TRACE(ModeName(test.tried) + " against case " +
                  std::to_string(&test - kCases));
-    WriteWholeFile(dir_.File("NODE.DAT"), "held by a node");
+    fixture::WriteFile(dir_.File("NODE.DAT"), "held by a node");
     fixture::LockingChild node(dir_.File("NODE.DAT"), test.type, test.call);
     ASSERT_TRUE(node.holding());
     File file;
@@ -250,7 +246,7 @@ TEST_F(FileTest, ALockOnPartOfTheFileCountsAsHeld) {
   for (const Case& test : kCases) {
     SCOPED_TRACE(std::string(test.part) + ", " + ModeName(test.tried));
     for (LockCall call : {LockCall::kOpenFileDescription, LockCall::kProcess}) {
-      WriteWholeFile(dir_.File("NODE.DAT"), kContents);
+      fixture::WriteFile(dir_.File("NODE.DAT"), kContents);
       fixture::LockingChild node(dir_.File("NODE.DAT"), test.type, call,
                                  test.start, test.length);
       ASSERT_TRUE(node.holding());
@@ -294,7 +290,7 @@ TEST_F(FileTest, PathWithNulFailsAndCreatesNothing) {
 }
 
 TEST_F(FileTest, CreatingWithoutSharingEmptiesTheFile) {
-  WriteWholeFile(dir_.File("TOP.BUL"), "old");
+  fixture::WriteFile(dir_.File("TOP.BUL"), "old");
   File file;
   Open("TOP.BUL", OpenMode::kCreate, &file);
   EXPECT_EQ("", Contents("TOP.BUL"));
@@ -307,11 +303,11 @@ TEST_F(FileTest, ReadOnlyRecordFileCannotBeOpenedWithoutSharing) {
   std::string path;
   if (disk.mounted()) {
     path = disk.File("USERS.DAT");
-    WriteWholeFile(path, "records");
+    fixture::WriteFile(path, "records");
     ASSERT_TRUE(disk.RemountReadOnly());
   } else if (geteuid() != 0) {
     path = dir_.File("USERS.DAT");
-    WriteWholeFile(path, "records");
+    fixture::WriteFile(path, "records");
     ASSERT_EQ(0, chmod(path.c_str(), 0444));
   } else {
     GTEST_SKIP() << "root passes permission checks and no tmpfs can be mounted";
@@ -368,7 +364,7 @@ TEST_F(FileTest, BufferedBytesAreReadInPlaceAndMixWithCopiedReads) {
   // Over two buffers long, so that views run into a refill.
   std::string bytes;
   for (int i = 0; i < 300001; ++i) bytes += static_cast<char>(i * 13 % 251);
-  WriteWholeFile(dir_.File("BIG.DAT"), bytes);
+  fixture::WriteFile(dir_.File("BIG.DAT"), bytes);
   File in;
   Open("BIG.DAT", OpenMode::kReadDenyWrite, &in);
   int error_number = 0;
@@ -509,7 +505,7 @@ long MappedKib() {
 // A list of many bulletins opens and closes files all the run long: every
 // close, and every open over a file still open, gives its buffer back.
 TEST_F(FileTest, ClosingAFileGivesItsBufferBack) {
-  WriteWholeFile(dir_.File("USERS.DAT"), "records");
+  fixture::WriteFile(dir_.File("USERS.DAT"), "records");
   auto open_and_close = [this] {
     File file;
     int error_number = 0;

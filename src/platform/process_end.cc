@@ -12,6 +12,8 @@ namespace platform {
 
 namespace {
 
+// Set once before the handlers are installed; the handler can read nothing
+// but program-wide state.
 volatile sig_atomic_t g_reset_terminal = 0;
 
 // Async-signal-safe: only write, tcsetattr and _exit. The terminal's cursor
@@ -31,8 +33,8 @@ void EndOnInterrupt(int) {
 
 }  // namespace
 
-void InstallInterruptHandlers() {
-  g_reset_terminal = LiveTerminal() ? 1 : 0;
+void InstallInterruptHandlers(bool reset_terminal) {
+  g_reset_terminal = reset_terminal ? 1 : 0;
   struct sigaction action {};
   action.sa_handler = EndOnInterrupt;
   sigemptyset(&action.sa_mask);
@@ -63,9 +65,8 @@ int ExitCodeForIoFailure(int error_number) {
 }
 
 std::string IoFailureReport(int error_number) {
-  return "KSRK: unexpected input/output error " +
-         std::to_string(error_number) + " (" + std::strerror(error_number) +
-         ")";
+  return "KSRK: unexpected input/output error " + std::to_string(error_number) +
+         " (" + std::strerror(error_number) + ")";
 }
 
 }  // namespace platform

@@ -9,12 +9,12 @@
 namespace platform {
 
 // SIGINT, SIGTERM and SIGHUP end the process at once with exit code 255,
-// after the terminal's colour and cursor have been reset when it is painted
-// live (call after BeginTerminal); one that the parent process set to be
-// ignored (nohup, a script's background job) stays ignored. SIGPIPE is
-// ignored, so that a standard output whose reader has gone is a failed
-// write (EPIPE) like any other.
-void InstallInterruptHandlers();
+// after the terminal's colour, cursor and modes have been reset when
+// reset_terminal is set (the console paints it live); one that the parent
+// process set to be ignored (nohup, a script's background job) stays ignored.
+// SIGPIPE is ignored, so that a standard output whose reader has gone is a
+// failed write (EPIPE) like any other.
+void InstallInterruptHandlers(bool reset_terminal);
 
 // The exit code of an unexpected input/output failure: the error number,
 // except 101 for a full disk, a quota or a file too large for the disk. A

@@ -1,15 +1,13 @@
 #include "platform/process_end.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
-
-#include "console/run_end.h"
+#include <string>
 
 namespace platform {
 namespace {
@@ -20,10 +18,18 @@ TEST(ExitCodeForIoFailure, IsTheErrorNumberOr101ForAFullDisk) {
     int exit_code;
   };
   const Case kCases[] = {
-      {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101}, {EIO, EIO},
-      {EACCES, EACCES}, {EPIPE, EPIPE}, {EBADF, EBADF},
+      {ENOSPC, 101},
+      {EDQUOT, 101},
+      {EFBIG, 101},
+      {EIO, EIO},
+      {EACCES, EACCES},
+      {EPIPE, EPIPE},
+      {EBADF, EBADF},
       // Never a success, never the interrupt's 255.
-      {0, EIO}, {-1, EIO}, {255, EIO}, {1000, EIO},
+      {0, EIO},
+      {-1, EIO},
+      {255, EIO},
+      {1000, EIO},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(c.exit_code, ExitCodeForIoFailure(c.error_number))
@@ -31,37 +37,37 @@ TEST(ExitCodeForIoFailure, IsTheErrorNumberOr101ForAFullDisk) {
   }
 }
 
-TEST(EndWithIoFailure, EndsTheRunWithTheExitCodeAndTheNumberToReport) {
-  struct Case {
-    int error_number;
-    int exit_code;
-    int reported;
-  };
-  const Case kCases[] = {{ENOSPC, 101, ENOSPC}, {EIO, EIO, EIO}, {0, EIO, EIO}};
-  for (const Case& c : kCases) {
-    try {
-      console::EndWithIoFailure(c.error_number);
-      ADD_FAILURE() << "returned";
-    } catch (const console::RunEnded& end) {
-      EXPECT_EQ(c.exit_code, end.exitCode) << c.error_number;
-      EXPECT_EQ(c.reported, end.ioErrorNumber) << c.error_number;
-    }
-  }
-}
+struct ChildEnd {
+  int exitCode = -1;   // -1 when a signal ended it
+  std::string output;  // what it wrote to standard output
+};
 
-// Runs body in a child process whose standard output is /dev/null and
-// returns its exit code (-1 when a signal ended it).
+// Runs body in a child process whose standard output is a pipe and returns
+// how it ended.
 template <typename Body>
-int ExitCodeOfChild(Body body) {
+ChildEnd RunChild(Body body) {
+  int out[2];
+  if (pipe(out) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
-    FILE* null_out = freopen("/dev/null", "w", stdout);
-    (void)null_out;
+    close(out[0]);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[1]);
     _exit(body());
   }
+  close(out[1]);
+  ChildEnd end;
+  char bytes[256];
+  ssize_t got;
+  while ((got = read(out[0], bytes, sizeof bytes)) != 0) {
+    if (got > 0) end.output.append(bytes, static_cast<size_t>(got));
+    if (got < 0 && errno != EINTR) break;
+  }
+  close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  end.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return end;
 }
 
 TEST(InstallInterruptHandlers, KeepsAnInterruptThatTheParentIgnores) {
@@ -69,10 +75,10 @@ TEST(InstallInterruptHandlers, KeepsAnInterruptThatTheParentIgnores) {
   // on through the hangup or the Ctrl-C that it was told to ignore; a
   // signal left at its default still ends it with 255.
   for (int ignored : {SIGINT, SIGTERM, SIGHUP}) {
-    int exit_code = ExitCodeOfChild([ignored] {
+    ChildEnd end = RunChild([ignored] {
       for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
       signal(ignored, SIG_IGN);
-      InstallInterruptHandlers();
+      InstallInterruptHandlers(false);
       raise(ignored);
       int other = ignored == SIGHUP ? SIGINT : SIGHUP;
       struct sigaction now {};
@@ -80,15 +86,28 @@ TEST(InstallInterruptHandlers, KeepsAnInterruptThatTheParentIgnores) {
       if (now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN) return 2;
       return 7;
     });
-    EXPECT_EQ(7, exit_code) << strsignal(ignored);
+    EXPECT_EQ(7, end.exitCode) << strsignal(ignored);
   }
-  int exit_code = ExitCodeOfChild([] {
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
-    InstallInterruptHandlers();
-    raise(SIGHUP);
-    return 7;
-  });
-  EXPECT_EQ(255, exit_code);
+}
+
+// An interrupt ends the run at once with 255; only a console that paints
+// the terminal live asks for its colour and cursor to be given back, so
+// that the shell prompt does not land inside the panel. The plain-text
+// screen's output gets nothing added.
+TEST(InstallInterruptHandlers, EndsWith255AndResetsTheTerminalOnlyWhenAsked) {
+  for (bool reset_terminal : {false, true}) {
+    for (int interrupt : {SIGINT, SIGTERM, SIGHUP}) {
+      ChildEnd end = RunChild([reset_terminal, interrupt] {
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+        InstallInterruptHandlers(reset_terminal);
+        raise(interrupt);
+        return 7;
+      });
+      EXPECT_EQ(255, end.exitCode) << strsignal(interrupt);
+      EXPECT_EQ(reset_terminal ? "\x1b[0m\x1b[?25h\r\n" : "", end.output)
+          << strsignal(interrupt);
+    }
+  }
 }
 
 TEST(IoFailureReport, NamesTheNumberAndItsText) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "text/characters.h"
+
 namespace text {
 namespace {
 
@@ -14,7 +16,7 @@ constexpr int kSignificantDigits = 12;
 constexpr int kMaxKeptDigits = 11;
 
 int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
+  if (IsDigit(c)) return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
@@ -48,7 +50,7 @@ bool ReadExpansion(double magnitude, int precision, Expansion* e) {
   const char* exponent = buffer + 2 + precision;  // at the 'e'
   int sign = exponent[1] == '-' ? -1 : 1;
   int value = 0;
-  for (const char* p = exponent + 2; *p >= '0' && *p <= '9'; ++p) {
+  for (const char* p = exponent + 2; IsDigit(*p); ++p) {
     value = value * 10 + (*p - '0');
   }
   e->exponent = sign * value;
@@ -106,17 +108,19 @@ bool ExpandExactly(double magnitude, Expansion* e) {
   const int biased_exponent = static_cast<int>(bits >> 52) & 0x7FF;
   if (biased_exponent == 0) return false;  // subnormal
   // magnitude = mantissa * 2^shift exactly, the mantissa below 2^53.
-  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1}
+                                                                     << 52;
   const int shift = biased_exponent - 1075;
   int whole[40];
   if (shift >= 0) {
     if (shift > 74) return false;  // mantissa << shift stays below 2^127
     int n = DecimalDigits(Wide{mantissa} << shift, whole);
-    for (int i = 0; i < n && i < kSignificantDigits; ++i) e->digits[i] = whole[i];
+    for (int i = 0; i < n && i < kSignificantDigits; ++i)
+      e->digits[i] = whole[i];
     e->exponent = n - 1;
     return true;
   }
-  int places = -shift;  // binary places after the point
+  int places = -shift;             // binary places after the point
   if (places > 123) return false;  // ten times the fraction stays in 128 bits
   int count = DecimalDigits(Wide{mantissa} >> places, whole);
   e->exponent = count - 1;
@@ -176,7 +180,7 @@ ParsedInteger ParseInteger(std::string_view s) {
     return ParsedInteger{static_cast<int32_t>(bits), 0};
   }
 
-  if (s[i] < '0' || s[i] > '9') return FailAt(i);
+  if (!IsDigit(s[i])) return FailAt(i);
   // The magnitude may reach 2^31 (for -2^31); beyond that no sign helps and
   // the digit that passes it is where the conversion fails. A magnitude
   // that fits but is too large for its sign fails only at the end.
@@ -184,7 +188,7 @@ ParsedInteger ParseInteger(std::string_view s) {
   uint64_t magnitude = 0;
   for (; i < length; ++i) {
     char c = s[i];
-    if (c < '0' || c > '9') return FailAt(i);
+    if (!IsDigit(c)) return FailAt(i);
     magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
     if (magnitude > kLargestMagnitude) return FailAt(i);
   }

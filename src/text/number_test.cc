@@ -85,9 +85,12 @@ TEST(FormatInteger, Table) {
     int32_t value;
     const char* want;
   };
-  const Case kCases[] = {{-5, "-5"},           {0, "0"},
-                         {7, "7"},             {10, "10"},
-                         {kMax, "2147483647"}, {kMin, "-2147483648"},
+  const Case kCases[] = {{-5, "-5"},
+                         {0, "0"},
+                         {7, "7"},
+                         {10, "10"},
+                         {kMax, "2147483647"},
+                         {kMin, "-2147483648"},
                          {-10, "-10"}};
   for (const Case& c : kCases) {
     EXPECT_EQ(c.want, FormatInteger(c.value).str()) << c.value;
@@ -112,9 +115,10 @@ void ExpectFormats(const RealCase& c) {
 
 TEST(FormatReal, HalvesGoAwayFromZero) {
   const RealCase kCases[] = {
-      {12.5, 0, "13"},   {1.5, 0, "2"},    {0.5, 0, "1"},    {2.5, 0, "3"},
-      {0.4, 0, "0"},     {6.25, 1, "6.3"}, {0.25, 1, "0.3"}, {0.04, 1, "0.0"},
-      {0.05, 1, "0.1"},  {0.05, 0, "0"},   {6.24, 1, "6.2"}, {0.75, 1, "0.8"},
+      {12.5, 0, "13"},   {1.5, 0, "2"},      {0.5, 0, "1"},
+      {2.5, 0, "3"},     {0.4, 0, "0"},      {6.25, 1, "6.3"},
+      {0.25, 1, "0.3"},  {0.04, 1, "0.0"},   {0.05, 1, "0.1"},
+      {0.05, 0, "0"},    {6.24, 1, "6.2"},   {0.75, 1, "0.8"},
       {-12.5, 0, "-13"}, {-6.25, 1, "-6.3"}, {-0.05, 1, "-0.1"},
   };
   for (const RealCase& c : kCases) ExpectFormats(c);
@@ -122,9 +126,14 @@ TEST(FormatReal, HalvesGoAwayFromZero) {
 
 TEST(FormatReal, CarriesPastTheFirstDigit) {
   const RealCase kCases[] = {
-      {99.5, 0, "100"},    {9.5, 0, "10"},       {0.95, 0, "1"},
-      {9.96, 1, "10.0"},   {999.96, 1, "1000.0"}, {99.99, 1, "100.0"},
-      {-99.5, 0, "-100"},  {-9.96, 1, "-10.0"},
+      {99.5, 0, "100"},
+      {9.5, 0, "10"},
+      {0.95, 0, "1"},
+      {9.96, 1, "10.0"},
+      {999.96, 1, "1000.0"},
+      {99.99, 1, "100.0"},
+      {-99.5, 0, "-100"},
+      {-9.96, 1, "-10.0"},
       // 0.96 is held as 0.95999999999999996...: its twelve digits round the
       // kept 9 up.
       {0.96, 1, "1.0"},
@@ -150,11 +159,17 @@ TEST(FormatReal, JudgesTheTruncatedExpansionOfTheHeldValue) {
 
 TEST(FormatReal, ZeroAndTheSignOfSmallValues) {
   const RealCase kCases[] = {
-      {0.0, 1, "0.0"},   {0.0, 0, "0"},     {-0.04, 1, "-0.0"},
-      {-0.4, 0, "-0"},   {-1e-300, 1, "-0.0"},
+      {0.0, 1, "0.0"},
+      {0.0, 0, "0"},
+      {-0.04, 1, "-0.0"},
+      {-0.4, 0, "-0"},
+      {-1e-300, 1, "-0.0"},
       // -0.0 is zero, and a zero never shows a minus sign.
-      {-0.0, 1, "0.0"},  {-0.0, 0, "0"},    {0.0 / -5.0, 1, "0.0"},
-      {1e-300, 1, "0.0"}, {5e-324, 0, "0"},
+      {-0.0, 1, "0.0"},
+      {-0.0, 0, "0"},
+      {0.0 / -5.0, 1, "0.0"},
+      {1e-300, 1, "0.0"},
+      {5e-324, 0, "0"},
   };
   for (const RealCase& c : kCases) ExpectFormats(c);
 }
@@ -180,7 +195,7 @@ TEST(FormatReal, KeepsAtMostElevenDigits) {
       {12345678901.25, 1, "12345678901.0"},
       {99999999999.4, 0, "99999999999"},
       {99999999999.5, 0, "100000000000"},
-      {999999999994.0, 0, "999999999990"},   // the twelfth digit only rounds
+      {999999999994.0, 0, "999999999990"},  // the twelfth digit only rounds
       {999999999995.0, 0, "1000000000000"},
   };
   for (const RealCase& c : kCases) ExpectFormats(c);
@@ -202,8 +217,10 @@ TEST(FormatReal, ExtremeValuesGiveAText) {
   EXPECT_EQ("-1" + std::string(253, '0'), big.str());
 
   EXPECT_EQ("0", FormatReal(std::nan(""), 0).str());
-  EXPECT_EQ("0.0", FormatReal(std::numeric_limits<double>::infinity(), 1).str());
-  EXPECT_EQ("0.0", FormatReal(-std::numeric_limits<double>::infinity(), 1).str());
+  EXPECT_EQ("0.0",
+            FormatReal(std::numeric_limits<double>::infinity(), 1).str());
+  EXPECT_EQ("0.0",
+            FormatReal(-std::numeric_limits<double>::infinity(), 1).str());
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #pragma once
 
+// The text layer, the lowest of the program: short strings (here), number
+// conversion and formatting (number.h), character classes (characters.h)
+// and the title lines (title.h). It uses no other layer.
+//
 // Length-limited texts of 8-bit characters. Every text the program handles
 // (paths, lines, names, dates, messages) has a fixed capacity of 1 to 255
 // characters; assigning a longer text keeps its first characters. Code 0 is
@@ -11,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/characters.h"
+
 namespace text {
 
 // Copies n bytes from source to destination, which may overlap. Texts are
@@ -20,8 +26,10 @@ namespace text {
 // stays within the text it copies into, hence the quieted warnings.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
 #pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 inline void MoveBytes(char* destination, const char* source, size_t n) {
   if (n > 32) {
     std::memmove(destination, source, n);
@@ -63,7 +71,9 @@ struct ShortString {
   ShortString() = default;
   ShortString(std::string_view t) { Assign(t); }  // NOLINT: texts convert
   template <int M>
-  ShortString(const ShortString<M>& t) { Assign(t.view()); }  // NOLINT
+  ShortString(const ShortString<M>& t) {
+    Assign(t.view());
+  }  // NOLINT
 
   // Keeps the first min(t.size(), N) characters of t.
   void Assign(std::string_view t) {
@@ -126,11 +136,11 @@ bool operator==(const ShortString<N>& a, std::string_view b) {
 // The capacity of every intermediate result: joined texts, substrings,
 // converted numbers, lines.
 using Text = ShortString<255>;
-using PathText = ShortString<79>;   // paths and the main directory
-using DateText = ShortString<8>;    // MM/DD/YY
-using NameText = ShortString<36>;   // user names
-using LabelText = ShortString<20>;  // month and weekday names
-using NoticeText = ShortString<68>; // the title line and the credit line
+using PathText = ShortString<79>;    // paths and the main directory
+using DateText = ShortString<8>;     // MM/DD/YY
+using NameText = ShortString<36>;    // user names
+using LabelText = ShortString<20>;   // month and weekday names
+using NoticeText = ShortString<68>;  // the title line and the credit line
 
 // a followed by b, cut to 255 characters.
 Text Join(std::string_view a, std::string_view b);
@@ -171,11 +181,6 @@ void InsertText(std::string_view t, ShortString<N>& s, int position) {
   joined.Append(t);
   joined.Append(s.view().substr(head));
   s = joined;
-}
-
-// c with "a" to "z" replaced by "A" to "Z"; every other code unchanged.
-inline char UpperCaseChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Upper-cases every character of s with UpperCaseChar.

@@ -47,9 +47,13 @@ TEST(ShortString, JoiningCutsTo255) {
 }
 
 TEST(Substring, ClampsStartAndCount) {
-  struct Case { int start, count; const char* want; };
-  const Case kCases[] = {{7, 2, ""},  {0, 2, "ab"}, {1, -1, ""}, {2, 99, "bcde"},
-                         {5, 1, "e"}, {6, 1, ""},   {-3, 3, "abc"}};
+  struct Case {
+    int start, count;
+    const char* want;
+  };
+  const Case kCases[] = {{7, 2, ""},      {0, 2, "ab"}, {1, -1, ""},
+                         {2, 99, "bcde"}, {5, 1, "e"},  {6, 1, ""},
+                         {-3, 3, "abc"}};
   for (const Case& c : kCases) {
     EXPECT_EQ(c.want, Substring("abcde", c.start, c.count).str())
         << "start " << c.start << " count " << c.count;
@@ -57,8 +61,11 @@ TEST(Substring, ClampsStartAndCount) {
 }
 
 TEST(DeleteRange, Table) {
-  struct Case { int start, count; const char* want; };
-  const Case kCases[] = {{2, 2, "ade"},   {6, 1, "abcde"}, {2, 0, "abcde"},
+  struct Case {
+    int start, count;
+    const char* want;
+  };
+  const Case kCases[] = {{2, 2, "ade"},    {6, 1, "abcde"}, {2, 0, "abcde"},
                          {2, -1, "abcde"}, {3, 999, "ab"},  {0, 2, "cde"},
                          {256, 1, "abcde"}};
   for (const Case& c : kCases) {

@@ -1,0 +1,194 @@
+// How the run's end reaches the terminal or the pipe of standard output:
+// the plain-text screen and the failure report, a console that cannot be
+// written, and interrupts, on a pseudo-terminal painted live and on a pipe.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+
+#include "app/run.h"
+#include "app/run_end.h"
+#include "console/console.h"
+#include "console/painter.h"
+#include "console/panel.h"
+#include "io/file_error.h"
+#include "platform/process_end.h"
+#include "testing/child_process.h"
+
+namespace app {
+namespace {
+
+using fixture::ChildResult;
+using fixture::RunChild;
+
+// The console as RunProgram starts it: painted live or not, with the
+// interrupts handled and a reader that has gone made a failed write.
+void StartConsole(console::Console& console) {
+  console.painter.Begin();
+  platform::InstallInterruptHandlers(console.painter.live());
+}
+
+// The run that the finishing tests end: the panel with a message on it.
+void DrawSomething(console::Console& console) {
+  console::DrawTitle(console);
+  console::DrawStatusPanel(console, "C:\\BBS\\");
+  console::ShowStatus(console, "Processing template/bulletin file", 11);
+}
+
+int FinishedRun(const RunOutcome& outcome) {
+  auto console = std::make_unique<console::Console>();
+  StartConsole(*console);
+  DrawSomething(*console);
+  return FinishRun(*console, outcome);
+}
+
+const std::string kFullDiskReport =
+    "KSRK: unexpected input/output error 28 (No space left on device)";
+
+TEST(RunEnd, PlainTextRunWritesTheScreenThenTheReport) {
+  console::Console model;
+  DrawSomething(model);
+  const std::string screen = console::PlainTextScreen(model.screen);
+  struct Case {
+    RunOutcome outcome;
+    int exitCode;
+    std::string report;
+  };
+  const Case kCases[] = {
+      {RunOutcome{0, 0}, 0, ""},
+      {IoFailureOutcome(ENOSPC), 101, kFullDiskReport + "\n"},
+      {IoFailureOutcome(EIO), EIO,
+       "KSRK: unexpected input/output error 5 (Input/output error)\n"},
+  };
+  for (const Case& c : kCases) {
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    ChildResult child =
+        RunChild(fds[1], fds[0], [&c] { return FinishedRun(c.outcome); });
+    EXPECT_EQ(c.exitCode, child.exitCode) << c.report;
+    EXPECT_EQ(screen + c.report, child.output) << c.report;
+  }
+}
+
+TEST(RunEnd, AFailedScreenWriteEndsAsAnIoFailureReportedOnStandardError) {
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  ChildResult on_full = RunChild(full, -1, [] {
+    return FinishedRun(RunOutcome{0, 0});
+  });
+  EXPECT_EQ(101, on_full.exitCode);
+  EXPECT_EQ(kFullDiskReport + "\n", on_full.output);
+
+  ChildResult closed = RunChild(-1, -1, [] {
+    return FinishedRun(RunOutcome{0, 0});
+  });
+  EXPECT_EQ(EBADF, closed.exitCode);
+  EXPECT_NE(std::string::npos, closed.output.find("error 9 ("))
+      << closed.output;
+
+  // A reader that has gone is a failed write too, not a silent death.
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  close(fds[0]);
+  ChildResult broken = RunChild(fds[1], -1, [] {
+    return FinishedRun(RunOutcome{0, 0});
+  });
+  EXPECT_EQ(EPIPE, broken.exitCode);
+}
+
+TEST(RunEnd, OnALiveTerminalTheReportFollowsAtTheCursor) {
+  ChildResult child = fixture::RunOnTerminal([] {
+    auto console = std::make_unique<console::Console>();
+    StartConsole(*console);
+    if (!console->painter.live()) return 99;
+    DrawSomething(*console);
+    return FinishRun(*console, IoFailureOutcome(ENOSPC));
+  });
+  EXPECT_EQ(101, child.exitCode);
+  const std::string tail = "\x1b[0m\x1b[?25h" + kFullDiskReport + "\r\n";
+  ASSERT_GE(child.output.size(), tail.size());
+  EXPECT_EQ(tail, child.output.substr(child.output.size() - tail.size()));
+}
+
+TEST(RunEnd, AFailedPaintEndsTheRunAsAnIoFailure) {
+  int master = -1, slave = -1;
+  fixture::OpenTerminal(&master, &slave);
+  ChildResult child = RunChild(slave, -1, [] {
+    setenv("TERM", "xterm", 1);
+    auto console = std::make_unique<console::Console>();
+    StartConsole(*console);
+    if (!console->painter.live()) return 99;
+    // From here on every write to the console fails with ENOSPC.
+    int full = open("/dev/full", O_WRONLY);
+    dup2(full, STDOUT_FILENO);
+    RunOutcome outcome{-1, 0};
+    try {
+      console::DrawTitle(*console);  // its flush fails: nothing after it runs
+      console::DrawStatusPanel(*console, "");
+    } catch (const io::IoFailure& failure) {
+      outcome = IoFailureOutcome(failure.errorNumber);
+    }
+    if (console->screen.cells[3][0].character != ' ') return 98;
+    return FinishRun(*console, outcome);
+  });
+  close(master);
+  EXPECT_EQ(101, child.exitCode);
+  EXPECT_EQ(kFullDiskReport + "\n", child.output);
+}
+
+// The program on a single pair, interrupted by signal_number at its first
+// open attempt (of CONFIG.KS), once the title and the panel are drawn.
+int ProgramInterruptedAtItsFirstOpen(int signal_number) {
+  auto run = std::make_unique<RunState>();
+  run->beforeOpenAttempt = [signal_number] { raise(signal_number); };
+  char program[] = "ksrk", template_path[] = "T.TPL", bulletin[] = "T.BUL";
+  char* argv[] = {program, template_path, bulletin, nullptr};
+  return RunProgram(*run, 3, argv);
+}
+
+// An interrupt ends the run at once with 255. On a live terminal the colour
+// is reset, the cursor shown on a line of its own and the terminal's modes
+// (its echo) given back; a plain-text run shows neither screen nor
+// message.
+TEST(Interrupts, EndWith255AfterResettingTheTerminal) {
+  const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int signal_number : kSignals) {
+    ChildResult live = fixture::RunOnTerminal([signal_number] {
+      termios before{};
+      tcgetattr(STDOUT_FILENO, &before);
+      pid_t pid = fork();
+      if (pid == 0) _exit(ProgramInterruptedAtItsFirstOpen(signal_number));
+      int status = 0;
+      waitpid(pid, &status, 0);
+      termios after{};
+      tcgetattr(STDOUT_FILENO, &after);
+      if (after.c_lflag != before.c_lflag) return 96;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 95;
+    });
+    EXPECT_EQ(255, live.exitCode) << signal_number;
+    const std::string reset = "\x1b[0m\x1b[?25h\r\n";
+    ASSERT_GE(live.output.size(), reset.size());
+    EXPECT_EQ(reset, live.output.substr(live.output.size() - reset.size()))
+        << signal_number;
+    // The panel was painted before the interrupt came.
+    EXPECT_NE(std::string::npos, live.output.find("STATUS:")) << signal_number;
+
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    ChildResult plain = RunChild(fds[1], fds[0], [signal_number] {
+      return ProgramInterruptedAtItsFirstOpen(signal_number);
+    });
+    EXPECT_EQ(255, plain.exitCode) << signal_number;
+    EXPECT_EQ("", plain.output) << signal_number;  // no screen, no message
+  }
+}
+
+}  // namespace
+}  // namespace app

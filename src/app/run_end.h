@@ -1,0 +1,38 @@
+#pragma once
+
+// How a run ends. The run's own ends ("Done", the usage screen, the
+// multinode message, a missing pair) throw RunEnded from where they are
+// met; file errors and unexpected failures throw the file layer's values.
+// Only Main catches them, in one place, so that the screen is flushed, the
+// terminal given back and the exit code chosen there.
+
+#include "console/console.h"
+
+namespace app {
+
+struct RunEnded {
+  int exitCode = 0;
+};
+
+// Ends the run with exitCode; nothing after it runs.
+[[noreturn]] void EndRun(int exitCode);
+
+// How the run ended, for FinishRun.
+struct RunOutcome {
+  int exitCode = 0;
+  // The error number of an unexpected input/output failure, which a report
+  // line names; 0 for every other end.
+  int ioErrorNumber = 0;
+};
+
+// The outcome of an unexpected input/output failure: the exit code is the
+// error number, or 101 for a full disk or quota; a failure without a number
+// still reports one.
+RunOutcome IoFailureOutcome(int error_number);
+
+// The last step of every run: the terminal's cursor and colour are set
+// right (or the plain-text screen is written), a pending failure report
+// follows, and the exit code to return is given back.
+int FinishRun(console::Console& console, const RunOutcome& outcome);
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "app/usage.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/colours.h"
+#include "console/screen.h"
+
+namespace app {
+namespace {
+
+constexpr console::Colour kUsageColour = console::kLightGrey;
+constexpr console::Colour kUnusedColour = console::kDarkGrey;
+
+// Indents are part of the lines; inner runs of two spaces belong to them.
+constexpr std::string_view kUsageLines[] = {
+    "KSRK usage: KSRK <options> [<~>template file] [<~>bulletin file] "
+    "<options>",
+    "",
+    "OPTIONS: -M[dir]  - Main Kestrane directory.  Overrides the \"KS\" OS "
+    "environment",
+    "                    variable, if set.",
+    "         -R[#]    - Sets the retry count for opening files.  Default "
+    "1000.",
+    "         -@[file] - List file containing template/bulletin filenames for",
+    "                    multiple bulletins in one run.",
+    "         -L[sl]   - Security level or lower to ignore.",
+    "         -H[sl]   - Security level or higher to ignore.",
+    "         -D[date] - Date and earlier to ignore.  MM/DD/YY format.",
+    "         -A       - Disable option to abort the bulletin.  Default OFF.",
+    "         -B       - Pause beginning of the bulletin.  Default OFF.",
+    "         -E       - Pause end of the bulletin.  Default OFF.",
+    "         -C       - Clear screen before displaying the bulletin.  Default "
+    "OFF.",
+    "",
+    "A ~ can be used to substitute the main Kestrane directory when entering "
+    "the",
+    "template/bulletin file parameters, or in a list file.",
+    "",
+    "The OS environment variable \"KS\" can be set to the main Kestrane "
+    "directory.",
+};
+constexpr int kRetryLine = 4;  // index of the -R line
+
+}  // namespace
+
+void WriteUsage(console::Console& console, bool sharing) {
+  int index = 0;
+  for (std::string_view line : kUsageLines) {
+    bool unused = index == kRetryLine && !sharing;
+    console::SetColour(console.screen, unused ? kUnusedColour : kUsageColour);
+    console::WriteLine(console.screen, line);
+    ++index;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "console/console.h"
+
+namespace app {
+
+// Writes the usage text line by line from the cursor (the top of the text
+// window after the title): light grey, except that the -R line is dark grey
+// when file sharing is not installed, since -R then does nothing.
+void WriteUsage(console::Console& console, bool sharing);
+
+}  // namespace app

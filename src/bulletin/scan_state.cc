@@ -1,9 +1,0 @@
-#include "bulletin/scan_state.h"
-
-namespace bulletin {
-
-NameTables g_names;
-
-void ResetNameTables() { g_names = NameTables(); }
-
-}  // namespace bulletin

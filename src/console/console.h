@@ -1,0 +1,27 @@
+#pragma once
+
+// The console layer: the screen model, the painter that shows it on a
+// terminal or as plain text, the status panel and the messages. It uses the
+// bulletin layer for the job's type only, and the io, platform and text
+// layers.
+//
+// The console of a run: the screen model and the painter that shows it.
+// The run owns one and hands it to every operation that shows something.
+
+#include "console/painter.h"
+#include "console/screen.h"
+
+namespace console {
+
+struct Console {
+  Screen screen;
+  Painter painter;
+};
+
+// Shows every change made so far on the terminal (nothing to do when the
+// screen is written out as plain text at the end). The panel operations
+// call it when they are done, so a sysop sees each step before the program
+// goes on reading. A failed write throws an io::IoFailure.
+void FlushScreen(Console& console);
+
+}  // namespace console

@@ -1,0 +1,74 @@
+#include "console/messages.h"
+
+#include "console/colours.h"
+#include "console/panel.h"
+#include "console/screen.h"
+
+namespace console {
+namespace {
+
+std::string_view OperationText(io::FileOperation operation) {
+  switch (operation) {
+    case io::FileOperation::kOpening:
+      return "Error opening ";
+    case io::FileOperation::kReading:
+      return "Error reading from ";
+    case io::FileOperation::kWriting:
+      return "Error writing to ";
+  }
+  return "";
+}
+
+// "<what> "<name>"." for the files whose name the run holds.
+text::Text QuotedName(std::string_view what, std::string_view name) {
+  text::Text quoted = text::Join(what, "\"");
+  quoted.Append(name);
+  quoted.Append("\".");
+  return quoted;
+}
+
+text::Text KindText(const io::FileError& error) {
+  switch (error.kind) {
+    case io::FileKind::kConfiguration:
+      return text::Text("CONFIG.KS.");
+    case io::FileKind::kSystem:
+      return text::Text("SYSTEM.DAT.");
+    case io::FileKind::kUsers:
+      return text::Text("USERS.DAT.");
+    case io::FileKind::kHistory:
+      return text::Text("HISTORY.DAT.");
+    case io::FileKind::kListFile:
+      return QuotedName("list file ", error.path);
+    case io::FileKind::kTemplate:
+      return QuotedName("template ", error.path);
+    case io::FileKind::kBulletin:
+      return QuotedName("bulletin ", error.path);
+  }
+  return text::Text();
+}
+
+}  // namespace
+
+text::Text FileErrorText(const io::FileError& error) {
+  const text::Text kind = KindText(error);
+  if (kind.empty()) return kind;
+  return text::Join(OperationText(error.operation), kind.view());
+}
+
+void ShowFileError(Console& console, const io::FileError& error) {
+  // A kind that names no file shows no message; the run stops all the same.
+  const text::Text message = FileErrorText(error);
+  if (!message.empty()) ShowStatus(console, message.view(), kErrorColour);
+  PlaceCursorBelowPanel(console);
+}
+
+void ShowBadOption(Console& console, std::string_view quoted) {
+  text::Text message = text::Join("! \"", quoted);
+  message.Append("\" - bad option/parameter specified.");
+  SetColour(console.screen, kErrorColour);
+  Write(console.screen, message.view());
+  WriteLineEnd(console.screen);
+  FlushScreen(console);
+}
+
+}  // namespace console

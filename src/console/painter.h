@@ -1,0 +1,59 @@
+#pragma once
+
+// Showing the screen model to the sysop. On a terminal of at least 80 x 25
+// the model is painted as it changes, sending only the cells that differ
+// from what the terminal shows; anywhere else (a pipe, a file, cron, a
+// smaller terminal) nothing is drawn while the program runs and the screen
+// is written as plain text when the run ends.
+
+#include <string>
+
+#include "console/screen.h"
+
+namespace console {
+
+class Painter {
+ public:
+  // Decides between live painting (standard output a terminal of at least
+  // 80 columns and 25 rows, TERM not "dumb") and the plain-text screen;
+  // with live painting, switches the terminal's echo off. Writes nothing:
+  // the first flush clears the terminal to black, so start-up cannot fail.
+  void Begin();
+
+  // True once Begin chose live painting.
+  bool live() const { return live_; }
+
+  // Live painting: brings the terminal up to date with screen and leaves
+  // its cursor where the model's cursor stands. Returns 0, or the errno of
+  // a failed write (after which nothing more is painted). Does nothing
+  // without live painting.
+  int Flush(const Screen& screen);
+
+  // At the end of the run: on a terminal, gives back its modes, paints
+  // what is left, puts the cursor where the model's stands and resets the
+  // colour (SGR 0); otherwise writes the plain-text screen to standard
+  // output. Returns 0, or the errno of a failed write.
+  int Finish(const Screen& screen);
+
+ private:
+  void MoveCursor(int row, int column);
+  void SetForeground(int colour);
+  void PaintChanges(const Screen& screen);
+  int SendPending();
+
+  bool live_ = false;
+  bool failed_ = false;          // a write failed: nothing more is painted
+  Cell shown_[kRows][kColumns];  // what the terminal shows
+  // The terminal's cursor, 1-based; column 0 means unknown (after the last
+  // column of a row the terminal waits to wrap).
+  int cursorRow_ = 0;
+  int cursorColumn_ = 0;
+  int colour_ = -1;      // the terminal's foreground colour; -1 unknown
+  std::string pending_;  // bytes not yet written
+};
+
+// The plain-text screen: each of the 25 rows' glyphs in UTF-8 with trailing
+// spaces (codes 32 and 0) removed, and a line feed.
+std::string PlainTextScreen(const Screen& screen);
+
+}  // namespace console

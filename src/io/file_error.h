@@ -1,0 +1,55 @@
+#pragma once
+
+// The failures of the file layer. A file that cannot be opened, read or
+// written throws a FileError that says which file, what failed, the path
+// as the run held it and the errno; a failure that no file message covers
+// (closing a file, testing for the end of a file, writing to the console)
+// throws an IoFailure. Only the top of the program catches them: the
+// operation that meets a failure never returns.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace io {
+
+// The file a file error concerns.
+enum class FileKind : uint8_t {
+  kConfiguration = 1,
+  kSystem = 2,
+  kUsers = 3,
+  kHistory = 4,
+  kListFile = 5,
+  kTemplate = 6,
+  kBulletin = 7,
+};
+
+// What failed.
+enum class FileOperation : uint8_t {
+  kOpening = 1,
+  kReading = 2,
+  kWriting = 3,
+};
+
+struct FileError {
+  FileKind kind = FileKind::kConfiguration;
+  FileOperation operation = FileOperation::kOpening;
+  std::string path;     // as the run held it, before any cut or mapping
+  int errorNumber = 0;  // 0 when the failure has none (a short record)
+};
+
+struct IoFailure {
+  int errorNumber = 0;
+};
+
+[[noreturn]] inline void ThrowFileError(FileKind kind, FileOperation operation,
+                                        std::string_view path,
+                                        int error_number) {
+  throw FileError{kind, operation, std::string(path), error_number};
+}
+
+[[noreturn]] inline void ThrowIoFailure(int error_number) {
+  throw IoFailure{error_number};
+}
+
+}  // namespace io

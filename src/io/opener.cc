@@ -1,0 +1,51 @@
+#include "io/opener.h"
+
+namespace io {
+
+platform::OpenMode OpenModeFor(FileKind kind, bool sharing) {
+  using platform::OpenMode;
+  switch (kind) {
+    case FileKind::kConfiguration:
+    case FileKind::kSystem:
+      return sharing ? OpenMode::kReadDenyWrite : OpenMode::kReadWrite;
+    case FileKind::kUsers:
+    case FileKind::kHistory:
+      return sharing ? OpenMode::kReadDenyNone : OpenMode::kReadWrite;
+    case FileKind::kListFile:
+    case FileKind::kTemplate:
+      return sharing ? OpenMode::kReadDenyWrite : OpenMode::kRead;
+    case FileKind::kBulletin:
+      return sharing ? OpenMode::kWriteDenyAll : OpenMode::kCreate;
+  }
+  return OpenMode::kRead;
+}
+
+OpenFile Opener::Open(std::string_view path, FileKind kind) const {
+  OpenFile opened;
+  opened.kind = kind;
+  opened.path = std::string(path);
+  platform::OpenMode mode = OpenModeFor(kind, sharing);
+  std::string_view bound = path.substr(0, platform::kMaxDosPath);
+  // Should the count not be positive, one attempt is made rather than
+  // 65536 or endless.
+  const int allowed = retryCount < 1 ? 1 : retryCount;
+  // Attempts follow each other at once: another node's lock on a BBS file
+  // is held for moments only.
+  int error_number = 0;
+  for (int attempt = 0; attempt < allowed; ++attempt) {
+    if (beforeAttempt) beforeAttempt();
+    if (platform::TryOpen(bound, mode, &opened.file, &error_number)) {
+      return opened;
+    }
+  }
+  opened.Fail(FileOperation::kOpening, error_number);
+}
+
+void CloseOrThrow(OpenFile* file) {
+  int error_number = 0;
+  if (!platform::CloseFile(&file->file, &error_number)) {
+    ThrowIoFailure(error_number);
+  }
+}
+
+}  // namespace io

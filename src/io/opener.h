@@ -1,0 +1,57 @@
+#pragma once
+
+// The io layer: files by their kind, as the run uses them: opening with
+// the sharing mode and retries (here), text lines (text_file.h), record
+// files (record_file.h), and the failures it throws (file_error.h). It uses
+// the platform and text layers.
+//
+// Every file the program opens goes through an Opener: with file sharing,
+// each kind of file is opened with the access and sharing mode that suits
+// its use, and a failed open is tried again, back to back, until the
+// retry count's attempts have failed.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "io/file_error.h"
+#include "platform/file.h"
+
+namespace io {
+
+// The open mode of a kind of file, with or without file sharing.
+platform::OpenMode OpenModeFor(FileKind kind, bool sharing);
+
+// A file opened by an Opener, with what a failure on it must tell.
+struct OpenFile {
+  platform::File file;
+  FileKind kind = FileKind::kConfiguration;
+  std::string path;  // as the run held it
+
+  [[noreturn]] void Fail(FileOperation operation, int error_number) const {
+    ThrowFileError(kind, operation, path, error_number);
+  }
+};
+
+struct Opener {
+  // Attempts per open; a count below 1 makes one attempt.
+  int16_t retryCount = 1;
+  // Whether other processes' opens are kept apart by file locks: chooses
+  // the open modes.
+  bool sharing = true;
+  // Tests only: called before every attempt, so that a test can count the
+  // attempts or change the situation between two of them.
+  std::function<void()> beforeAttempt;
+
+  // Opens path (its first 79 characters) as the given kind of file, making
+  // retryCount attempts back to back. Returns the file open at its start;
+  // when no attempt succeeds, throws a FileError of opening with the errno
+  // of the last attempt.
+  OpenFile Open(std::string_view path, FileKind kind) const;
+};
+
+// Closes the file; a failure throws an IoFailure.
+void CloseOrThrow(OpenFile* file);
+
+}  // namespace io

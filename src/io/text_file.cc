@@ -1,0 +1,79 @@
+#include "io/text_file.h"
+
+#include <cstring>
+
+#include "io/file_error.h"
+
+namespace io {
+namespace {
+
+constexpr char kLineFeed = 10;
+constexpr char kCarriageReturn = 13;
+constexpr char kCtrlZ = 26;  // ends the text wherever it stands
+constexpr int kEndOfFile = -1;
+constexpr int kReadFailed = -2;
+
+// The index of the first CR or Ctrl-Z in bytes, or its size when neither
+// is there.
+size_t LineStop(std::string_view bytes) {
+  const void* cr = std::memchr(bytes.data(), kCarriageReturn, bytes.size());
+  size_t stop =
+      cr == nullptr
+          ? bytes.size()
+          : static_cast<size_t>(static_cast<const char*>(cr) - bytes.data());
+  const void* z = std::memchr(bytes.data(), kCtrlZ, stop);
+  if (z != nullptr)
+    stop = static_cast<size_t>(static_cast<const char*>(z) - bytes.data());
+  return stop;
+}
+
+}  // namespace
+
+bool AtTextEnd(platform::File* file) {
+  int error_number = 0;
+  int next = platform::PeekByte(file, &error_number);
+  if (next == kReadFailed) ThrowIoFailure(error_number);
+  return next == kEndOfFile || next == kCtrlZ;
+}
+
+// The line is scanned in the file's buffer a stretch at a time: the first
+// 255 characters are kept, the rest of a longer line is passed over.
+bool ReadTextLine(platform::File* file, text::Text* line, int* error_number) {
+  line->Clear();
+  std::string_view bytes;
+  for (;;) {
+    if (!platform::BufferedBytes(file, &bytes, error_number)) return false;
+    if (bytes.empty()) return true;  // the file ends the line
+    size_t stop = LineStop(bytes);
+    line->Append(bytes.substr(0, stop));
+    if (stop == bytes.size()) {
+      platform::ConsumeBytes(file, stop);
+      continue;
+    }
+    // A Ctrl-Z stays unread, so that the text ends there.
+    if (bytes[stop] == kCtrlZ) {
+      platform::ConsumeBytes(file, stop);
+      return true;
+    }
+    platform::ConsumeBytes(file, stop + 1);  // up to and including the CR
+    break;
+  }
+  // One LF right after the CR belongs to the line end.
+  if (!platform::BufferedBytes(file, &bytes, error_number)) return false;
+  if (!bytes.empty() && bytes[0] == kLineFeed) platform::ConsumeBytes(file, 1);
+  return true;
+}
+
+bool WriteTextLine(platform::File* file, std::string_view characters,
+                   int* error_number) {
+  return WriteText(file, characters, error_number) &&
+         WriteText(file, "\r\n", error_number);
+}
+
+bool WriteText(platform::File* file, std::string_view characters,
+               int* error_number) {
+  return platform::WriteBytes(file, characters.data(), characters.size(),
+                              error_number);
+}
+
+}  // namespace io

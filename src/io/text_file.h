@@ -1,0 +1,31 @@
+#pragma once
+
+// Text files line by line: templates and list files are read, bulletins
+// written. A line ends at CR (with one LF after it skipped); a LF alone is
+// an ordinary character; a Ctrl-Z ends the text wherever it stands.
+
+#include <string_view>
+
+#include "platform/file.h"
+#include "text/short_string.h"
+
+namespace io {
+
+// True when the file holds no further character or the next one is Ctrl-Z.
+// A failure of the test throws an IoFailure.
+bool AtTextEnd(platform::File* file);
+
+// Reads the next line into line (at most 255 characters; the rest of a
+// longer line is skipped). Returns false with *error_number set when the
+// read failed.
+bool ReadTextLine(platform::File* file, text::Text* line, int* error_number);
+
+// Writes the characters followed by CR LF. Returns false with
+// *error_number set when the write failed.
+bool WriteTextLine(platform::File* file, std::string_view characters,
+                   int* error_number);
+// Writes the characters without a line end.
+bool WriteText(platform::File* file, std::string_view characters,
+               int* error_number);
+
+}  // namespace io

@@ -1,0 +1,73 @@
+#pragma once
+
+// Tests only: everything the codes show, each at a value of its own, so
+// that a code that shows another code's value is caught.
+
+#include <cstdint>
+
+#include "bbsdata/records.h"
+#include "bbsdata/stats_table.h"
+#include "bulletin/job.h"
+#include "bulletin/names.h"
+
+namespace fixture {
+
+// Fills every statistic of stats, the system counter, the job's filters
+// and the name of Thursday (weekday 4). The job's display flags and the
+// month names are left as they are: a template defines the names it shows.
+inline void FillStatistics(bbsdata::StatsTable* stats,
+                           bbsdata::SystemRecord* system,
+                           bulletin::BulletinJob* job,
+                           bulletin::NameTables* names) {
+  bbsdata::UserSection& u = stats->user;
+  u.countedUsers = 3;
+  u.maleCount = 2;
+  u.femaleCount = 1;
+  u.ageSum = 100;
+  u.a = 1234;
+  u.b = 2;
+  u.c = 3;
+  u.d = 4.25;
+  u.e = -5;
+  u.f = 70000;
+  u.g = 7;
+  u.h = 8;
+  u.i = 9.96;
+  u.j = 10;
+  u.k = 11;
+  u.l = 0.04;
+  u.m = 13;
+  u.n = 150;
+  u.p = 16;
+  u.q = 300;
+  u.r = 18;
+  u.s = 19;
+  u.t = 65;
+  // A to N and P to T.
+  const char* const kHolders[] = {
+      "Ann", "Bob", "Cy",  "Dee", "Eve", "Fay",  "Gus", "Hal", "Ida", "Jo",
+      "Kim", "Lu",  "Max", "Ned", "Pat", "Quin", "Roy", "Sue", "Tom"};
+  for (int i = 0; i < 19; ++i) u.holders[i] = kHolders[i];
+
+  bbsdata::HistorySection& h = stats->history;
+  h.a = 720;
+  for (int i = 0; i < 8; ++i) h.c_to_j[i] = static_cast<uint16_t>(30 + i);
+  h.k = -40;
+  h.l = 70000;
+  // A and C to L.
+  const char* const kDates[] = {"11/05/96", "01/02/96", "01/03/96", "02/14/97",
+                                "03/01/97", "04/30/97", "05/05/97", "06/06/97",
+                                "07/07/97", "08/18/97", "12/31/96"};
+  for (int i = 0; i < 11; ++i) h.dates[i] = kDates[i];
+  h.dayCount = 12;
+
+  system->systemCounter = 100000;
+
+  job->lowSecurityLevel = 10;
+  job->highSecurityLevel = 200;
+  job->dateToIgnore = "03/04/95";
+
+  names->weekdays[4] = "Thursday";
+}
+
+}  // namespace fixture
