@@ -81,21 +81,23 @@ void FillTable(int variant, bbsdata::StatsTable* stats,
 }
 
 // The template's lines as the program reads them: a line ends at CR (one LF
-// after it skipped) or Ctrl-Z, keeps at most 255 characters, and a Ctrl-Z
-// ends the text.
+// after it skipped), at a LF alone or at Ctrl-Z, keeps at most 255
+// characters, and a Ctrl-Z ends the text.
 std::vector<std::string> TemplateLines(std::string_view t) {
   std::vector<std::string> lines;
   size_t i = 0;
   while (i < t.size() && t[i] != '\x1a') {
     std::string line;
-    while (i < t.size() && t[i] != '\r' && t[i] != '\x1a' &&
-           line.size() < 255) {
-      line += t[i++];
-    }
-    while (i < t.size() && t[i] != '\r' && t[i] != '\x1a') ++i;
+    auto ends = [&t](size_t at) {
+      return t[at] == '\r' || t[at] == '\n' || t[at] == '\x1a';
+    };
+    while (i < t.size() && !ends(i) && line.size() < 255) line += t[i++];
+    while (i < t.size() && !ends(i)) ++i;
     if (i < t.size() && t[i] == '\r') {
       ++i;
       if (i < t.size() && t[i] == '\n') ++i;
+    } else if (i < t.size() && t[i] == '\n') {
+      ++i;
     }
     lines.push_back(line);
   }

@@ -1,7 +1,5 @@
 #include "io/text_file.h"
 
-#include <cstring>
-
 #include "io/file_error.h"
 
 namespace io {
@@ -13,18 +11,17 @@ constexpr char kCtrlZ = 26;  // ends the text wherever it stands
 constexpr int kEndOfFile = -1;
 constexpr int kReadFailed = -2;
 
-// The index of the first CR or Ctrl-Z in bytes, or its size when neither
-// is there.
+bool EndsTheCharacters(char c) {
+  return c == kCarriageReturn || c == kLineFeed || c == kCtrlZ;
+}
+
+// The index of the first CR, LF or Ctrl-Z in bytes, or its size when none
+// is there: one pass over the bytes, whatever line ends the file has.
 size_t LineStop(std::string_view bytes) {
-  const void* cr = std::memchr(bytes.data(), kCarriageReturn, bytes.size());
-  size_t stop =
-      cr == nullptr
-          ? bytes.size()
-          : static_cast<size_t>(static_cast<const char*>(cr) - bytes.data());
-  const void* z = std::memchr(bytes.data(), kCtrlZ, stop);
-  if (z != nullptr)
-    stop = static_cast<size_t>(static_cast<const char*>(z) - bytes.data());
-  return stop;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (EndsTheCharacters(bytes[i])) return i;
+  }
+  return bytes.size();
 }
 
 }  // namespace
@@ -55,7 +52,10 @@ bool ReadTextLine(platform::File* file, text::Text* line, int* error_number) {
       platform::ConsumeBytes(file, stop);
       return true;
     }
-    platform::ConsumeBytes(file, stop + 1);  // up to and including the CR
+    // A LF alone ends the line, as Linux editors write them.
+    const bool carriage_return = bytes[stop] == kCarriageReturn;
+    platform::ConsumeBytes(file, stop + 1);  // the line end itself
+    if (!carriage_return) return true;
     break;
   }
   // One LF right after the CR belongs to the line end.

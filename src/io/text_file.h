@@ -1,8 +1,9 @@
 #pragma once
 
 // Text files line by line: templates and list files are read, bulletins
-// written. A line ends at CR (with one LF after it skipped); a LF alone is
-// an ordinary character; a Ctrl-Z ends the text wherever it stands.
+// written. A line ends at CR (with one LF after it skipped) or at a LF
+// alone, so DOS and Linux line ends both work; a Ctrl-Z ends the text
+// wherever it stands. Written lines end with CR LF.
 
 #include <string_view>
 

@@ -54,16 +54,19 @@ TEST_F(TextFileTest, LineEnds) {
   const Case kCases[] = {
       {"A\r\nB\r\n", {"A", "B"}},
       {"A\rB\r\n", {"A", "B"}},  // a CR alone ends a line
-      {"A\nB\r\n", {"A\nB"}},    // a LF alone is a character
-      {"A\r\nB", {"A", "B"}},    // the last line needs no line end
-      {"A\r\n", {"A"}},          // no empty line after the last line end
+      {"A\nB\r\n", {"A", "B"}},  // a LF alone ends a line too
+      {"A\nB\n", {"A", "B"}},
+      {"A\r\nB", {"A", "B"}},  // the last line needs no line end
+      {"A\r\n", {"A"}},        // no empty line after the last line end
       {"", {}},
       {"\r", {""}},
       {"\r\n\r\n", {"", ""}},
       {"\r\r\n", {"", ""}},
-      {"A\r\n\n", {"A", "\n"}},  // only one LF belongs to the CR
-      {"A\r\n\nB\r\n", {"A", "\nB"}},
-      {"A\n\r\n", {"A\n"}},
+      {"A\r\n\n", {"A", ""}},  // only one LF belongs to the CR
+      {"A\r\n\nB\r\n", {"A", "", "B"}},
+      {"A\n\r\n", {"A", ""}},  // LF then CR LF: two line ends
+      {"A\n\rB", {"A", "", "B"}},
+      {"\n\n", {"", ""}},
       {std::string("\0\xff\x1b\x7f\r\n", 6),
        {std::string("\0\xff\x1b\x7f", 4)}},
   };
@@ -79,10 +82,9 @@ TEST_F(TextFileTest, CtrlZEndsTheTextWhereverItStands) {
   };
   const std::string z = "\x1a";
   const Case kCases[] = {
-      {"A\r\n" + z + "B\r\n", {"A"}},
-      {"AB" + z + "CD\r\nE\r\n", {"AB"}},
+      {"A\r\n" + z + "B\r\n", {"A"}}, {"AB" + z + "CD\r\nE\r\n", {"AB"}},
       {"A\r\x1a\nB", {"A"}},  // the Ctrl-Z is not taken for the LF
-      {"\x1a", {}},
+      {"A\n\x1a\nB", {"A"}},          {"\x1a", {}},
       {"A\r\n\x1a", {"A"}},
   };
   for (const Case& c : kCases) {
@@ -97,6 +99,8 @@ TEST_F(TextFileTest, LongLinesKeepTheir255FirstCharacters) {
   // Exactly 255 characters: the line end is still skipped as one.
   EXPECT_EQ(Lines({first, "B"}), ReadLines(first + "\r\nB"));
   EXPECT_EQ(Lines({first, "B"}), ReadLines(first + "y\rB"));
+  EXPECT_EQ(Lines({first, "B"}), ReadLines(first + "y\nB"));
+  EXPECT_EQ(Lines({first, "B"}), ReadLines(first + "\nB"));
   // A Ctrl-Z in the rest of a long line still ends the text.
   EXPECT_EQ(Lines({first}),
             ReadLines(first + std::string(30, 'y') + "\x1a\r\nB\r\n"));
@@ -107,7 +111,7 @@ TEST_F(TextFileTest, LinesOfMegabytesAndLineEndsAcrossBuffers) {
   // A CR as the last byte of one 64 KiB block and its LF as the first of
   // the next.
   EXPECT_EQ(Lines({first, "B"}), ReadLines(std::string(65535, 'x') + "\r\nB"));
-  EXPECT_EQ(Lines({first, "next", first, "last"}),
+  EXPECT_EQ(Lines({first, "next", first, "more", "last"}),
             ReadLines(std::string(8 << 20, 'x') + "\r\nnext\r\n" +
                       std::string(3 << 20, 'x') + "\nmore\rlast"));
 }

@@ -1,0 +1,86 @@
+// The program as a sysop on Linux meets it: files saved by a Linux editor,
+// exit codes that cron and scripts act on, dates typed with four-digit
+// years, the DOS and GNU ways to ask for help, diagnostics that name the
+// host file, terminals of 80 x 24 and smaller, an interrupt, and the
+// Debian package.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testing/record_writer.h"
+#include "testing/test_support.h"
+
+namespace {
+
+// A small BBS in dir: CONFIG.KS naming DATA\ as the data directory, one
+// caller (ANN, 40 calls) and one day.
+void WriteSmallBbs(const fixture::TempDir& dir) {
+  std::filesystem::create_directories(dir.File("DATA"));
+  fixture::WriteFile(dir.File("CONFIG.KS"),
+                     fixture::ConfigRecordBytes("DATA\\"));
+  fixture::WriteFile(dir.File("DATA/SYSTEM.DAT"),
+                     fixture::SystemRecordBytes(1000));
+  fixture::UserFields ann;
+  ann.name = "ANN";
+  ann.a = 40;
+  fixture::WriteFile(dir.File("DATA/USERS.DAT"),
+                     fixture::UsersFileBytes({ann}));
+  fixture::DayFields day;
+  day.date = "06/15/96";
+  day.a = 700;
+  fixture::WriteFile(dir.File("DATA/HISTORY.DAT"),
+                     fixture::HistoryFileBytes({day}));
+}
+
+class LinuxHabitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteSmallBbs(dir_); }
+
+  fixture::RunResult Run(const std::vector<std::string>& args,
+                         std::vector<std::string> env = {}) {
+    env.push_back("KS=");
+    return fixture::RunKsrk(args, dir_.path(), env);
+  }
+  std::string Read(const std::string& name) const {
+    return fixture::ReadFile(dir_.File(name));
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    fixture::WriteFile(dir_.File(name), bytes);
+  }
+
+  fixture::TempDir dir_;
+};
+
+// The lines of a bulletin between its header line (the title's) and its
+// trailer line, with their CR LF.
+std::string Body(const std::string& bulletin) {
+  size_t header = bulletin.find("Kestrane Ranks v3.00");
+  size_t start = bulletin.find("\r\n", header);
+  size_t trailer = bulletin.find("\r\n`08", start + 2);
+  if (header == std::string::npos || trailer == std::string::npos) {
+    return "<no frame>";
+  }
+  return bulletin.substr(start + 2, trailer - start);
+}
+
+// Templates and list files saved by a Linux editor, LF alone after each
+// line, read as DOS ones are; the bulletins still end their lines with
+// CR LF.
+TEST_F(LinuxHabitsTest, LinuxLineEndsWorkInTemplatesAndListFiles) {
+  Write("TOP.TPL", "; the leader\n%6=June\nTop: !NA !VA\n\nDay: @DAT @DAD\n");
+  Write("RANKS.LST",
+        "; made nightly\nTOP.TPL ONE.BUL L5\nTOP.TPL TWO.BUL B\n"
+        "TOP.TPL THREE.BUL\r\n");
+  fixture::RunResult result = Run({"-@RANKS.LST"});
+  EXPECT_EQ(0, result.exitCode) << result.output;
+  const std::string body = "Top: ANN 40\r\n\r\nDay: June 15\r\n";
+  EXPECT_EQ(body, Body(Read("ONE.BUL")));
+  EXPECT_EQ(body, Body(Read("TWO.BUL")));
+  EXPECT_EQ("~SP\r\n", Read("TWO.BUL").substr(0, 5));  // its own option B
+  EXPECT_EQ(body, Body(Read("THREE.BUL")));
+}
+
+}  // namespace
