@@ -365,7 +365,7 @@ TEST_F(FaultsTest, DosPathsFindTheFilesWhateverTheirCase) {
 }
 
 // Each BBS file broken in each way: the run ends with the file's message
-// (or, where the fault is harmless, with "Done"), exit code 0, and no
+// and exit code 1 (or, where the fault is harmless, with "Done" and 0), and no
 // bulletin when the message came. A write lock counts whether another node
 // took it as this program does or as a program that takes classic
 // per-process locks.
@@ -461,7 +461,7 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
       ASSERT_TRUE(run.started());
       int exit_code = run.Finish(std::chrono::seconds(20));
       ASSERT_FALSE(run.timed_out()) << "the run hung";
-      EXPECT_EQ(0, exit_code);
+      EXPECT_EQ(want == "Done" ? 0 : 1, exit_code);
       EXPECT_EQ(want, StatusLine(run.output())) << run.output();
       EXPECT_EQ(want == "Done", fixture::FileExists(dir.File("TOP.BUL")));
     }
@@ -473,7 +473,7 @@ TEST_F(FaultsTest, ALockOutlastingTheDefaultAttemptsEndsTheRunToo) {
       NodeLocking(Path("CONFIG.KS"), LockType::kExclusive);
   ASSERT_TRUE(lock->holding());
   fixture::RunResult result = Run({"TOP.TPL", "TOP.BUL"});
-  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ("Error opening CONFIG.KS.", StatusLine(result.output));
   EXPECT_FALSE(fixture::FileExists(Path("TOP.BUL")));
 }
@@ -508,7 +508,7 @@ TEST_F(FaultsTest, ATemplateThatCannotBeOpenedLeavesTheOldBulletin) {
     RunningKsrk run({"-R3", "TOP.TPL", "TOP.BUL"}, dir.path(), false);
     int exit_code = run.Finish(std::chrono::seconds(20));
     ASSERT_FALSE(run.timed_out()) << "the run hung";
-    EXPECT_EQ(0, exit_code);
+    EXPECT_EQ(1, exit_code);
     EXPECT_EQ("Error opening template \"TOP.TPL\".", StatusLine(run.output()));
     EXPECT_EQ("yesterday's bulletin\r\n",
               fixture::ReadFile(dir.File("TOP.BUL")));
@@ -522,7 +522,7 @@ TEST_F(FaultsTest, AListFileThatCannotBeOpenedEndsTheRun) {
         NodeLocking(Path("JOBS.LST"), LockType::kExclusive);
     ASSERT_TRUE(lock->holding());
     fixture::RunResult result = Run({"-R3", "-@JOBS.LST"});
-    EXPECT_EQ(0, result.exitCode);
+    EXPECT_EQ(1, result.exitCode);
     EXPECT_EQ("Error opening list file \"JOBS.LST\".",
               StatusLine(result.output));
   }
@@ -532,7 +532,7 @@ TEST_F(FaultsTest, AListFileThatCannotBeOpenedEndsTheRun) {
             StatusLine(directory.output));
   fs::remove(Path("JOBS.LST"));
   fixture::RunResult missing = Run({"-R3", "-@JOBS.LST"});
-  EXPECT_EQ(0, missing.exitCode);
+  EXPECT_EQ(1, missing.exitCode);
   EXPECT_EQ("Error opening list file \"JOBS.LST\".",
             StatusLine(missing.output));
   EXPECT_FALSE(fixture::FileExists(Path("TOP.BUL")));
@@ -570,7 +570,7 @@ TEST_F(FaultsTest, ABulletinThatCannotBeCreatedEndsTheRun) {
     RunningKsrk run({"-R3", "TOP.TPL", c.bulletin}, dir.path(), false);
     int exit_code = run.Finish(std::chrono::seconds(20));
     ASSERT_FALSE(run.timed_out()) << "the run hung";
-    EXPECT_EQ(0, exit_code);
+    EXPECT_EQ(1, exit_code);
     EXPECT_EQ("Error opening bulletin \"" + std::string(c.bulletin) + "\".",
               StatusLine(run.output()));
     if (lock) {
@@ -584,14 +584,14 @@ TEST_F(FaultsTest, ABulletinThatCannotBeCreatedEndsTheRun) {
 // template, the list file) is refused rather than emptied under the reader.
 TEST_F(FaultsTest, ABulletinOverAFileTheRunIsReadingIsRefused) {
   fixture::RunResult same = Run({"-R3", "TOP.TPL", "TOP.TPL"});
-  EXPECT_EQ(0, same.exitCode);
+  EXPECT_EQ(1, same.exitCode);
   EXPECT_EQ("Error opening bulletin \"TOP.TPL\".", StatusLine(same.output));
   EXPECT_EQ(kTemplate, fixture::ReadFile(Path("TOP.TPL")));
 
   const std::string list = "TOP.TPL ONE.BUL\r\nTOP.TPL JOBS.LST\r\n";
   fixture::WriteFile(Path("JOBS.LST"), list);
   fixture::RunResult itself = Run({"-R3", "-@JOBS.LST"});
-  EXPECT_EQ(0, itself.exitCode);
+  EXPECT_EQ(1, itself.exitCode);
   EXPECT_EQ("Error opening bulletin \"JOBS.LST\".", StatusLine(itself.output));
   EXPECT_EQ(list, fixture::ReadFile(Path("JOBS.LST")));
   EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("ONE.BUL")));
@@ -630,7 +630,7 @@ class FullDiskTest : public FaultsTest {
 TEST_F(FullDiskTest, AWriteThatDoesNotFitIsReportedAsAWritingError) {
   WriteLongTemplate(3000);  // 300 kB into 16 kB
   fixture::RunResult result = Run({"TOP.TPL", "FULL\\TOP.BUL"});
-  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ("Error writing to bulletin \"FULL\\TOP.BUL\".",
             StatusLine(result.output));
 }
@@ -659,7 +659,7 @@ TEST_F(FullDiskTest, AListLineThatFillsTheDiskLeavesTheEarlierBulletinsWhole) {
                      "SMALL.TPL FULL\\ONE.BUL\r\nTOP.TPL FULL\\TWO.BUL\r\n"
                      "SMALL.TPL FULL\\THREE.BUL\r\n");
   fixture::RunResult result = Run({"-@JOBS.LST"});
-  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ("Error writing to bulletin \"FULL\\TWO.BUL\".",
             StatusLine(result.output));
   EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("FULL/ONE.BUL")));
@@ -670,7 +670,7 @@ TEST_F(FullDiskTest, ABulletinOnAReadOnlyFilesystemCannotBeCreated) {
   fixture::WriteFile(Path("FULL/TOP.BUL"), "the old bulletin\r\n");
   ASSERT_TRUE(disk_.RemountReadOnly());
   fixture::RunResult result = Run({"-R3", "TOP.TPL", "FULL\\TOP.BUL"});
-  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ("Error opening bulletin \"FULL\\TOP.BUL\".",
             StatusLine(result.output));
   EXPECT_EQ("the old bulletin\r\n", fixture::ReadFile(Path("FULL/TOP.BUL")));
@@ -700,7 +700,7 @@ TEST_F(FaultsTest, EarlierBulletinsOfAListFileStayWholeWhenALaterLineFails) {
     fs::create_directory(dir.File("NOBBS"));
     fixture::RunResult result =
         fixture::RunKsrk({"-R3", "-@JOBS.LST"}, dir.path(), {"KS="});
-    EXPECT_EQ(0, result.exitCode);
+    EXPECT_EQ(1, result.exitCode);
     EXPECT_EQ(c.want, StatusLine(result.output));
     EXPECT_EQ(GoodBulletin(), fixture::ReadFile(dir.File("ONE.BUL")));
     EXPECT_EQ(GoodBulletin(), fixture::ReadFile(dir.File("TWO.BUL")));

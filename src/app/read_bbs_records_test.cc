@@ -74,7 +74,7 @@ TEST_F(ReadBbsRecordsTest, MultinodeSetupNeedsSharing) {
     ReadBbsRecords(run_);
     ADD_FAILURE() << "the run did not end";
   } catch (const RunEnded& end) {
-    EXPECT_EQ(0, end.exitCode);
+    EXPECT_EQ(1, end.exitCode);
   }
   EXPECT_EQ(
       "12 ! Kestrane is setup for multinode usage, yet SHARE is NOT installed.",

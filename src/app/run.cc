@@ -33,10 +33,10 @@ namespace {
 using console::kErrorColour;
 using console::kProgressColour;
 
-// The run stops here, with the cursor below the panel; the exit code is 0.
-[[noreturn]] void StopProgram(RunState& run) {
+// The run stops here, with the cursor below the panel.
+[[noreturn]] void StopProgram(RunState& run, int exit_code) {
   console::PlaceCursorBelowPanel(run.console);
-  EndRun(0);
+  EndRun(exit_code);
 }
 
 void ShowStatus(RunState& run, std::string_view message,
@@ -70,7 +70,7 @@ void ReadBbsRecords(RunState& run) {
         run,
         "! Kestrane is setup for multinode usage, yet SHARE is NOT installed.",
         kErrorColour);
-    StopProgram(run);
+    StopProgram(run, kExitFileError);
   }
   ShowStatus(run, "Reading Kestrane system file (SYSTEM.DAT)", kProgressColour);
   run.system = bbsdata::ReadSystemRecord(opener, run.config.dataDirectory);
@@ -133,7 +133,7 @@ void RunBulletins(RunState& run) {
   if (!ResolveJobPaths(run.settings.mainDirectory, &run.job)) {
     ShowStatus(run, "! No template and/or bulletin file specified.",
                kErrorColour);
-    StopProgram(run);
+    StopProgram(run, kExitBadParameter);
   }
   console::ShowJobPanel(run.console, run.job);
   MakeBulletin(run);
@@ -147,7 +147,7 @@ void Run(RunState& run, int argc, char** argv) {
   if (parameters.empty()) {
     // The usage screen reads nothing, not even "KS".
     WriteUsage(run.console, run.settings.sharing);
-    EndRun(0);
+    EndRun(kExitDone);
   }
   // The value of "KS" is used as it stands, in its own case.
   std::optional<std::string> ks = platform::GetEnvironment("KS");
@@ -156,7 +156,7 @@ void Run(RunState& run, int argc, char** argv) {
   console::DrawStatusPanel(run.console, run.settings.mainDirectory);
   RunBulletins(run);
   ShowStatus(run, "Done", kProgressColour);
-  StopProgram(run);
+  StopProgram(run, kExitDone);
 }
 
 namespace {
@@ -170,10 +170,10 @@ RunOutcome RunToItsEnd(RunState& run, int argc, char** argv) {
       Run(run, argc, argv);
     } catch (const io::FileError& error) {
       console::ShowFileError(run.console, error);
-      return RunOutcome{0, 0};
+      return RunOutcome{kExitFileError, 0};
     } catch (const BadOption& bad) {
       console::ShowBadOption(run.console, bad.quoted.view());
-      return RunOutcome{0, 0};
+      return RunOutcome{kExitBadParameter, 0};
     }
   } catch (const RunEnded& end) {
     return RunOutcome{end.exitCode, 0};

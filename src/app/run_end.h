@@ -10,6 +10,14 @@
 
 namespace app {
 
+// The exit codes of the ends the run decides, so that cron and scripts can
+// tell a run that wrote its bulletins from one that did not.
+inline constexpr int kExitDone = 0;  // "Done", the usage text, help, version
+// A file that cannot be opened, read or written; the multinode message.
+inline constexpr int kExitFileError = 1;
+// A bad option or parameter; no template and/or bulletin file specified.
+inline constexpr int kExitBadParameter = 2;
+
 struct RunEnded {
   int exitCode = 0;
 };

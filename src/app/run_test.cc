@@ -232,7 +232,7 @@ TEST_F(ProgramTest, BadParameterShowsItsMessageBeforeAnyFileIsTouched) {
   };
   for (const Case& c : kCases) {
     fixture::ProgramResult result = Run(c.args);
-    EXPECT_EQ(0, result.exitCode) << c.message;
+    EXPECT_EQ(2, result.exitCode) << c.message;
     EXPECT_EQ(0, opens_) << c.message;
     EXPECT_EQ(c.message, fixture::ScreenLine(result.output, kBadOptionRow));
     EXPECT_EQ("", fixture::ScreenLine(result.output, kBadOptionRow + 1))
@@ -306,7 +306,7 @@ TEST_F(ProgramTest, ProcessingAndDoneAreShownInLightCyan) {
 
 TEST_F(ProgramTest, WithoutAPairReadsTheBbsThenReportsIt) {
   fixture::ProgramResult result = Run({"-a"});
-  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ(2, result.exitCode);
   EXPECT_EQ("12 ! No template and/or bulletin file specified.",
             fixture::StatusLine(Screen()))
       << result.output;
