@@ -98,9 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     std::string(settings.listFileName.view())) {
     if (c >= 'a' && c <= 'z') fuzz::Fail("a path that was not upper-cased");
   }
-  if (!job.dateToIgnore.empty() &&
-      !app::HasDateShape(job.dateToIgnore.view())) {
-    fuzz::Fail("a date to ignore without the date shape");
+  if (!job.dateToIgnore.empty()) {
+    app::DateValue date = app::ReadDateValue(job.dateToIgnore.view());
+    if (date.length != 8) fuzz::Fail("a date to ignore without the date shape");
+    if (!date.inRange) fuzz::Fail("a date to ignore out of range");
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "testing/record_writer.h"
+#include "testing/screen_text.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -81,6 +82,29 @@ TEST_F(LinuxHabitsTest, LinuxLineEndsWorkInTemplatesAndListFiles) {
   EXPECT_EQ(body, Body(Read("TWO.BUL")));
   EXPECT_EQ("~SP\r\n", Read("TWO.BUL").substr(0, 5));  // its own option B
   EXPECT_EQ(body, Body(Read("THREE.BUL")));
+}
+
+// A four-digit year keeps its last two digits, on the command line and in
+// a list line; a month or day that no calendar has is refused on the
+// command line and is no date in a list line.
+TEST_F(LinuxHabitsTest, DatesTakeFourYearDigitsAndRefuseNonsense) {
+  Write("DATE.TPL", "Date: #M, days #D\n");
+  fixture::RunResult four = Run({"-D12/01/2025", "DATE.TPL", "ONE.BUL"});
+  EXPECT_EQ(0, four.exitCode) << four.output;
+  EXPECT_EQ("Date: 12/01/25, days 0\r\n", Body(Read("ONE.BUL")));
+
+  fixture::RunResult nonsense = Run({"-D13/45/25", "DATE.TPL", "TWO.BUL"});
+  EXPECT_EQ(2, nonsense.exitCode);
+  EXPECT_EQ("! \"-D13/45/25\" - bad option/parameter specified.",
+            fixture::ScreenLine(nonsense.output, 4));
+  EXPECT_FALSE(fixture::FileExists(dir_.File("TWO.BUL")));
+
+  Write("DATES.LST",
+        "DATE.TPL THREE.BUL D06/15/1996\nDATE.TPL FOUR.BUL D13/45/25\n");
+  fixture::RunResult list = Run({"-D12/01/2025", "-@DATES.LST"});
+  EXPECT_EQ(0, list.exitCode) << list.output;
+  EXPECT_EQ("Date: 06/15/96, days 1\r\n", Body(Read("THREE.BUL")));
+  EXPECT_EQ("Date: , days 1\r\n", Body(Read("FOUR.BUL")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstdint>
+#include <string>
 
 #include "text/characters.h"
 #include "text/number.h"
@@ -77,13 +78,14 @@ void TakeOption(const text::Text& parameter, RunSettings* settings,
     case 'H':
       job->highSecurityLevel = SecurityLevelOrReject(parameter, value);
       break;
-    case 'D':
-      // Only the first 8 characters count: 12/31/1996 is taken as 12/31/19.
-      if (value.size() < 8 || !HasDateShape(value.substr(0, 8))) {
-        Reject(parameter);
-      }
-      job->dateToIgnore = value.substr(0, 8);
+    case 'D': {
+      // 12/31/1996 is 12/31/96, and a month or day that no calendar has
+      // would filter by nonsense: both are refused.
+      DateValue date = ReadDateValue(value);
+      if (date.length == 0 || !date.inRange) Reject(parameter);
+      job->dateToIgnore = date.date;
       break;
+    }
     default:
       // The flags ignore whatever follows their letter.
       if (!bulletin::SetDisplayFlag(p[1], job)) Reject(parameter);
@@ -143,16 +145,46 @@ bool ResolveJobPaths(std::string_view main_directory, BulletinJob* job) {
   return true;
 }
 
-bool HasDateShape(std::string_view eight) {
-  if (eight.size() != 8) return false;
-  for (int i = 0; i < 8; ++i) {
+namespace {
+
+// The date's shape over its first size characters: digits, with a
+// separator at indices 2 and 5.
+bool HasShape(std::string_view date, size_t size) {
+  if (date.size() != size) return false;
+  for (size_t i = 0; i < size; ++i) {
     bool separator_place = i == 2 || i == 5;
-    if (separator_place ? !IsDateSeparator(eight[i])
-                        : !text::IsDigit(eight[i])) {
+    if (separator_place ? !IsDateSeparator(date[i]) : !text::IsDigit(date[i])) {
       return false;
     }
   }
   return true;
+}
+
+int TwoDigits(std::string_view date, size_t at) {
+  return (date[at] - '0') * 10 + (date[at + 1] - '0');
+}
+
+}  // namespace
+
+bool HasDateShape(std::string_view eight) { return HasShape(eight, 8); }
+
+DateValue ReadDateValue(std::string_view value) {
+  DateValue read;
+  if (value.size() >= 10 && HasShape(value.substr(0, 10), 10)) {
+    read.length = 10;
+    std::string date(value.substr(0, 6));
+    date += value.substr(8, 2);
+    read.date = date;
+  } else if (value.size() >= 8 && HasDateShape(value.substr(0, 8))) {
+    read.length = 8;
+    read.date = value.substr(0, 8);
+  } else {
+    return read;
+  }
+  const int month = TwoDigits(value, 0);
+  const int day = TwoDigits(value, 3);
+  read.inRange = month >= 1 && month <= 12 && day >= 1 && day <= 31;
+  return read;
 }
 
 }  // namespace app

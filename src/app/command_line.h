@@ -43,4 +43,20 @@ bool ResolveJobPaths(std::string_view main_directory,
 // shape counts: 99/99/99 passes.
 bool HasDateShape(std::string_view eight);
 
+// A date to ignore at the start of value, as -D and a list line's D give
+// it: MM/DD/YYYY (the ten characters have the date's shape with four year
+// digits) or MM/DD/YY (the first eight have it).
+struct DateValue {
+  // The characters the date takes: 10, 8, or 0 when neither shape stands
+  // at the start of value.
+  size_t length = 0;
+  // Month 01 to 12 and day 01 to 31; the days of each month are not told
+  // apart.
+  bool inRange = false;
+  // MM/DD/YY with the separators as given: a four-digit year keeps its
+  // last two digits, so 12/01/2025 is 12/01/25. Empty when length is 0.
+  text::DateText date;
+};
+DateValue ReadDateValue(std::string_view value);
+
 }  // namespace app

@@ -166,20 +166,40 @@ TEST_F(CommandLineTest, SecurityLevelsTakeTheLow8Bits) {
   }
 }
 
-TEST_F(CommandLineTest, DateTakesTheFirstEightCharactersOfTheDateShape) {
+// MM/DD/YY, or MM/DD/YYYY kept as MM/DD/YY; anything after the date is
+// not read.
+TEST_F(CommandLineTest, DateIsStoredAsMonthDayAndTwoYearDigits) {
   struct Case {
     const char* parameter;
     const char* stored;
   };
   const Case kCases[] = {
-      {"-D12/31/96", "12/31/96"}, {"-D12-31-96", "12-31-96"},
-      {"-D12.31.96", "12.31.96"}, {"-D12/31/1996", "12/31/19"},
-      {"-d99.00-00", "99.00-00"}, {"/D01/01/97", "01/01/97"},
+      {"-D12/31/96", "12/31/96"},
+      {"-D12-31-96", "12-31-96"},
+      {"-D12.31.96", "12.31.96"},
+      {"/D01/01/97", "01/01/97"},
+      {"-D12/01/2025", "12/01/25"},
+      {"-D12-01.1996", "12-01.96"},
+      {"-D01/31/00", "01/31/00"},
+      {"-D12/01/20256", "12/01/25"},
+      {"-D12/01/96XY", "12/01/96"},
+      // Ten characters without four year digits: the first eight count.
+      {"-D12/01/20X5", "12/01/20"},
   };
   for (const Case& c : kCases) {
     Restart();
     ASSERT_EQ(std::nullopt, Rejected({c.parameter})) << c.parameter;
     EXPECT_EQ(c.stored, job_.dateToIgnore.view()) << c.parameter;
+  }
+}
+
+TEST_F(CommandLineTest, DateOutOfRangeIsABadOption) {
+  for (const char* parameter :
+       {"-D13/01/96", "-D00/01/96", "-D12/32/96", "-D12/00/96", "-D99.00-00",
+        "-D13/45/25", "-D13/01/2025", "-D12/00/2025"}) {
+    Restart();
+    std::string quoted = parameter;
+    EXPECT_EQ(quoted, Rejected({parameter})) << parameter;
   }
 }
 

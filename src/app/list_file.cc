@@ -87,13 +87,15 @@ void ScanOptions(std::string_view field, const OptionTargets& targets,
       }
       case 'D':
         // Fewer than 8 characters after the D: the D is ignored and what
-        // follows it is read as options. A wrong shape clears the date, and
-        // the history pass follows that too.
+        // follows it is read as options. MM/DD/YYYY takes its ten
+        // characters. A wrong shape, or a month or day out of range, is no
+        // date: it clears the date, and the history pass follows that too.
         if (field.size() - i >= 8) {
-          std::string_view date = field.substr(i, 8);
-          job->dateToIgnore = HasDateShape(date) ? date : "";
+          DateValue date = ReadDateValue(field.substr(i));
+          job->dateToIgnore =
+              date.length != 0 && date.inRange ? date.date.view() : "";
           result->rerunHistoryPass = true;
-          i += 8;
+          i += date.length != 0 ? date.length : 8;
         }
         break;
       default:

@@ -157,6 +157,13 @@ TEST_F(ListLineTest, OptionsTable) {
       {"L2147483648", "", 0, 200, "01/01/90", true, false},
       {"L2147483647", "", 255, 200, "01/01/90", true, false},
       {"DAB-01/02/3C", "C", 3, 200, "", false, true},
+      // MM/DD/YYYY takes all ten characters.
+      {"D12/01/2025B", "B", 3, 200, "12/01/25", false, true},
+      {"D12-31-1996 E", "E", 3, 200, "12-31-96", false, true},
+      // A month or day out of range is no date, like a wrong shape.
+      {"D13/01/96B", "B", 3, 200, "", false, true},
+      {"D12/32/96", "", 3, 200, "", false, true},
+      {"D00/15/2025 A", "A", 3, 200, "", false, true},
   };
   for (const Case& c : kCases) {
     Restart();
