@@ -107,4 +107,87 @@ TEST_F(LinuxHabitsTest, DatesTakeFourYearDigitsAndRefuseNonsense) {
   EXPECT_EQ("Date: , days 1\r\n", Body(Read("FOUR.BUL")));
 }
 
+// Help, asked the GNU way or the DOS way, anywhere on the command line,
+// is the usage text and the long options as plain lines on a pipe and on a
+// terminal alike: no title, no colour, no screen, exit code 0, and no file
+// read.
+TEST_F(LinuxHabitsTest, HelpIsPlainTextWhateverStandardOutputIs) {
+  fixture::RunResult piped = Run({"--help"});
+  EXPECT_EQ(0, piped.exitCode);
+  const std::string& help = piped.output;
+  EXPECT_EQ(0u, help.find("KSRK usage: KSRK <options> [<~>template file]"))
+      << help;
+  EXPECT_NE(std::string::npos,
+            help.find("-C       - Clear screen before displaying the bulletin."
+                      "  Default OFF.\n"));
+  EXPECT_NE(std::string::npos,
+            help.find("main Kestrane directory.\n\n         --help    - "))
+      << help;
+  EXPECT_NE(std::string::npos, help.find("\n         --version - "));
+  EXPECT_EQ(std::string::npos, help.find("Kestrane Ranks v3.00"));
+  EXPECT_EQ(std::string::npos, help.find('\x1b'));
+  EXPECT_EQ('\n', help.back());
+  EXPECT_EQ("", piped.errors);
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-?"},
+                                               {"/?"},
+                                               {"-x", "--HELP"},
+                                               {"TOP.TPL", "TOP.BUL", "/?"},
+                                               {"--version", "-?"}}) {
+    fixture::RunResult again = Run(args);
+    EXPECT_EQ(0, again.exitCode) << args.back();
+    EXPECT_EQ(help, again.output) << args.back();
+  }
+  EXPECT_FALSE(fixture::FileExists(dir_.File("TOP.BUL")));
+
+  fixture::RunResult on_terminal =
+      fixture::RunKsrkOnTerminal({"--help"}, dir_.path(), 80, 24);
+  EXPECT_EQ(0, on_terminal.exitCode);
+  EXPECT_EQ(help, on_terminal.output);
+}
+
+TEST_F(LinuxHabitsTest, VersionIsTwoLinesAndNothingElse) {
+  const std::string version =
+      "ksrk 3.00\nCopyright (c) 2026 the KSRK developers. Free for all "
+      "Kestrane sysops\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"-x", "--Version", "-@"}}) {
+    fixture::RunResult result = Run(args);
+    EXPECT_EQ(0, result.exitCode) << args.front();
+    EXPECT_EQ(version, result.output) << args.front();
+  }
+  fixture::RunResult on_terminal =
+      fixture::RunKsrkOnTerminal({"--version"}, dir_.path(), 80, 24);
+  EXPECT_EQ(0, on_terminal.exitCode);
+  EXPECT_EQ(version, on_terminal.output);
+}
+
+// The exit code tells cron and scripts how the run ended.
+TEST_F(LinuxHabitsTest, ExitCodesTellHowTheRunEnded) {
+  Write("TOP.TPL", "Top: !NA\n");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+  };
+  const Case kCases[] = {
+      {{"TOP.TPL", "TOP.BUL"}, 0},
+      {{}, 0},  // the usage screen
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+      {{"MISSING.TPL", "TOP.BUL"}, 1},
+      {{"-@MISSING.LST"}, 1},
+      {{"TOP.TPL", "NODIR\\TOP.BUL"}, 1},
+      {{"-x", "TOP.TPL", "TOP.BUL"}, 2},
+      {{"--places"}, 2},  // an unknown long option is a bad option
+      {{"TOP.TPL", "TOP.BUL", "THIRD"}, 2},
+      {{"-L5"}, 2},  // no template and/or bulletin file specified
+  };
+  for (const Case& c : kCases) {
+    fixture::RunResult result = Run(c.args);
+    EXPECT_EQ(c.exitCode, result.exitCode)
+        << ::testing::PrintToString(c.args) << "\n"
+        << result.output;
+  }
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 #include "testing/test_support.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/sharing.h"
+#include "testing/child_process.h"
 
 #ifndef KSRK_BINARY
 #define KSRK_BINARY "ksrk"
@@ -54,50 +58,106 @@ bool FileExists(const std::string& path) {
   return std::filesystem::exists(path);
 }
 
-RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
-                  const std::vector<std::string>& env) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) std::abort();
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipe_fds[1], STDOUT_FILENO);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    for (const std::string& entry : env) {
-      size_t eq = entry.find('=');
-      std::string name = entry.substr(0, eq);
-      std::string value = eq == std::string::npos ? "" : entry.substr(eq + 1);
-      if (eq == std::string::npos || value.empty()) {
-        unsetenv(name.c_str());
-      } else {
-        setenv(name.c_str(), value.c_str(), 1);
-      }
+namespace {
+
+// In the child: the working directory and the environment of the run, then
+// the program itself.
+[[noreturn]] void ExecKsrk(const std::vector<std::string>& args,
+                           const std::string& cwd,
+                           const std::vector<std::string>& env) {
+  if (chdir(cwd.c_str()) != 0) _exit(126);
+  for (const std::string& entry : env) {
+    size_t eq = entry.find('=');
+    std::string name = entry.substr(0, eq);
+    std::string value = eq == std::string::npos ? "" : entry.substr(eq + 1);
+    if (eq == std::string::npos || value.empty()) {
+      unsetenv(name.c_str());
+    } else {
+      setenv(name.c_str(), value.c_str(), 1);
     }
-    std::vector<char*> argv;
-    std::string binary = KSRK_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies(args);
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
   }
-  close(pipe_fds[1]);
-  RunResult result;
-  char chunk[4096];
-  ssize_t got;
-  while ((got = read(pipe_fds[0], chunk, sizeof chunk)) > 0) {
-    result.output.append(chunk, static_cast<size_t>(got));
-  }
-  close(pipe_fds[0]);
+  std::vector<char*> argv;
+  std::string binary = KSRK_BINARY;
+  argv.push_back(binary.data());
+  std::vector<std::string> copies(args);
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
+int ExitCodeOf(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) {
-    result.exitCode = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result.exitCode = 128 + WTERMSIG(status);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
+                  const std::vector<std::string>& env) {
+  int out_fds[2], err_fds[2];
+  if (pipe(out_fds) != 0 || pipe(err_fds) != 0) std::abort();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out_fds[1], STDOUT_FILENO);
+    dup2(err_fds[1], STDERR_FILENO);
+    for (int fd : {out_fds[0], out_fds[1], err_fds[0], err_fds[1]}) close(fd);
+    ExecKsrk(args, cwd, env);
   }
+  close(out_fds[1]);
+  close(err_fds[1]);
+  RunResult result;
+  // Both pipes at once, so that neither fills while the other is read.
+  pollfd fds[2] = {{out_fds[0], POLLIN, 0}, {err_fds[0], POLLIN, 0}};
+  std::string* into[2] = {&result.output, &result.errors};
+  int open_pipes = 2;
+  while (open_pipes > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char chunk[4096];
+      ssize_t got = read(fds[i].fd, chunk, sizeof chunk);
+      if (got > 0) {
+        into[i]->append(chunk, static_cast<size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+  result.exitCode = ExitCodeOf(pid);
+  return result;
+}
+
+RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
+                            const std::string& cwd, int columns, int rows,
+                            const std::vector<std::string>& env) {
+  int master = -1, slave = -1;
+  OpenTerminal(&master, &slave, columns, rows);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+      dup2(slave, fd);
+    }
+    close(slave);
+    close(master);
+    setenv("TERM", "xterm", 1);
+    ExecKsrk(args, cwd, env);
+  }
+  close(slave);
+  RunResult result;
+  result.output = ReadAll(master);  // until the program's end closes it
+  close(master);
+  result.exitCode = ExitCodeOf(pid);
   return result;
 }
 

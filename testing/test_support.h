@@ -35,13 +35,22 @@ bool FileExists(const std::string& path);
 struct RunResult {
   int exitCode = -1;   // 128 + signal number when killed by a signal
   std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
 // Runs the ksrk binary with args in directory cwd; env entries NAME=VALUE
 // are added to (or replace) the environment, and an entry NAME= alone
-// removes NAME. Standard output is a pipe, so the plain-text screen comes
-// out at the end.
+// removes NAME. Standard output and standard error are pipes of their own,
+// so the plain-text screen comes out at the end.
 RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
                   const std::vector<std::string>& env = {});
+
+// The same with standard output, standard input and standard error on a
+// pseudo-terminal of columns x rows with TERM=xterm, which becomes the
+// program's controlling terminal as a shell's would: output holds every
+// byte that reached the terminal (errors stays empty).
+RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
+                            const std::string& cwd, int columns, int rows,
+                            const std::vector<std::string>& env = {});
 
 }  // namespace fixture

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/long_options.h"
 #include "text/characters.h"
 #include "text/number.h"
 
@@ -92,6 +93,20 @@ void TakeOption(const text::Text& parameter, RunSettings* settings,
   }
 }
 
+// A long option as it was typed (its value keeps its case); an unknown
+// one is a bad option, quoted upper-cased as any other.
+void TakeLongOption(std::string_view given, const text::Text& parameter) {
+  std::string_view value;
+  const LongOption* option = FindLongOption(given, &value);
+  if (option == nullptr) Reject(parameter);
+  switch (option->id) {
+    case LongOptionId::kHelp:
+    case LongOptionId::kVersion:
+      // Modes of their own, taken before the command line is read.
+      break;
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> ParametersFrom(int argc, char** argv) {
@@ -112,7 +127,9 @@ void ParseCommandLine(const std::vector<std::string>& parameters,
     // What is stored and what a message quotes is the upper-cased text.
     text::Text parameter(given);
     text::UpperCaseText(parameter);
-    if (IsOption(parameter.view())) {
+    if (IsLongOption(given)) {
+      TakeLongOption(given, parameter);
+    } else if (IsOption(parameter.view())) {
       TakeOption(parameter, settings, job);
     } else {
       TakePositional(parameter, job);

@@ -101,6 +101,9 @@ TEST_F(CommandLineTest, BadParametersAreRejectedQuotingTheirText) {
       {{"-@"}, "-@"},                          // an empty list file name
       {{"t.txt", "-@"}, "T.TXT"},              // the template is met first
       {{"-x", "-y"}, "-X"},                    // the first one is quoted
+      {{"--foo"}, "--FOO"},                    // an unknown long option
+      {{"--"}, "--"},
+      {{"--help=now"}, "--HELP=NOW"},  // a value it does not take
   };
   for (const Case& c : kCases) {
     Restart();

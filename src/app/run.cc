@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/list_file.h"
+#include "app/modes.h"
 #include "app/run_end.h"
 #include "app/usage.h"
 #include "bbsdata/config_files.h"
@@ -140,10 +141,12 @@ void RunBulletins(RunState& run) {
 }
 
 void Run(RunState& run, int argc, char** argv) {
+  std::vector<std::string> parameters = ParametersFrom(argc, argv);
+  // Help and the version draw no screen at all, whatever else was given.
+  if (RunAskedMode(run.console, parameters)) EndRun(kExitDone);
   run.settings.sharing = platform::SharingInstalled();
   run.settings.retryCount = run.settings.sharing ? 1000 : 1;
   console::DrawTitle(run.console);
-  std::vector<std::string> parameters = ParametersFrom(argc, argv);
   if (parameters.empty()) {
     // The usage screen reads nothing, not even "KS".
     WriteUsage(run.console, run.settings.sharing);

@@ -44,6 +44,8 @@ constexpr int kRetryLine = 4;  // index of the -R line
 
 }  // namespace
 
+std::span<const std::string_view> UsageLines() { return kUsageLines; }
+
 void WriteUsage(console::Console& console, bool sharing) {
   int index = 0;
   for (std::string_view line : kUsageLines) {

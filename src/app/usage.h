@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "console/console.h"
 
 namespace app {
@@ -8,5 +11,8 @@ namespace app {
 // window after the title): light grey, except that the -R line is dark grey
 // when file sharing is not installed, since -R then does nothing.
 void WriteUsage(console::Console& console, bool sharing);
+
+// The lines of the usage text, from "KSRK usage:" on, without line ends.
+std::span<const std::string_view> UsageLines();
 
 }  // namespace app

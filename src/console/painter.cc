@@ -45,6 +45,13 @@ void Painter::Begin() {
   colour_ = kLightGrey;
 }
 
+void Painter::Withdraw() {
+  if (live_) platform::RestoreTerminalModes();
+  live_ = false;
+  withdrawn_ = true;
+  pending_.clear();
+}
+
 void Painter::MoveCursor(int row, int column) {
   if (cursorRow_ == row && cursorColumn_ == column) return;
   pending_ += "\x1b[";
@@ -102,6 +109,7 @@ int Painter::Flush(const Screen& screen) {
 }
 
 int Painter::Finish(const Screen& screen) {
+  if (withdrawn_) return 0;
   if (!live_) return platform::WriteStandardOutput(PlainTextScreen(screen));
   platform::RestoreTerminalModes();
   if (failed_) {

@@ -20,8 +20,13 @@ class Painter {
   // the first flush clears the terminal to black, so start-up cannot fail.
   void Begin();
 
-  // True once Begin chose live painting.
+  // True once Begin chose live painting (and Withdraw did not follow).
   bool live() const { return live_; }
+
+  // For a run that shows no screen at all (its output is text of its own):
+  // gives the terminal its modes back, and from now on nothing is painted
+  // and no plain-text screen is written.
+  void Withdraw();
 
   // Live painting: brings the terminal up to date with screen and leaves
   // its cursor where the model's cursor stands. Returns 0, or the errno of
@@ -42,6 +47,7 @@ class Painter {
   int SendPending();
 
   bool live_ = false;
+  bool withdrawn_ = false;       // Withdraw: nothing is shown at all
   bool failed_ = false;          // a write failed: nothing more is painted
   Cell shown_[kRows][kColumns];  // what the terminal shows
   // The terminal's cursor, 1-based; column 0 means unknown (after the last
