@@ -100,11 +100,12 @@ inline void OpenTerminal(int* master, int* slave, int columns = 80,
 }
 
 // Runs body in a child whose standard output is a pseudo-terminal of
-// 80 x 25 (OpenTerminal) with TERM=xterm: returns what reached the
+// columns x rows (OpenTerminal) with TERM=xterm: returns what reached the
 // terminal and body's result as the exit code.
-inline ChildResult RunOnTerminal(const std::function<int()>& body) {
+inline ChildResult RunOnTerminal(const std::function<int()>& body,
+                                 int columns = 80, int rows = 25) {
   int master = -1, slave = -1;
-  OpenTerminal(&master, &slave);
+  OpenTerminal(&master, &slave, columns, rows);
   return RunChild(slave, master, [&body] {
     setenv("TERM", "xterm", 1);
     return body();

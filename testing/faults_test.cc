@@ -640,16 +640,14 @@ TEST_F(FullDiskTest, ABulletinThatFillsTheDiskWhenClosedEndsWith101) {
   fixture::RunResult result = Run({"TOP.TPL", "FULL\\TOP.BUL"});
   EXPECT_EQ(101, result.exitCode);
   EXPECT_EQ("Processing template/bulletin file", StatusLine(result.output));
-  // The report line follows the 25 rows of the screen and names the error.
-  size_t rows_end = 0;
-  for (int row = 0; row < 25 && rows_end != std::string::npos; ++row) {
-    rows_end = result.output.find('\n', rows_end);
-    if (rows_end != std::string::npos) ++rows_end;
-  }
-  ASSERT_NE(std::string::npos, rows_end);
-  EXPECT_NE(std::string::npos,
-            result.output.find(std::to_string(ENOSPC), rows_end))
-      << result.output;
+  // The report line follows the screen, whose last row is the panel's
+  // bottom border, and names the error.
+  const std::string border = "┘\n";
+  size_t screen_end = result.output.rfind(border);
+  ASSERT_NE(std::string::npos, screen_end) << result.output;
+  EXPECT_EQ(
+      "KSRK: unexpected input/output error 28 (No space left on device)\n",
+      result.output.substr(screen_end + border.size()));
 }
 
 TEST_F(FullDiskTest, AListLineThatFillsTheDiskLeavesTheEarlierBulletinsWhole) {

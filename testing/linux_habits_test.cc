@@ -190,4 +190,70 @@ TEST_F(LinuxHabitsTest, ExitCodesTellHowTheRunEnded) {
   }
 }
 
+// The number of glyphs (UTF-8 characters) in text.
+size_t GlyphCount(const std::string& text) {
+  size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+  return count;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The usual terminal of 80 x 24 gets the live panel, never a 25th row, and
+// the prompt below the panel; the plain-text screen of a pipe ends with the
+// panel; a terminal smaller than 80 x 24 gets the plain-text screen with
+// its lines cut to the terminal's width.
+TEST_F(LinuxHabitsTest,
+       TerminalsOf24RowsGetThePanelAndSmallOnesAFittingScreen) {
+  Write("TOP.TPL", "Top: !NA\n");
+  fixture::RunResult live = fixture::RunKsrkOnTerminal(
+      {"TOP.TPL", "TOP.BUL"}, dir_.path(), 80, 24, {"KS="});
+  EXPECT_EQ(0, live.exitCode);
+  EXPECT_NE(std::string::npos, live.output.find("\x1b[2J"));  // painted live
+  EXPECT_NE(std::string::npos, live.output.find("Done"));
+  EXPECT_EQ(std::string::npos, live.output.find("\x1b[25;"));
+  size_t last_move = live.output.rfind("H");
+  size_t move_start = live.output.rfind("\x1b[", last_move);
+  EXPECT_EQ("\x1b[18;1H",
+            live.output.substr(move_start, last_move + 1 - move_start));
+
+  fixture::RunResult piped = Run({"TOP.TPL", "TOP.BUL"});
+  std::vector<std::string> lines = LinesOf(piped.output);
+  ASSERT_EQ(17u, lines.size()) << piped.output;  // rows 18 to 25 are empty
+  EXPECT_EQ(
+      "└" +
+          [] {
+            std::string rule;
+            for (int i = 0; i < 77; ++i) rule += "─";
+            return rule;
+          }() +
+          "┘",
+      lines.back());
+  EXPECT_EQ('\n', piped.output.back());
+
+  fixture::RunResult small = fixture::RunKsrkOnTerminal(
+      {"TOP.TPL", "TOP.BUL"}, dir_.path(), 70, 20, {"KS="});
+  EXPECT_EQ(0, small.exitCode);
+  EXPECT_EQ(std::string::npos, small.output.find('\x1b'));
+  std::vector<std::string> cut = LinesOf(small.output);
+  ASSERT_EQ(lines.size(), cut.size()) << small.output;
+  for (size_t i = 0; i < cut.size(); ++i) {
+    EXPECT_LE(GlyphCount(cut[i]), 70u) << cut[i];
+    // Each line is the start of the full one.
+    EXPECT_EQ(0u, lines[i].find(cut[i])) << cut[i];
+  }
+  EXPECT_EQ("│STATUS: Done", cut[15]);
+  EXPECT_EQ(70u, GlyphCount(cut[3]));  // the top border, cut
+}
+
 }  // namespace

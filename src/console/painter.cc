@@ -31,9 +31,15 @@ constexpr std::string_view kResetColour = "\x1b[0m";
 void Painter::Begin() {
   *this = Painter();
   int columns = 0, rows = 0;
+  if (platform::TerminalSize(&columns, &rows) && columns > 0 &&
+      columns < kColumns) {
+    // An 80-column line would wrap into an unreadable frame.
+    plainWidth_ = columns;
+  }
   if (!platform::PaintableTerminal(&columns, &rows)) return;
-  if (columns < kColumns || rows < kRows) return;
+  if (columns < kColumns || rows < kLiveRows) return;
   live_ = true;
+  paintedRows_ = rows < kRows ? rows : kRows;
   platform::SwitchEchoOff();
   // Black background, light grey, cleared.
   pending_ = "\x1b[0;37;40m\x1b[H\x1b[2J";
@@ -73,7 +79,7 @@ void Painter::SetForeground(int colour) {
 
 void Painter::PaintChanges(const Screen& screen) {
   bool hidden = false;
-  for (int row = 1; row <= kRows; ++row) {
+  for (int row = 1; row <= paintedRows_; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const Cell& cell = screen.cells[row - 1][column - 1];
       Cell& shown = shown_[row - 1][column - 1];
@@ -90,7 +96,8 @@ void Painter::PaintChanges(const Screen& screen) {
       cursorColumn_ = column == kColumns ? 0 : column + 1;
     }
   }
-  MoveCursor(screen.cursorRow, screen.cursorColumn);
+  MoveCursor(screen.cursorRow < paintedRows_ ? screen.cursorRow : paintedRows_,
+             screen.cursorColumn);
   if (hidden) pending_ += kShowCursor;
 }
 
@@ -110,7 +117,9 @@ int Painter::Flush(const Screen& screen) {
 
 int Painter::Finish(const Screen& screen) {
   if (withdrawn_) return 0;
-  if (!live_) return platform::WriteStandardOutput(PlainTextScreen(screen));
+  if (!live_) {
+    return platform::WriteStandardOutput(PlainTextScreen(screen, plainWidth_));
+  }
   platform::RestoreTerminalModes();
   if (failed_) {
     // One last try to leave the terminal usable; the failure that stopped
@@ -125,16 +134,20 @@ int Painter::Finish(const Screen& screen) {
   return SendPending();
 }
 
-std::string PlainTextScreen(const Screen& screen) {
+std::string PlainTextScreen(const Screen& screen, int width) {
+  if (width > kColumns) width = kColumns;
   std::string text;
+  size_t last_row_end = 0;  // the end of the last row that is not empty
   for (const auto& row : screen.cells) {
-    int end = kColumns;
+    int end = width;
     while (end > 0 && IsBlank(row[end - 1].character)) --end;
     for (int column = 0; column < end; ++column) {
       text += GlyphFor(row[column].character);
     }
     text += '\n';
+    if (end > 0) last_row_end = text.size();
   }
+  text.resize(last_row_end);
   return text;
 }
 

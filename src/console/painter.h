@@ -1,10 +1,13 @@
 #pragma once
 
-// Showing the screen model to the sysop. On a terminal of at least 80 x 25
+// Showing the screen model to the sysop. On a terminal of at least 80 x 24
 // the model is painted as it changes, sending only the cells that differ
 // from what the terminal shows; anywhere else (a pipe, a file, cron, a
 // smaller terminal) nothing is drawn while the program runs and the screen
 // is written as plain text when the run ends.
+//
+// On 24 rows the model's 25th row is left off: it lies below the text
+// window, so nothing the program writes after its title ever lands there.
 
 #include <string>
 
@@ -15,7 +18,8 @@ namespace console {
 class Painter {
  public:
   // Decides between live painting (standard output a terminal of at least
-  // 80 columns and 25 rows, TERM not "dumb") and the plain-text screen;
+  // 80 columns and 24 rows, TERM not "dumb") and the plain-text screen
+  // (cut to the terminal's width on a terminal narrower than 80 columns);
   // with live painting, switches the terminal's echo off. Writes nothing:
   // the first flush clears the terminal to black, so start-up cannot fail.
   void Begin();
@@ -47,6 +51,8 @@ class Painter {
   int SendPending();
 
   bool live_ = false;
+  int paintedRows_ = kRows;      // the rows a live terminal shows
+  int plainWidth_ = kColumns;    // the columns of each plain-text line
   bool withdrawn_ = false;       // Withdraw: nothing is shown at all
   bool failed_ = false;          // a write failed: nothing more is painted
   Cell shown_[kRows][kColumns];  // what the terminal shows
@@ -58,8 +64,14 @@ class Painter {
   std::string pending_;  // bytes not yet written
 };
 
-// The plain-text screen: each of the 25 rows' glyphs in UTF-8 with trailing
-// spaces (codes 32 and 0) removed, and a line feed.
-std::string PlainTextScreen(const Screen& screen);
+// The rows a live terminal needs: the panel and the usage text end above
+// the 25th row.
+constexpr int kLiveRows = 24;
+
+// The plain-text screen: each row's glyphs in UTF-8, cut to width cells,
+// with trailing spaces (codes 32 and 0) removed, and a line feed; it ends
+// with the last row that is not empty, so nothing at all for an empty
+// screen.
+std::string PlainTextScreen(const Screen& screen, int width = kColumns);
 
 }  // namespace console

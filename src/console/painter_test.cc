@@ -55,14 +55,36 @@ TEST(PlainTextScreen, DropsOnlyTrailingSpacesAndZeros) {
   expected += "┌─┐\n";
   expected += std::string(21, '\n');
   expected += std::string(79, ' ') + "☺\n";
-  expected += "\n";
-  // The first row scrolled away.
+  // The first row scrolled away; the empty last row is not written.
   EXPECT_EQ(expected.substr(expected.find('\n') + 1), PlainTextScreen(screen));
 }
 
-// Live painting needs a terminal of at least 80 x 25 whose TERM is not
+TEST(PlainTextScreen, EndsWithItsLastRowThatIsNotEmpty) {
+  Screen screen;
+  EXPECT_EQ("", PlainTextScreen(screen));
+  GotoXY(screen, 1, 3);
+  Write(screen, std::string("A \0", 3));
+  EXPECT_EQ("\n\nA\n", PlainTextScreen(screen));
+}
+
+// On a terminal narrower than 80 columns each line is cut to its width
+// before its trailing blanks go, glyphs counted as one column each.
+TEST(PlainTextScreen, LinesAreCutToTheWidth) {
+  Screen screen;
+  Write(screen, "\xda" + std::string(78, '\xc4') + "\xbf");
+  GotoXY(screen, 1, 2);
+  Write(screen, "STATUS:    Done");
+  GotoXY(screen, 1, 3);
+  Write(screen, std::string(70, ' ') + "X");  // X in column 71
+  std::string rule;
+  for (int i = 0; i < 69; ++i) rule += "─";
+  EXPECT_EQ("┌" + rule + "\nSTATUS:    Done\n", PlainTextScreen(screen, 70));
+  EXPECT_EQ("┌─\nST\n", PlainTextScreen(screen, 2));
+}
+
+// Live painting needs a terminal of at least 80 x 24 whose TERM is not
 // "dumb"; anything else gets the plain-text screen at the end.
-TEST(Painter, PaintsLiveOnlyOnATerminalOfAtLeast80By25) {
+TEST(Painter, PaintsLiveOnlyOnATerminalOfAtLeast80By24) {
   struct Case {
     int columns, rows;
     const char* term;  // nullptr: TERM unset
@@ -71,7 +93,8 @@ TEST(Painter, PaintsLiveOnlyOnATerminalOfAtLeast80By25) {
   const Case kCases[] = {
       {80, 25, "xterm", true},  {132, 50, "xterm", true},
       {80, 25, nullptr, true},  {80, 25, "dumb", false},
-      {79, 25, "xterm", false}, {80, 24, "xterm", false},
+      {79, 25, "xterm", false}, {80, 24, "xterm", true},
+      {80, 23, "xterm", false}, {70, 20, "xterm", false},
   };
   for (const Case& c : kCases) {
     int master = -1, slave = -1;
@@ -140,6 +163,7 @@ struct TerminalView {
   int colour = -1;
   bool cursorShown = true;
   bool understood = true;
+  int lowestRow = 0;  // the lowest row the cursor was sent to
 
   TerminalView() {
     for (auto& r : glyphs) {
@@ -152,6 +176,7 @@ struct TerminalView {
       size_t semi = params.find(';');
       row = std::atoi(params.substr(0, semi).c_str());
       column = std::atoi(params.substr(semi + 1).c_str());
+      if (row > lowestRow) lowestRow = row;
       pendingWrap = false;
     } else if (final == 'J' && params == "2") {
       for (int r = 0; r < kRows; ++r) {
@@ -226,14 +251,17 @@ using Steps = std::function<void(Console&)>;
 
 // Runs steps painted live on a terminal in a child, then on a model here;
 // returns the model, and what the terminal shows in *view.
-std::unique_ptr<Console> PaintTwice(const Steps& steps, TerminalView* view) {
-  fixture::ChildResult child = fixture::RunOnTerminal([&steps] {
-    auto console = std::make_unique<Console>();
-    console->painter.Begin();
-    if (!console->painter.live()) return 99;
-    steps(*console);
-    return console->painter.Finish(console->screen);
-  });
+std::unique_ptr<Console> PaintTwice(const Steps& steps, TerminalView* view,
+                                    int rows = kRows) {
+  fixture::ChildResult child = fixture::RunOnTerminal(
+      [&steps] {
+        auto console = std::make_unique<Console>();
+        console->painter.Begin();
+        if (!console->painter.live()) return 99;
+        steps(*console);
+        return console->painter.Finish(console->screen);
+      },
+      kColumns, rows);
   EXPECT_EQ(0, child.exitCode);
   view->Feed(child.output);
   auto model = std::make_unique<Console>();
@@ -241,11 +269,13 @@ std::unique_ptr<Console> PaintTwice(const Steps& steps, TerminalView* view) {
   return model;
 }
 
-// Every cell the terminal shows against the model of the same run.
-void ExpectTerminalShowsModel(const TerminalView& view, const Screen& model) {
+// Every cell the terminal shows (its first rows) against the model of the
+// same run.
+void ExpectTerminalShowsModel(const TerminalView& view, const Screen& model,
+                              int rows = kRows) {
   EXPECT_TRUE(view.understood);
   int differences = 0;
-  for (int r = 1; r <= kRows; ++r) {
+  for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const Cell& cell = model.cells[r - 1][c - 1];
       std::string want = GlyphFor(cell.character);
@@ -288,6 +318,30 @@ TEST(Painter, ALiveTerminalShowsThePanelCellForCell) {
   ExpectTerminalShowsModel(view, model->screen);
   EXPECT_EQ(18, view.row);
   EXPECT_EQ(1, view.column);
+}
+
+// The usual terminal of 24 rows shows the whole panel and the usage text:
+// the 25th row, below the text window, is never sent.
+TEST(Painter, ATerminalOf24RowsShowsEveryRowButTheLast) {
+  for (bool usage : {false, true}) {
+    SCOPED_TRACE(usage ? "usage" : "panel");
+    const Steps steps = [usage](Console& console) {
+      DrawTitle(console);
+      if (usage) {
+        for (int i = 0; i < 19; ++i) WriteLine(console.screen, "usage line");
+        FlushScreen(console);
+        return;
+      }
+      DrawStatusPanel(console, "C:\\BBS\\");
+      ShowStatus(console, "Done", 11);
+      PlaceCursorBelowPanel(console);
+    };
+    TerminalView view;
+    std::unique_ptr<Console> model = PaintTwice(steps, &view, 24);
+    ExpectTerminalShowsModel(view, model->screen, 24);
+    EXPECT_LE(view.lowestRow, 24);
+    EXPECT_EQ(usage ? 23 : 18, view.row);
+  }
 }
 
 TEST(Painter, ALiveTerminalShowsAWrappedBadOptionAndTheCursorBelowIt) {

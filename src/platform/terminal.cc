@@ -47,9 +47,13 @@ int WriteAll(int fd, std::string_view data) {
 }  // namespace
 
 bool PaintableTerminal(int* columns, int* rows) {
-  if (isatty(STDOUT_FILENO) != 1) return false;
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
+  return TerminalSize(columns, rows);
+}
+
+bool TerminalSize(int* columns, int* rows) {
+  if (isatty(STDOUT_FILENO) != 1) return false;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return false;
   *columns = size.ws_col;

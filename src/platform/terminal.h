@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// True when standard output is a terminal whose size is known; *columns
+// and *rows then hold that size.
+bool TerminalSize(int* columns, int* rows);
+
 // True when standard output is a terminal that can be painted on: a tty
 // whose TERM is not "dumb" and whose size is known; *columns and *rows
 // then hold that size.
