@@ -28,6 +28,7 @@
 
 #include "testing/file_situations.h"
 #include "testing/record_writer.h"
+#include "testing/screen_text.h"
 #include "testing/test_support.h"
 
 #ifndef KSRK_BINARY
@@ -729,13 +730,15 @@ TEST_F(FaultsTest, AnInterruptEndsALongRunWith255) {
     ASSERT_TRUE(run.StillRunning()) << "the run ended before the signal";
     run.Signal(signal_number);
     EXPECT_EQ(255, run.Finish(std::chrono::seconds(10)));
-    EXPECT_EQ(std::string::npos, run.output().find("Done"));
+    // The screen of a pipe comes at the end, the interrupt on it.
+    EXPECT_EQ("Interrupted", StatusLine(run.output())) << run.output();
   }
 }
 
-// On a terminal the interrupt, a Ctrl-C typed or a SIGTERM, leaves it as it
-// found it: its modes as before the run, and the colour reset after the
-// last colour the panel set.
+// On a terminal the interrupt, a Ctrl-C typed or a SIGTERM, shows on the
+// status line and leaves the terminal as it found it: its modes as before
+// the run, the colour reset after the last colour the panel set, and the
+// cursor below the panel.
 TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
   WriteLongList(dir_);
   for (bool typed : {true, false}) {
@@ -766,6 +769,9 @@ TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
           << "a colour is set after the reset";
     }
     EXPECT_EQ(std::string::npos, out.find("Done"));
+    // "Interrupted" in light red, and the prompt's line below the panel.
+    EXPECT_EQ("\x1b[91m", fixture::ColourBefore(out, "Interrupted")) << out;
+    EXPECT_EQ("\x1b[18;1H", fixture::LastCursorMove(out));
   }
 }
 

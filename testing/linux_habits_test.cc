@@ -222,10 +222,7 @@ TEST_F(LinuxHabitsTest,
   EXPECT_NE(std::string::npos, live.output.find("\x1b[2J"));  // painted live
   EXPECT_NE(std::string::npos, live.output.find("Done"));
   EXPECT_EQ(std::string::npos, live.output.find("\x1b[25;"));
-  size_t last_move = live.output.rfind("H");
-  size_t move_start = live.output.rfind("\x1b[", last_move);
-  EXPECT_EQ("\x1b[18;1H",
-            live.output.substr(move_start, last_move + 1 - move_start));
+  EXPECT_EQ("\x1b[18;1H", fixture::LastCursorMove(live.output));
 
   fixture::RunResult piped = Run({"TOP.TPL", "TOP.BUL"});
   std::vector<std::string> lines = LinesOf(piped.output);

@@ -46,4 +46,37 @@ inline std::string ScreenLine(const std::string& screen, int row) {
   return line;
 }
 
+// What a live terminal was sent (escape sequences and all): the last
+// cursor move ("\x1b[18;1H"), empty when there is none.
+inline std::string LastCursorMove(const std::string& painted) {
+  size_t end = painted.rfind('H');
+  while (end != std::string::npos) {
+    size_t start = painted.rfind("\x1b[", end);
+    if (start == std::string::npos) return "";
+    std::string move = painted.substr(start, end + 1 - start);
+    if (move.find_first_not_of("0123456789;", 2) == move.size() - 1) {
+      return move;
+    }
+    end = end == 0 ? std::string::npos : painted.rfind('H', end - 1);
+  }
+  return "";
+}
+
+// The last colour (SGR) sequence sent before the last text on a live
+// terminal ("\x1b[91m"), empty when there is none.
+inline std::string ColourBefore(const std::string& painted,
+                                const std::string& text) {
+  size_t at = painted.rfind(text);
+  if (at == std::string::npos) return "";
+  size_t end = painted.rfind('m', at);
+  while (end != std::string::npos) {
+    size_t start = painted.rfind("\x1b[", end);
+    if (start == std::string::npos) return "";
+    std::string sgr = painted.substr(start, end + 1 - start);
+    if (sgr.find_first_not_of("0123456789;", 2) == sgr.size() - 1) return sgr;
+    end = end == 0 ? std::string::npos : painted.rfind('m', end - 1);
+  }
+  return "";
+}
+
 }  // namespace fixture

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "io/file_error.h"
 #include "platform/process_end.h"
 #include "testing/child_process.h"
+#include "testing/screen_text.h"
 
 namespace app {
 namespace {
@@ -145,19 +147,31 @@ TEST(RunEnd, AFailedPaintEndsTheRunAsAnIoFailure) {
 
 // The program on a single pair, interrupted by signal_number at its first
 // open attempt (of CONFIG.KS), once the title and the panel are drawn.
+// Returns its exit code, or 90 when its screen does not end with
+// "Interrupted" in light red on the status line and the cursor below the
+// panel.
 int ProgramInterruptedAtItsFirstOpen(int signal_number) {
   auto run = std::make_unique<RunState>();
-  run->beforeOpenAttempt = [signal_number] { raise(signal_number); };
+  run->beforeOpenAttempt = [signal_number, raised = false]() mutable {
+    if (!raised) raise(signal_number);
+    raised = true;
+  };
   char program[] = "ksrk", template_path[] = "T.TPL", bulletin[] = "T.BUL";
   char* argv[] = {program, template_path, bulletin, nullptr};
-  return RunProgram(*run, 3, argv);
+  int exit_code = RunProgram(*run, 3, argv);
+  const console::Screen& screen = run->console.screen;
+  if (fixture::StatusLine(screen) != "12 Interrupted" ||
+      screen.cursorRow != 18 || screen.cursorColumn != 1) {
+    return 90;
+  }
+  return exit_code;
 }
 
-// An interrupt ends the run at once with 255. On a live terminal the colour
-// is reset, the cursor shown on a line of its own and the terminal's modes
-// (its echo) given back; a plain-text run shows neither screen nor
-// message.
-TEST(Interrupts, EndWith255AfterResettingTheTerminal) {
+// An interrupt ends the run at its next step with 255 and "Interrupted" in
+// light red on the status line. On a live terminal the cursor then stands
+// below the panel, the colour is reset and the terminal's modes (its echo)
+// are given back; a plain-text run writes its screen with the word on it.
+TEST(Interrupts, EndWith255AndInterruptedOnTheStatusLine) {
   const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
   for (int signal_number : kSignals) {
     ChildResult live = fixture::RunOnTerminal([signal_number] {
@@ -173,12 +187,11 @@ TEST(Interrupts, EndWith255AfterResettingTheTerminal) {
       return WIFEXITED(status) ? WEXITSTATUS(status) : 95;
     });
     EXPECT_EQ(255, live.exitCode) << signal_number;
-    const std::string reset = "\x1b[0m\x1b[?25h\r\n";
-    ASSERT_GE(live.output.size(), reset.size());
-    EXPECT_EQ(reset, live.output.substr(live.output.size() - reset.size()))
+    EXPECT_EQ("\x1b[18;1H", fixture::LastCursorMove(live.output));
+    const std::string end = "\x1b[0m\x1b[?25h";
+    ASSERT_GE(live.output.size(), end.size());
+    EXPECT_EQ(end, live.output.substr(live.output.size() - end.size()))
         << signal_number;
-    // The panel was painted before the interrupt came.
-    EXPECT_NE(std::string::npos, live.output.find("STATUS:")) << signal_number;
 
     int fds[2];
     ASSERT_EQ(0, pipe(fds));
@@ -186,8 +199,33 @@ TEST(Interrupts, EndWith255AfterResettingTheTerminal) {
       return ProgramInterruptedAtItsFirstOpen(signal_number);
     });
     EXPECT_EQ(255, plain.exitCode) << signal_number;
-    EXPECT_EQ("", plain.output) << signal_number;  // no screen, no message
+    EXPECT_EQ("│STATUS: Interrupted" + std::string(58, ' ') + "│",
+              fixture::ScreenLine(plain.output, 16))
+        << plain.output;
+    EXPECT_EQ(17, std::count(plain.output.begin(), plain.output.end(), '\n'));
   }
+}
+
+// Before the panel is drawn there is no status line to show it on: the
+// screen stays as it was, and the exit code is 255 all the same.
+TEST(Interrupts, BeforeThePanelLeaveTheScreenAsItIs) {
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  ChildResult plain = RunChild(fds[1], fds[0], [] {
+    auto console = std::make_unique<console::Console>();
+    StartConsole(*console);
+    raise(SIGINT);
+    RunOutcome outcome{0, 0};
+    try {
+      console::DrawTitle(*console);
+    } catch (const console::Interrupted&) {
+      outcome = RunOutcome{255, 0, true};
+    }
+    return FinishRun(*console, outcome);
+  });
+  EXPECT_EQ(255, plain.exitCode);
+  EXPECT_EQ(std::string::npos, plain.output.find("Interrupted"));
+  EXPECT_NE(std::string::npos, plain.output.find("Kestrane Ranks v3.00"));
 }
 
 }  // namespace

@@ -164,6 +164,16 @@ void Run(RunState& run, int argc, char** argv) {
 
 namespace {
 
+// An interrupt ends the run with its word on the status line; a screen that
+// cannot show it does not change how the run ended.
+RunOutcome InterruptedOutcome(RunState& run) {
+  try {
+    console::ShowInterrupted(run.console);
+  } catch (const io::IoFailure&) {
+  }
+  return RunOutcome{kExitInterrupted, 0, true};
+}
+
 // Runs and turns every way the run can end into its outcome. A message
 // that ends the run may itself fail to show: that failure is then the
 // outcome.
@@ -178,6 +188,8 @@ RunOutcome RunToItsEnd(RunState& run, int argc, char** argv) {
       console::ShowBadOption(run.console, bad.quoted.view());
       return RunOutcome{kExitBadParameter, 0};
     }
+  } catch (const console::Interrupted&) {
+    return InterruptedOutcome(run);
   } catch (const RunEnded& end) {
     return RunOutcome{end.exitCode, 0};
   } catch (const io::IoFailure& failure) {
@@ -195,9 +207,9 @@ RunOutcome RunToItsEnd(RunState& run, int argc, char** argv) {
 
 int RunProgram(RunState& run, int argc, char** argv) {
   run.console.painter.Begin();
-  // SIGINT, SIGTERM and SIGHUP end the run with exit code 255. (The break
-  // key needs no switch of its own here: Ctrl-C reaches the program only as
-  // SIGINT.)
+  // SIGINT, SIGTERM and SIGHUP end the run at its next step with exit code
+  // 255. (The break key needs no switch of its own here: Ctrl-C reaches the
+  // program only as SIGINT.)
   platform::InstallInterruptHandlers(run.console.painter.live());
   RunOutcome outcome = RunToItsEnd(run, argc, argv);
   return FinishRun(run.console, outcome);

@@ -19,6 +19,7 @@ int FinishRun(console::Console& console, const RunOutcome& outcome) {
   int exit_code = outcome.exitCode;
   int report_error = outcome.ioErrorNumber;
   int screen_error = console.painter.Finish(console.screen);
+  if (outcome.interrupted) return exit_code;
   if (report_error == 0 && screen_error != 0) {
     // The console itself failed: an unexpected failure of its own.
     report_error = screen_error;

@@ -31,7 +31,13 @@ struct RunOutcome {
   // The error number of an unexpected input/output failure, which a report
   // line names; 0 for every other end.
   int ioErrorNumber = 0;
+  // An interrupt ended the run: its exit code stays 255 whatever the
+  // screen's last write does.
+  bool interrupted = false;
 };
+
+// The exit code of a run that an interrupt ended.
+inline constexpr int kExitInterrupted = 255;
 
 // The outcome of an unexpected input/output failure: the exit code is the
 // error number, or 101 for a full disk or quota; a failure without a number

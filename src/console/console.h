@@ -16,12 +16,20 @@ namespace console {
 struct Console {
   Screen screen;
   Painter painter;
+  // The status panel stands on the screen (DrawStatusPanel), so that an
+  // interrupt can be shown on its status line.
+  bool panelDrawn = false;
 };
+
+// Thrown by FlushScreen at the first step after an interrupt came: the run
+// ends there, with the screen as that step left it.
+struct Interrupted {};
 
 // Shows every change made so far on the terminal (nothing to do when the
 // screen is written out as plain text at the end). The panel operations
 // call it when they are done, so a sysop sees each step before the program
-// goes on reading. A failed write throws an io::IoFailure.
+// goes on reading. A failed write throws an io::IoFailure; an interrupt
+// that came since the last step throws Interrupted, once.
 void FlushScreen(Console& console);
 
 }  // namespace console

@@ -62,6 +62,12 @@ void ShowFileError(Console& console, const io::FileError& error) {
   PlaceCursorBelowPanel(console);
 }
 
+void ShowInterrupted(Console& console) {
+  if (!console.panelDrawn) return;
+  ShowStatus(console, "Interrupted", kErrorColour);
+  PlaceCursorBelowPanel(console);
+}
+
 void ShowBadOption(Console& console, std::string_view quoted) {
   text::Text message = text::Join("! \"", quoted);
   message.Append("\" - bad option/parameter specified.");

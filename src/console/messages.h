@@ -20,6 +20,10 @@ text::Text FileErrorText(const io::FileError& error);
 // when the text is empty), then places the cursor below the panel.
 void ShowFileError(Console& console, const io::FileError& error);
 
+// Shows "Interrupted" on the status line in light red and places the
+// cursor below the panel; nothing when the panel is not drawn yet.
+void ShowInterrupted(Console& console);
+
 // Writes "! "<quoted>" - bad option/parameter specified." at the cursor in
 // light red, and a line end.
 void ShowBadOption(Console& console, std::string_view quoted);

@@ -155,6 +155,7 @@ void DrawTitle(Console& console) {
 void DrawStatusPanel(Console& console, std::string_view mainDirectory) {
   Screen& s = console.screen;
   ClearWindow(s);
+  console.panelDrawn = true;
   HeadingRows(s, {"CURRENT", "BULLETIN", "INFORMATION"}, 30);
   PathRow(s, "TEMPLATE:");
   PathRow(s, "BULLETIN:");

@@ -12,16 +12,23 @@ namespace platform {
 
 namespace {
 
-// Set once before the handlers are installed; the handler can read nothing
-// but program-wide state.
+// Set once before the handlers are installed; the handlers can read
+// nothing but program-wide state.
 volatile sig_atomic_t g_reset_terminal = 0;
+
+// What became of an interrupt: none yet, one came, the run has taken it.
+enum : sig_atomic_t { kNoInterrupt, kInterruptCame, kInterruptTaken };
+volatile sig_atomic_t g_interrupt = kNoInterrupt;
+
+// How long the run has to end in order once an interrupt came.
+constexpr unsigned kSecondsToEnd = 1;
 
 // Async-signal-safe: only write, tcsetattr and _exit. The terminal's cursor
 // may be anywhere (a flush may have been cut short); the colour goes back to
 // the default, the cursor is shown and moves to the start of the next line
 // so that the shell prompt does not land inside the panel's text, and the
 // terminal gets its echo back.
-void EndOnInterrupt(int) {
+void EndAtOnce(int) {
   if (g_reset_terminal) {
     static const char kReset[] = "\x1b[0m\x1b[?25h\r\n";
     ssize_t ignored = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
@@ -31,16 +38,30 @@ void EndOnInterrupt(int) {
   _exit(255);
 }
 
+// The first interrupt is noted for the run to take at its next step, where
+// the screen is in a state fit to show; should it not get there in time,
+// the alarm ends the process. A second interrupt ends it at once.
+void NoteInterrupt(int signal_number) {
+  if (g_interrupt != kNoInterrupt) EndAtOnce(signal_number);
+  g_interrupt = kInterruptCame;
+  alarm(kSecondsToEnd);
+}
+
 }  // namespace
 
 void InstallInterruptHandlers(bool reset_terminal) {
   g_reset_terminal = reset_terminal ? 1 : 0;
+  g_interrupt = kNoInterrupt;
   struct sigaction action {};
-  action.sa_handler = EndOnInterrupt;
+  action.sa_handler = NoteInterrupt;
+  // Reads and writes go on where the interrupt met them; the run notices
+  // it between its steps.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGINT);
   sigaddset(&action.sa_mask, SIGTERM);
   sigaddset(&action.sa_mask, SIGHUP);
+  sigaddset(&action.sa_mask, SIGALRM);
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     // A signal that the parent set to be ignored stays ignored, as nohup
     // and a script's background jobs expect: such a run is not to end on
@@ -52,7 +73,16 @@ void InstallInterruptHandlers(bool reset_terminal) {
     }
     sigaction(signal_number, &action, nullptr);
   }
+  struct sigaction too_late = action;
+  too_late.sa_handler = EndAtOnce;
+  sigaction(SIGALRM, &too_late, nullptr);
   signal(SIGPIPE, SIG_IGN);
+}
+
+bool TakeInterrupt() {
+  if (g_interrupt != kInterruptCame) return false;
+  g_interrupt = kInterruptTaken;
+  return true;
 }
 
 int ExitCodeForIoFailure(int error_number) {

@@ -8,13 +8,20 @@
 
 namespace platform {
 
-// SIGINT, SIGTERM and SIGHUP end the process at once with exit code 255,
-// after the terminal's colour, cursor and modes have been reset when
-// reset_terminal is set (the console paints it live); one that the parent
-// process set to be ignored (nohup, a script's background job) stays ignored.
-// SIGPIPE is ignored, so that a standard output whose reader has gone is a
-// failed write (EPIPE) like any other.
+// SIGINT, SIGTERM and SIGHUP ask the run to end: the first one is only
+// noted, and the run ends at its next step (TakeInterrupt) in order, with
+// "Interrupted" on its screen and exit code 255. A second one, or a run
+// that has not ended within a second of the first, ends the process at once
+// with 255, after the terminal's colour, cursor and modes have been reset
+// when reset_terminal is set (the console paints it live). A signal that
+// the parent process set to be ignored (nohup, a script's background job)
+// stays ignored. SIGPIPE is ignored, so that a standard output whose reader
+// has gone is a failed write (EPIPE) like any other.
 void InstallInterruptHandlers(bool reset_terminal);
+
+// True once, at the first call after an interrupt came: the caller then
+// ends the run. False before any interrupt and at every later call.
+bool TakeInterrupt();
 
 // The exit code of an unexpected input/output failure: the error number,
 // except 101 for a full disk, a quota or a file too large for the disk. A

@@ -90,22 +90,42 @@ TEST(InstallInterruptHandlers, KeepsAnInterruptThatTheParentIgnores) {
   }
 }
 
-// An interrupt ends the run at once with 255; only a console that paints
-// the terminal live asks for its colour and cursor to be given back, so
-// that the shell prompt does not land inside the panel. The plain-text
-// screen's output gets nothing added.
-TEST(InstallInterruptHandlers, EndsWith255AndResetsTheTerminalOnlyWhenAsked) {
+// The first interrupt is only noted, and taken once by the run, which then
+// ends in order. A second one ends the process at once with 255, and so
+// does a run that has not ended a second after the first; only a console
+// that paints the terminal live asks for its colour and cursor to be given
+// back then, so that the shell prompt does not land inside the panel.
+TEST(InstallInterruptHandlers, NotesTheFirstInterruptForTheRunToTake) {
+  for (int interrupt : {SIGINT, SIGTERM, SIGHUP}) {
+    ChildEnd end = RunChild([interrupt] {
+      for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+      InstallInterruptHandlers(true);
+      if (TakeInterrupt()) return 2;
+      raise(interrupt);
+      if (!TakeInterrupt()) return 3;
+      if (TakeInterrupt()) return 4;  // once only
+      alarm(0);                       // the run ended in time
+      return 7;
+    });
+    EXPECT_EQ(7, end.exitCode) << strsignal(interrupt);
+    EXPECT_EQ("", end.output) << strsignal(interrupt);
+  }
+}
+
+TEST(InstallInterruptHandlers, ASecondInterruptOrNoEndInTimeEndsAtOnce) {
   for (bool reset_terminal : {false, true}) {
-    for (int interrupt : {SIGINT, SIGTERM, SIGHUP}) {
-      ChildEnd end = RunChild([reset_terminal, interrupt] {
+    for (bool second : {true, false}) {
+      ChildEnd end = RunChild([reset_terminal, second] {
         for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
         InstallInterruptHandlers(reset_terminal);
-        raise(interrupt);
+        raise(SIGINT);
+        if (second) raise(SIGTERM);
+        sleep(5);  // a run that does not get to its next step
         return 7;
       });
-      EXPECT_EQ(255, end.exitCode) << strsignal(interrupt);
+      EXPECT_EQ(255, end.exitCode) << second;
       EXPECT_EQ(reset_terminal ? "\x1b[0m\x1b[?25h\r\n" : "", end.output)
-          << strsignal(interrupt);
+          << second;
     }
   }
 }
