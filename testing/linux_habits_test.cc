@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/file_situations.h"
 #include "testing/record_writer.h"
 #include "testing/screen_text.h"
 #include "testing/test_support.h"
@@ -42,7 +43,7 @@ class LinuxHabitsTest : public ::testing::Test {
 
   fixture::RunResult Run(const std::vector<std::string>& args,
                          std::vector<std::string> env = {}) {
-    env.push_back("KS=");
+    env.insert(env.begin(), "KS=");  // unless the test sets it
     return fixture::RunKsrk(args, dir_.path(), env);
   }
   std::string Read(const std::string& name) const {
@@ -251,6 +252,112 @@ TEST_F(LinuxHabitsTest,
   }
   EXPECT_EQ("│STATUS: Done", cut[15]);
   EXPECT_EQ(70u, GlyphCount(cut[3]));  // the top border, cut
+}
+
+// The status line keeps its DOS wording; one line on standard error, after
+// the screen, names the Linux file that was tried and why it failed.
+TEST_F(LinuxHabitsTest, FileErrorsNameTheHostFileOnStandardError) {
+  const std::string main = dir_.path();
+  Write("TOP.TPL", "Top: !NA\n");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args, env;
+    std::string status, diagnostic;
+  };
+  const std::string long_folder(73, 'L');  // C:\ + 73 + \TOP.TPL: 84
+  std::filesystem::create_directory(dir_.File(long_folder));
+  Write(long_folder + "/TOP.TPL", "Top: !NA\n");
+  const Case kCases[] = {
+      {"a drive without its variable",
+       {"~TOP.TPL", "~TOP.BUL"},
+       {"KS=C:\\", "KSRK_DRIVE_C="},
+       "Error opening CONFIG.KS.",
+       "ksrk: cannot open CONFIG.KS: C:\\CONFIG.KS: drive C: is not mapped "
+       "(set KSRK_DRIVE_C)"},
+      {"a missing file on a mapped drive",
+       {"-R3", "~TOP.TPL", "~TOP.BUL"},
+       {"KS=C:\\KS", "KSRK_DRIVE_C=" + main},
+       "Error opening CONFIG.KS.",
+       "ksrk: cannot open CONFIG.KS: C:\\KS\\CONFIG.KS is " + main +
+           "/KS/CONFIG.KS: No such file or directory (no folder " + main +
+           "/KS)"},
+      {"a path cut to 79 characters",
+       {"C:\\" + long_folder + "\\TOP.TPL", "TOP.BUL"},
+       {"KSRK_DRIVE_C=" + main},
+       "Error opening template \"C:\\" + long_folder.substr(0, 42),
+       "ksrk: cannot open template C:\\" + long_folder + "\\TO is " + main +
+           "/" + long_folder +
+           "/TO: No such file or directory; the DOS path has 79 characters, "
+           "where a longer one is cut"},
+      {"a missing folder for the bulletin",
+       {"TOP.TPL", "BULL\\TOP.BUL"},
+       {},
+       "Error opening bulletin \"BULL\\TOP.BUL\".",
+       "ksrk: cannot open bulletin BULL\\TOP.BUL is " + main +
+           "/BULL/TOP.BUL: No such file or directory (no folder " + main +
+           "/BULL)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fixture::RunResult result = Run(c.args, c.env);
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_EQ(
+        0u, fixture::ScreenLine(result.output, 16).find("│STATUS: " + c.status))
+        << result.output;
+    EXPECT_EQ(c.diagnostic + "\n", result.errors);
+  }
+}
+
+// A board copied from elsewhere: its CONFIG.KS names a drive that this
+// machine does not map, and the line says so.
+TEST_F(LinuxHabitsTest, ACopiedBoardOnAnotherDriveIsToldTheVariableToSet) {
+  Write("CONFIG.KS", fixture::ConfigRecordBytes("D:\\KS\\DATA\\"));
+  Write("TOP.TPL", "Top: !NA\n");
+  fixture::RunResult result = Run({"TOP.TPL", "TOP.BUL"}, {"KSRK_DRIVE_D="});
+  EXPECT_EQ(1, result.exitCode);
+  EXPECT_EQ(
+      "ksrk: cannot open SYSTEM.DAT: D:\\KS\\DATA\\SYSTEM.DAT: drive D: "
+      "is not mapped (set KSRK_DRIVE_D)\n",
+      result.errors);
+}
+
+TEST_F(LinuxHabitsTest, ALockHeldByAnotherProcessIsNamedWithTheAttempts) {
+  Write("TOP.TPL", "Top: !NA\n");
+  fixture::LockingChild lock(dir_.File("TOP.TPL"),
+                             fixture::LockType::kExclusive,
+                             fixture::LockCall::kProcess);
+  ASSERT_TRUE(lock.holding());
+  fixture::RunResult result = Run({"TOP.TPL", "TOP.BUL"});
+  EXPECT_EQ(1, result.exitCode);
+  EXPECT_EQ("ksrk: cannot open template TOP.TPL is " + dir_.File("TOP.TPL") +
+                ": held by another process's lock (1000 attempts)\n",
+            result.errors);
+}
+
+TEST_F(LinuxHabitsTest, BadOptionsSayWhyOnStandardError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string diagnostic;
+  };
+  const Case kCases[] = {
+      {{"/srv/x.tpl", "TOP.BUL"},
+       "ksrk: bad option \"/SRV/X.TPL\": a path that begins with / is read "
+       "as an option; write ./ or use -M and ~"},
+      {{"-x"},
+       "ksrk: bad option \"-X\": no such option (ksrk --help lists "
+       "them)"},
+      {{"--places"},
+       "ksrk: bad option \"--PLACES\": no such long option "
+       "(ksrk --help lists them)"},
+      {{"-D13/45/25"},
+       "ksrk: bad option \"-D13/45/25\": the month must be "
+       "01-12 and the day 01-31"},
+  };
+  for (const Case& c : kCases) {
+    fixture::RunResult result = Run(c.args);
+    EXPECT_EQ(2, result.exitCode) << c.args.front();
+    EXPECT_EQ(c.diagnostic + "\n", result.errors);
+  }
 }
 
 }  // namespace

@@ -12,7 +12,30 @@ namespace {
 
 using bulletin::BulletinJob;
 
-[[noreturn]] void Reject(const text::Text& quoted) { throw BadOption{quoted}; }
+[[noreturn]] void Reject(const text::Text& quoted, std::string_view hint) {
+  throw BadOption{quoted, std::string(hint)};
+}
+
+// "/SRV/BBS/TOP.TPL": on Linux a path, on DOS (and so here) an option.
+bool LooksLikeAPath(std::string_view parameter) {
+  return parameter.size() > 2 && parameter[0] == '/' &&
+         parameter.find('/', 1) != std::string_view::npos;
+}
+
+// A bad option; one that looks like a Linux path gets the hint that says
+// how to give one.
+[[noreturn]] void RejectOption(const text::Text& parameter,
+                               std::string_view hint) {
+  if (LooksLikeAPath(parameter.view())) {
+    hint =
+        "a path that begins with / is read as an option; write ./ or use -M "
+        "and ~";
+  }
+  Reject(parameter, hint);
+}
+
+constexpr std::string_view kNoSuchOption =
+    "no such option (ksrk --help lists them)";
 
 bool IsDateSeparator(char c) { return c == '-' || c == '.' || c == '/'; }
 
@@ -27,8 +50,10 @@ void TakePositional(const text::Text& parameter, BulletinJob* job) {
     job->templatePath = parameter;
   } else if (job->bulletinPath.empty()) {
     job->bulletinPath = parameter;
+  } else if (job->templatePath.view() == kPlaceholderText) {
+    Reject(parameter, "a list file (-@) names the templates and bulletins");
   } else {
-    Reject(parameter);
+    Reject(parameter, "only a template and a bulletin can be given");
   }
 }
 
@@ -37,14 +62,16 @@ void TakePositional(const text::Text& parameter, BulletinJob* job) {
 uint8_t SecurityLevelOrReject(const text::Text& parameter,
                               std::string_view value) {
   text::ParsedInteger parsed = text::ParseInteger(value);
-  if (parsed.errorPosition != 0) Reject(parameter);
+  if (parsed.errorPosition != 0) {
+    RejectOption(parameter, "the security level is not a number");
+  }
   return static_cast<uint8_t>(static_cast<uint32_t>(parsed.value));
 }
 
 void TakeOption(const text::Text& parameter, RunSettings* settings,
                 BulletinJob* job) {
   std::string_view p = parameter.view();
-  if (p.size() < 2) Reject(parameter);  // "-" alone
+  if (p.size() < 2) Reject(parameter, "an option needs its letter");
   std::string_view value = p.substr(2);
   switch (p[1]) {
     case 'M':
@@ -67,8 +94,15 @@ void TakeOption(const text::Text& parameter, RunSettings* settings,
       // Both paths get the placeholder, so no positional parameter and no
       // second -@ can follow. After a template the message quotes the
       // template. An empty list file name cannot name a file.
-      if (!job->templatePath.empty()) Reject(job->templatePath);
-      if (value.empty()) Reject(parameter);
+      if (job->templatePath.view() == kPlaceholderText) {
+        Reject(job->templatePath, "only one list file (-@) can be given");
+      }
+      if (!job->templatePath.empty()) {
+        Reject(job->templatePath,
+               "a list file (-@) cannot be given with a template and a "
+               "bulletin");
+      }
+      if (value.empty()) Reject(parameter, "the list file's name is missing");
       settings->listFileName = value;
       job->templatePath = kPlaceholderText;
       job->bulletinPath = kPlaceholderText;
@@ -83,13 +117,20 @@ void TakeOption(const text::Text& parameter, RunSettings* settings,
       // 12/31/1996 is 12/31/96, and a month or day that no calendar has
       // would filter by nonsense: both are refused.
       DateValue date = ReadDateValue(value);
-      if (date.length == 0 || !date.inRange) Reject(parameter);
+      if (date.length == 0) {
+        RejectOption(parameter, "the date is not MM/DD/YY or MM/DD/YYYY");
+      }
+      if (!date.inRange) {
+        RejectOption(parameter, "the month must be 01-12 and the day 01-31");
+      }
       job->dateToIgnore = date.date;
       break;
     }
     default:
       // The flags ignore whatever follows their letter.
-      if (!bulletin::SetDisplayFlag(p[1], job)) Reject(parameter);
+      if (!bulletin::SetDisplayFlag(p[1], job)) {
+        RejectOption(parameter, kNoSuchOption);
+      }
   }
 }
 
@@ -98,7 +139,9 @@ void TakeOption(const text::Text& parameter, RunSettings* settings,
 void TakeLongOption(std::string_view given, const text::Text& parameter) {
   std::string_view value;
   const LongOption* option = FindLongOption(given, &value);
-  if (option == nullptr) Reject(parameter);
+  if (option == nullptr) {
+    Reject(parameter, "no such long option (ksrk --help lists them)");
+  }
   switch (option->id) {
     case LongOptionId::kHelp:
     case LongOptionId::kVersion:

@@ -17,6 +17,7 @@ namespace app {
 // "! "<quoted>" - bad option/parameter specified."
 struct BadOption {
   text::Text quoted;  // the parameter as the run held it, upper-cased
+  std::string hint;   // why it is bad and what to write, for standard error
 };
 
 // The parameters of argv (without the program name): each element one

@@ -18,6 +18,7 @@
 #include "bbsdata/user_stats.h"
 #include "bulletin/template_processor.h"
 #include "console/colours.h"
+#include "console/diagnostics.h"
 #include "console/messages.h"
 #include "console/panel.h"
 #include "io/file_error.h"
@@ -183,10 +184,15 @@ RunOutcome RunToItsEnd(RunState& run, int argc, char** argv) {
       Run(run, argc, argv);
     } catch (const io::FileError& error) {
       console::ShowFileError(run.console, error);
-      return RunOutcome{kExitFileError, 0};
+      RunOutcome outcome{kExitFileError, 0};
+      outcome.diagnostic = console::FileErrorDiagnostic(error);
+      return outcome;
     } catch (const BadOption& bad) {
       console::ShowBadOption(run.console, bad.quoted.view());
-      return RunOutcome{kExitBadParameter, 0};
+      RunOutcome outcome{kExitBadParameter, 0};
+      outcome.diagnostic =
+          console::BadOptionDiagnostic(bad.quoted.view(), bad.hint);
+      return outcome;
     }
   } catch (const console::Interrupted&) {
     return InterruptedOutcome(run);

@@ -19,6 +19,10 @@ int FinishRun(console::Console& console, const RunOutcome& outcome) {
   int exit_code = outcome.exitCode;
   int report_error = outcome.ioErrorNumber;
   int screen_error = console.painter.Finish(console.screen);
+  if (!outcome.diagnostic.empty()) {
+    // Below the screen: the terminal's cursor stands below the panel.
+    platform::WriteStandardError(outcome.diagnostic + "\n");
+  }
   if (outcome.interrupted) return exit_code;
   if (report_error == 0 && screen_error != 0) {
     // The console itself failed: an unexpected failure of its own.

@@ -6,6 +6,8 @@
 // Only Main catches them, in one place, so that the screen is flushed, the
 // terminal given back and the exit code chosen there.
 
+#include <string>
+
 #include "console/console.h"
 
 namespace app {
@@ -34,6 +36,9 @@ struct RunOutcome {
   // An interrupt ended the run: its exit code stays 255 whatever the
   // screen's last write does.
   bool interrupted = false;
+  // The line for standard error after the screen (a file error's or a bad
+  // option's diagnostic, without its line end); empty for none.
+  std::string diagnostic = std::string();
 };
 
 // The exit code of a run that an interrupt ended.
@@ -46,7 +51,8 @@ RunOutcome IoFailureOutcome(int error_number);
 
 // The last step of every run: the terminal's cursor and colour are set
 // right (or the plain-text screen is written), a pending failure report
-// follows, and the exit code to return is given back.
+// follows, then the diagnostic on standard error, and the exit code to
+// return is given back.
 int FinishRun(console::Console& console, const RunOutcome& outcome);
 
 }  // namespace app

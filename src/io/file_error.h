@@ -36,6 +36,7 @@ struct FileError {
   FileOperation operation = FileOperation::kOpening;
   std::string path;     // as the run held it, before any cut or mapping
   int errorNumber = 0;  // 0 when the failure has none (a short record)
+  int attempts = 0;     // the attempts an open made; 0 for reads and writes
 };
 
 struct IoFailure {

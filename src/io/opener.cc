@@ -38,7 +38,8 @@ OpenFile Opener::Open(std::string_view path, FileKind kind) const {
       return opened;
     }
   }
-  opened.Fail(FileOperation::kOpening, error_number);
+  throw FileError{kind, FileOperation::kOpening, opened.path, error_number,
+                  allowed};
 }
 
 void CloseOrThrow(OpenFile* file) {

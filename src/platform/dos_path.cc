@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -79,6 +80,41 @@ std::string ResolveComponents(const std::string& path) {
 }
 
 }  // namespace
+
+HostPathReport ReportHostPath(std::string_view dos_path) {
+  HostPathReport report;
+  report.cut = dos_path.size() > kMaxDosPath;
+  report.holdsNul = HoldsNul(dos_path);
+  std::string_view used = dos_path.substr(0, kMaxDosPath);
+  if (used.size() >= 2 && IsAsciiLetter(used[0]) && used[1] == ':') {
+    std::string variable = "KSRK_DRIVE_";
+    variable += AsciiUpper(used[0]);
+    if (std::getenv(variable.c_str()) == nullptr) {
+      report.unmappedDrive = AsciiUpper(used[0]);
+    }
+  }
+  report.hostPath = HostPathFor(used);
+  if (!report.hostPath.empty() && report.hostPath[0] != '/') {
+    char* working = ::getcwd(nullptr, 0);
+    if (working != nullptr) {
+      report.hostPath = std::string(working) + "/" + report.hostPath;
+      std::free(working);
+    }
+  }
+  // The folders from the top down; the first one missing is the one to
+  // make (or to spell right).
+  size_t slash = report.hostPath.find('/', 1);
+  while (slash != std::string::npos) {
+    std::string folder = report.hostPath.substr(0, slash);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0) {
+      report.missingFolder = folder;
+      break;
+    }
+    slash = report.hostPath.find('/', slash + 1);
+  }
+  return report;
+}
 
 bool HoldsNul(std::string_view dos_path) {
   return dos_path.substr(0, kMaxDosPath).find('\0') != std::string_view::npos;

@@ -33,4 +33,20 @@ std::string HostPathFor(std::string_view dos_path);
 // names no file, and opening it fails.
 bool HoldsNul(std::string_view dos_path);
 
+// What became of a DOS path on its way to the host, for a diagnostic that
+// tells the sysop which file was tried.
+struct HostPathReport {
+  // HostPathFor's answer, with the working directory put in front of a
+  // relative one.
+  std::string hostPath;
+  bool cut = false;        // the DOS path was longer than 79 characters
+  bool holdsNul = false;   // see HoldsNul
+  char unmappedDrive = 0;  // the drive letter (upper case) of a path on a
+                           // drive whose KSRK_DRIVE_ variable is unset
+  // The first folder on the way to the file that does not exist; empty when
+  // the file's own folder does.
+  std::string missingFolder;
+};
+HostPathReport ReportHostPath(std::string_view dos_path);
+
 }  // namespace platform

@@ -95,7 +95,10 @@ int OpenRegular(const std::string& path, const ModeRules& rules,
     lock.l_start = 0;
     lock.l_len = 0;  // the whole file, however long it grows
     if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-      return FailWith(fd, errno, error_number);
+      // Linux answers a conflict with EACCES or EAGAIN; EACCES alone would
+      // read as a file the run may not open.
+      int error = errno == EACCES ? kLockConflict : errno;
+      return FailWith(fd, error, error_number);
     }
   }
   // Only now, with the write lock held, may the old contents go: a reader

@@ -15,6 +15,7 @@
 // they keep apart other processes and other opens of this one alike: a read
 // lock lets others read but not write, a write lock keeps everybody else out.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -58,14 +59,17 @@ struct File {
   ~File();
 };
 
+// The errno of an open that met another open's conflicting lock.
+constexpr int kLockConflict = EAGAIN;
+
 // One attempt to open dos_path (its first 79 characters) in mode. Returns
 // false when the attempt fails: the path holds a NUL byte, the file is
 // missing, something other than a regular file (a directory, a device, a
 // fifo) stands at the path, the access is refused, or another open holds a
-// conflicting lock; *error_number then holds the errno. On success the file
-// is positioned at its start; a file created for writing is empty, and was
-// only emptied once its write lock was held. A file still open in *file is
-// closed first, its buffer dropped.
+// conflicting lock (kLockConflict); *error_number then holds the errno. On
+// success the file is positioned at its start; a file created for writing is
+// empty, and was only emptied once its write lock was held. A file still open
+// in *file is closed first, its buffer dropped.
 bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
              int* error_number);
 
