@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -630,3 +631,30 @@ TEST(SampleFiles, SettingsNeedEveryKeyAndKnowNoOther) {
 }
 
 }  // namespace
+
+// The sample board can be made on any drive letter: its data folder lands
+// below the folder that stands for the drive, and ksrk runs on it there.
+TEST(SampleFiles, TheBoardCanLieOnAnyDrive) {
+  fixture::TempDir sample, board;
+  for (const auto& entry : std::filesystem::directory_iterator(kSampleDir)) {
+    std::filesystem::copy(entry.path(),
+                          sample.File(entry.path().filename().string()));
+  }
+  fixture::WriteFile(sample.File("system.cfg"),
+                     "data_directory = d:\\BOARD\\DATA\\\nmultinode = 0\n"
+                     "system_counter = 5\n");
+  std::string error;
+  ASSERT_TRUE(tools::MakeSampleBbs(sample.path(), board.path(), &error))
+      << error;
+  EXPECT_TRUE(fixture::FileExists(board.File("BOARD/DATA/USERS.DAT")));
+  fixture::RunResult result =
+      fixture::RunKsrk({"-@SAMPLE.LST"}, board.path(),
+                       {"KS=D:", "KSRK_DRIVE_D=" + board.path()});
+  EXPECT_EQ(0, result.exitCode) << result.output << result.errors;
+
+  fixture::WriteFile(sample.File("system.cfg"),
+                     "data_directory = BOARD\\DATA\\\nmultinode = 0\n"
+                     "system_counter = 5\n");
+  EXPECT_FALSE(tools::MakeSampleBbs(sample.path(), board.path(), &error));
+  EXPECT_NE(std::string::npos, error.find("must lie on a drive")) << error;
+}

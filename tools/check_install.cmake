@@ -13,12 +13,20 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${result}):\n${output}")
 endif()
 
-foreach(file bin/ksrk share/man/man1/ksrk.1 share/ksrk/TOPTEN.TPL
+foreach(file bin/ksrk share/man/man1/ksrk.1.gz share/ksrk/TOPTEN.TPL
              share/ksrk/DAILY.TPL share/ksrk/SYSTEM.TPL share/ksrk/SAMPLE.LST)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "${PREFIX}/${file} was not installed:\n${output}")
   endif()
 endforeach()
+
+# The manual page names the folder of this prefix's sample templates.
+execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/ksrk.1.gz"
+                OUTPUT_VARIABLE man_page)
+string(FIND "${man_page}" "${PREFIX}/share/ksrk" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the manual page does not name ${PREFIX}/share/ksrk")
+endif()
 
 # Without parameters the installed program shows its usage text and ends
 # with exit code 0.
@@ -28,4 +36,4 @@ if(NOT result EQUAL 0 OR NOT screen MATCHES "KSRK usage: KSRK")
   message(FATAL_ERROR "the installed ksrk did not show its usage "
                       "(exit ${result}):\n${screen}")
 endif()
-message(STATUS "installed: bin/ksrk, share/man/man1/ksrk.1, share/ksrk/")
+message(STATUS "installed: bin/ksrk, share/man/man1/ksrk.1.gz, share/ksrk/")

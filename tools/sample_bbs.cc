@@ -324,12 +324,16 @@ bool MakeSampleBbs(const std::string& sample_dir, const std::string& output_dir,
     return false;
   }
 
-  // K:\DATA\ is the folder DATA below the folder that stands for drive K:.
+  // K:\DATA\ is the folder DATA below the folder that stands for drive K:
+  // (and likewise on any other drive letter).
   const std::string& data = settings.dataDirectory;
-  if (Upper(data.substr(0, 3)) != "K:\\" || data.back() != '\\') {
+  const bool on_a_drive = data.size() >= 3 &&
+                          std::isalpha(static_cast<unsigned char>(data[0])) &&
+                          data[1] == ':' && data[2] == '\\';
+  if (!on_a_drive || data.back() != '\\') {
     *error = sample_dir +
-             "/system.cfg: data_directory must lie on drive K: "
-             "and end with a backslash, as K:\\DATA\\ does";
+             "/system.cfg: data_directory must lie on a drive and end with "
+             "a backslash, as K:\\DATA\\ does";
     return false;
   }
   std::string relative = data.substr(3);

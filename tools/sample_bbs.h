@@ -3,8 +3,8 @@
 // The sample BBS: a small invented Kestrane board kept as readable text in
 // sample/ (users.csv, history.csv, system.cfg, the templates and the list
 // file), and the code that turns it into the real binary files the program
-// reads. The sample board lives on drive K:, so the folder it is written to
-// stands for that drive (KSRK_DRIVE_K) when ksrk runs on it.
+// reads. The sample board lives on a drive (K: as shipped), so the folder it
+// is written to stands for that drive (KSRK_DRIVE_K) when ksrk runs on it.
 //
 // Layout written into the output folder:
 //   CONFIG.KS                     names K:\DATA\ as the data directory
@@ -50,9 +50,10 @@ bool ReadSampleSettings(const std::string& path, SampleSettings* settings,
                         std::string* error);
 
 // Writes the whole sample board from sample_dir into output_dir (created
-// when missing, files in it replaced). The data directory must lie on drive
-// K: ("K:\..."); its folders are made below output_dir. Returns false with
-// *error set when a sample file is bad or a file cannot be written.
+// when missing, files in it replaced). The data directory must lie on a
+// drive ("K:\...", any letter) and end with a backslash; output_dir stands
+// for that drive, so its folders are made below output_dir. Returns false
+// with *error set when a sample file is bad or a file cannot be written.
 bool MakeSampleBbs(const std::string& sample_dir, const std::string& output_dir,
                    std::string* error);
 
