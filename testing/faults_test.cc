@@ -81,19 +81,20 @@ std::unique_ptr<LockingChild> NodeLocking(const std::string& path,
 }
 
 // A run of the program that the test can interrupt: standard output is a
-// pipe, or a pseudo-terminal of 80 x 25 so that the program paints live.
+// pipe, or a pseudo-terminal (80 x 24, the usual one, unless the test says
+// otherwise).
 class RunningKsrk {
  public:
   RunningKsrk(const std::vector<std::string>& args, const std::string& cwd,
-              bool terminal) {
+              bool terminal, int columns = 80, int rows = 24) {
     int child_out = -1;
     if (terminal) {
       out_ = posix_openpt(O_RDWR | O_NOCTTY);
       if (out_ < 0 || grantpt(out_) != 0 || unlockpt(out_) != 0) return;
       child_out = open(ptsname(out_), O_RDWR | O_NOCTTY);
       struct winsize size {};
-      size.ws_row = 25;
-      size.ws_col = 80;
+      size.ws_row = static_cast<unsigned short>(rows);
+      size.ws_col = static_cast<unsigned short>(columns);
       ioctl(child_out, TIOCSWINSZ, &size);
     } else {
       int fds[2];
@@ -743,7 +744,7 @@ TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
   WriteLongList(dir_);
   for (bool typed : {true, false}) {
     SCOPED_TRACE(typed ? "Ctrl-C typed" : "SIGTERM");
-    RunningKsrk run({"-@JOBS.LST"}, dir_.path(), true);
+    RunningKsrk run({"-@JOBS.LST"}, dir_.path(), true, 80, 24);
     ASSERT_TRUE(run.started());
     termios before;
     ASSERT_TRUE(run.TerminalModes(&before));
@@ -773,6 +774,24 @@ TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
     EXPECT_EQ("\x1b[91m", fixture::ColourBefore(out, "Interrupted")) << out;
     EXPECT_EQ("\x1b[18;1H", fixture::LastCursorMove(out));
   }
+}
+
+// A terminal smaller than 80 x 24 gets the plain-text screen at the end,
+// its lines cut to the terminal's width, with the interrupt on it.
+TEST_F(FaultsTest, AnInterruptOnASmallTerminalShowsOnItsPlainScreen) {
+  WriteLongList(dir_);
+  RunningKsrk run({"-@JOBS.LST"}, dir_.path(), true, 70, 20);
+  ASSERT_TRUE(run.started());
+  for (int i = 0; i < 2000 && !fixture::FileExists(Path("TOP.BUL")); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(run.StillRunning()) << "the run ended before the signal";
+  run.Type("\x03");
+  EXPECT_EQ(255, run.Finish(std::chrono::seconds(10)));
+  EXPECT_EQ(std::string::npos, run.output().find('\x1b')) << run.output();
+  // The terminal turns each line feed into CR LF.
+  EXPECT_NE(std::string::npos, run.output().find("│STATUS: Interrupted\r\n"))
+      << run.output();
 }
 
 }  // namespace
