@@ -1,5 +1,8 @@
 #include "io/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "io/file_error.h"
 
 namespace io {
@@ -11,15 +14,23 @@ constexpr char kCtrlZ = 26;  // ends the text wherever it stands
 constexpr int kEndOfFile = -1;
 constexpr int kReadFailed = -2;
 
-bool EndsTheCharacters(char c) {
-  return c == kCarriageReturn || c == kLineFeed || c == kCtrlZ;
-}
-
 // The index of the first CR, LF or Ctrl-Z in bytes, or its size when none
-// is there: one pass over the bytes, whatever line ends the file has.
+// is there. Each is looked for with memchr, in windows of a few lines'
+// length, so that a file of one kind of line end is not searched to its
+// end for the other kind at every line.
 size_t LineStop(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (EndsTheCharacters(bytes[i])) return i;
+  constexpr size_t kWindow = 512;
+  for (size_t start = 0; start < bytes.size(); start += kWindow) {
+    const char* window = bytes.data() + start;
+    const size_t size = std::min(kWindow, bytes.size() - start);
+    size_t stop = size;
+    for (char end : {kCarriageReturn, kLineFeed, kCtrlZ}) {
+      const void* found = std::memchr(window, end, stop);
+      if (found != nullptr) {
+        stop = static_cast<size_t>(static_cast<const char*>(found) - window);
+      }
+    }
+    if (stop < size) return start + stop;
   }
   return bytes.size();
 }
