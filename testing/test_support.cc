@@ -1,8 +1,10 @@
 #include "testing/test_support.h"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,8 +56,23 @@ bool FileExists(const std::string& path) {
   return std::filesystem::exists(path);
 }
 
+std::vector<std::string> NewBulletinFilesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(directory, ignored)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() > 1 && name[0] == '.' &&
+        name.find(".ksrk-") != std::string::npos) {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
-                  const std::vector<std::string>& env) {
+                  const std::vector<std::string>& env, int user) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) std::abort();
   pid_t pid = fork();
@@ -63,6 +80,13 @@ RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
     dup2(pipe_fds[1], STDOUT_FILENO);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
+    if (user >= 0) {
+      const gid_t group = static_cast<gid_t>(user);
+      if (setgroups(0, nullptr) != 0 || setgid(group) != 0 ||
+          setuid(static_cast<uid_t>(user)) != 0) {
+        _exit(125);
+      }
+    }
     if (chdir(cwd.c_str()) != 0) _exit(126);
     for (const std::string& entry : env) {
       size_t eq = entry.find('=');

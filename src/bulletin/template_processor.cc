@@ -21,8 +21,9 @@ using io::FileOperation;
 constexpr char kRule = static_cast<char>(196);  // horizontal rule, CP437
 
 // The two files of one pass. A failure that ends the run unwinds through
-// here; whatever is still open is then closed (the bulletin keeps what was
-// written), so no descriptor outlives the pass.
+// here; whatever is still open is then closed, a bulletin not yet committed
+// dropped (the old one stays as it was), so no descriptor and no new file
+// outlives the pass.
 struct PassFiles {
   io::OpenFile templateFile;
   io::OpenFile bulletinFile;
@@ -245,7 +246,8 @@ void ProcessTemplate(const io::Opener& opener, const BulletinJob& job,
   if (job.pauseEnding) out.Line("~SP");
   out.Check();
 
-  io::CloseOrThrow(&files.bulletinFile);
+  // Complete: only now does the new bulletin take the old one's place.
+  io::CommitOrThrow(&files.bulletinFile);
   io::CloseOrThrow(&files.templateFile);
 }
 

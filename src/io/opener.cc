@@ -41,6 +41,13 @@ OpenFile Opener::Open(std::string_view path, FileKind kind) const {
   opened.Fail(FileOperation::kOpening, error_number);
 }
 
+void CommitOrThrow(OpenFile* file) {
+  int error_number = 0;
+  if (!platform::CommitFile(&file->file, &error_number)) {
+    file->Fail(FileOperation::kWriting, error_number);
+  }
+}
+
 void CloseOrThrow(OpenFile* file) {
   int error_number = 0;
   if (!platform::CloseFile(&file->file, &error_number)) {

@@ -45,13 +45,20 @@ struct Opener {
   std::function<void()> beforeAttempt;
 
   // Opens path (its first 79 characters) as the given kind of file, making
-  // retryCount attempts back to back. Returns the file open at its start;
-  // when no attempt succeeds, throws a FileError of opening with the errno
-  // of the last attempt.
+  // retryCount attempts back to back. Returns the file open at its start; when
+  // no attempt succeeds, throws a FileError of opening with the errno of the
+  // last attempt. A bulletin opens into its new file (see platform/file.h),
+  // to be put in place by CommitOrThrow.
   OpenFile Open(std::string_view path, FileKind kind) const;
 };
 
-// Closes the file; a failure throws an IoFailure.
+// Closes the file; a failure throws an IoFailure. A bulletin that was not
+// committed is dropped: the old bulletin stays as it was.
 void CloseOrThrow(OpenFile* file);
+
+// Puts a bulletin in place once it is complete (platform::CommitFile); a
+// failed write, flush or rename throws a FileError of writing, and the old
+// bulletin then stays as it was.
+void CommitOrThrow(OpenFile* file);
 
 }  // namespace io

@@ -116,9 +116,8 @@ TEST_F(OpenerTest, WithSharingEachKindHeedsAndTakesTheLockItsUseNeeds) {
 
     fixture::WriteFile(path, "contents");
     OpenFile file = opener_.Open(path, test.kind);
-    // A bulletin is emptied once its lock is held; the others are read.
-    EXPECT_EQ(test.kind == FileKind::kBulletin ? "" : "contents",
-              fixture::ReadFile(path));
+    // A bulletin is written beside the old one, which keeps its lock.
+    EXPECT_EQ("contents", fixture::ReadFile(path));
     {
       fixture::LockingChild reader(path, LockType::kShared,
                                    LockCall::kOpenFileDescription);
@@ -143,9 +142,7 @@ TEST_F(OpenerTest, WithoutSharingNoLockIsTakenOrHeeded) {
                                LockCall::kOpenFileDescription);
     ASSERT_TRUE(node.holding());
     OpenFile file = opener_.Open(path, kind);
-    // The bulletin's open empties the file all the same.
-    EXPECT_EQ(kind == FileKind::kBulletin ? "" : "users",
-              fixture::ReadFile(path));
+    EXPECT_EQ("users", fixture::ReadFile(path));
     node.Release();
     fixture::LockingChild other(path, LockType::kExclusive,
                                 LockCall::kOpenFileDescription);
@@ -166,7 +163,8 @@ TEST_F(OpenerTest, OnlyABulletinIsCreatedWhenMissing) {
       std::filesystem::remove(path);
       if (kind == FileKind::kBulletin) {
         OpenFile file = opener_.Open(path, kind);
-        CloseOrThrow(&file);
+        CommitOrThrow(&file);
+        EXPECT_TRUE(fixture::FileExists(path));
         EXPECT_EQ("", fixture::ReadFile(path));
       } else {
         ExpectOpeningError(OpeningErrorOf(path, kind), kind, path, ENOENT);
@@ -324,7 +322,7 @@ TEST_F(OpenerTest, OpensThePathCutTo79Characters) {
   CloseOrThrow(&file);
   // A bulletin of such a path is created under the cut name.
   file = opener_.Open(name79 + "XYZ", FileKind::kBulletin);
-  CloseOrThrow(&file);
+  CommitOrThrow(&file);
   EXPECT_EQ("", fixture::ReadFile(name79));
   EXPECT_FALSE(fixture::FileExists(name79 + "XYZ"));
   // A failure names the path as given, not as cut.
@@ -333,20 +331,25 @@ TEST_F(OpenerTest, OpensThePathCutTo79Characters) {
                      FileKind::kUsers, name79 + ".DAT", ENOENT);
 }
 
-TEST_F(OpenerTest, AFailedCloseThrowsAnIoFailure) {
+// A bulletin that cannot be written out, flushed or put in place at its
+// commit is a writing error of the bulletin; the old one stays as it was.
+TEST_F(OpenerTest, AFailedCommitThrowsAWritingError) {
   fixture::ScratchFilesystem disk(64);
   if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  fixture::WriteFile(disk.File("TOP.BUL"), "the old bulletin");
   ASSERT_TRUE(disk.Fill("FILLER"));
   OpenFile file = opener_.Open(disk.File("TOP.BUL"), FileKind::kBulletin);
   int error_number = 0;
   ASSERT_TRUE(
       platform::WriteBytes(&file.file, "last line\r\n", 11, &error_number));
-  try {
-    CloseOrThrow(&file);
-    FAIL() << "the close went through on a full disk";
-  } catch (const IoFailure& failure) {
-    EXPECT_EQ(ENOSPC, failure.errorNumber);
-  }
+  std::optional<FileError> error = FileErrorOf([&] { CommitOrThrow(&file); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(FileKind::kBulletin, error->kind);
+  EXPECT_EQ(FileOperation::kWriting, error->operation);
+  EXPECT_EQ(disk.File("TOP.BUL"), error->path);
+  EXPECT_EQ(ENOSPC, error->errorNumber);
+  EXPECT_EQ("the old bulletin", fixture::ReadFile(disk.File("TOP.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(disk.path()).empty());
 }
 
 }  // namespace

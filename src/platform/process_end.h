@@ -5,6 +5,7 @@
 // message of the program covers.
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -13,8 +14,21 @@ namespace platform {
 // reset_terminal is set (the console paints it live); one that the parent
 // process set to be ignored (nohup, a script's background job) stays ignored.
 // SIGPIPE is ignored, so that a standard output whose reader has gone is a
-// failed write (EPIPE) like any other.
+// failed write (EPIPE) like any other; SIGXFSZ too, so that a bulletin
+// beyond the file size limit is a failed write (EFBIG) and not an end
+// without clean-up.
 void InstallInterruptHandlers(bool reset_terminal);
+
+// The one file that an interrupt removes before the process ends: the new
+// bulletin that is being written under its temporary name. Registering a
+// path replaces the one registered before; returns false (nothing
+// registered) for a path longer than the handler's buffer can hold. Call it
+// with interrupts blocked between the file's creation and this call, or an
+// interrupt in between leaves the file behind.
+bool RemoveOnInterrupt(std::string_view host_path);
+// The interrupt removes nothing any more, when host_path is the path
+// registered; another registered path stays.
+void KeepOnInterrupt(std::string_view host_path);
 
 // The exit code of an unexpected input/output failure: the error number,
 // except 101 for a full disk, a quota or a file too large for the disk. A
