@@ -745,6 +745,53 @@ TEST_F(FaultsTest, AnInterruptWhileABulletinIsWrittenLeavesTheOldOneWhole) {
   }
 }
 
+// Another node holds the bulletin for half a second: the run waits for it,
+// saying so on the live panel's status line, and then writes the bulletin.
+TEST_F(FaultsTest, ABulletinLockedForAMomentIsWaitedFor) {
+  fixture::WriteFile(Path("TOP.BUL"), "yesterday's bulletin\r\n");
+  std::unique_ptr<LockingChild> lock =
+      NodeLocking(Path("TOP.BUL"), LockType::kShared);
+  ASSERT_TRUE(lock->holding());
+  const auto start = std::chrono::steady_clock::now();
+  RunningKsrk run({"TOP.TPL", "TOP.BUL"}, dir_.path(), true);
+  ASSERT_TRUE(run.started());
+  // (The painter sends only the cells that change, so the message's
+  // spaces may be skipped where the status line held spaces already.)
+  EXPECT_TRUE(
+      run.WaitForOutput("Waiting for TOP.BUL", std::chrono::seconds(10)))
+      << run.output();
+  EXPECT_TRUE(run.WaitForOutput("locked by another", std::chrono::seconds(10)))
+      << run.output();
+  std::this_thread::sleep_until(start + std::chrono::milliseconds(500));
+  ASSERT_TRUE(run.StillRunning()) << "the run did not wait";
+  lock->Release();
+  EXPECT_EQ(0, run.Finish(std::chrono::seconds(20)));
+  const std::string& out = run.output();
+  size_t waiting = out.find("Waiting for TOP.BUL");
+  EXPECT_NE(std::string::npos, waiting) << out;
+  EXPECT_NE(std::string::npos, out.find("Done", waiting)) << out;
+  EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("TOP.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
+}
+
+// A lock that outlasts the attempts: each attempt but the last waits about
+// 10 ms, so 50 attempts report after about half a second.
+TEST_F(FaultsTest, ALockOutlastingTheAttemptsIsReportedAfterTheirWaits) {
+  fixture::WriteFile(Path("TOP.BUL"), "yesterday's bulletin\r\n");
+  std::unique_ptr<LockingChild> lock =
+      NodeLocking(Path("TOP.BUL"), LockType::kShared);
+  ASSERT_TRUE(lock->holding());
+  const auto start = std::chrono::steady_clock::now();
+  fixture::RunResult result = Run({"-R50", "TOP.TPL", "TOP.BUL"});
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ("Error opening bulletin \"TOP.BUL\".", StatusLine(result.output));
+  EXPECT_GE(took, std::chrono::milliseconds(49 * 10));
+  EXPECT_LT(took, std::chrono::seconds(10));
+  EXPECT_EQ("yesterday's bulletin\r\n", fixture::ReadFile(Path("TOP.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
+}
+
 // The new bulletin keeps what the old one was: a symbolic link stays a link
 // and the file it leads to is replaced; a file with a second hard link is
 // written in place, so that both names show the new bulletin; the mode

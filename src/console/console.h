@@ -16,6 +16,9 @@ namespace console {
 struct Console {
   Screen screen;
   Painter painter;
+  // The screen as it was when an open began to wait for a lock, to be put
+  // back when the open goes through (ShowLockWait, EndLockWait).
+  Screen beforeLockWait;
 };
 
 // Shows every change made so far on the terminal (nothing to do when the
