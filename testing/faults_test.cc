@@ -846,10 +846,17 @@ TEST_F(FaultsTest,
   fixture::WriteFile(Path("BUL/TOP.BUL"), "yesterday's bulletin\r\n");
   ASSERT_EQ(0, chmod(Path("BUL/TOP.BUL").c_str(), 0666));
   ASSERT_EQ(0, chmod(Path("BUL").c_str(), 0555));
+  // Writable again at the end, so that the directory can be removed.
+  std::shared_ptr<void> writable_again(
+      nullptr, [this](void*) { chmod(Path("BUL").c_str(), 0755); });
   struct stat before;
   ASSERT_EQ(0, stat(Path("BUL/TOP.BUL").c_str(), &before));
   fixture::RunResult result = fixture::RunKsrk(
       {"-R3", "TOP.TPL", "BUL\\TOP.BUL"}, dir_.path(), {"KS="}, user);
+  if (user >= 0 && (result.exitCode == 126 || result.exitCode == 127)) {
+    GTEST_SKIP() << "the user nobody cannot reach the test directory or "
+                 << KSRK_BINARY;
+  }
   EXPECT_EQ("Done", StatusLine(result.output)) << result.output;
   EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("BUL/TOP.BUL")));
   struct stat after;
@@ -861,7 +868,6 @@ TEST_F(FaultsTest,
             StatusLine(made.output));
   EXPECT_FALSE(fixture::FileExists(Path("BUL/NEW.BUL")));
   EXPECT_TRUE(fixture::NewBulletinFilesIn(Path("BUL")).empty());
-  chmod(Path("BUL").c_str(), 0755);
 }
 
 // A node that shows the bulletin opens it by its name over and over while a
