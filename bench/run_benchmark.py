@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""Measures ksrk against the floor of reading the same files.
+"""Measures ksrk against the floor of reading the same files and writing
+the same bulletins.
 
-Builds ksrk and the data generator in build/bench (Release), generates a
-large synthetic BBS (200,000 users, 36,500 history days, a 2,000-line
-template dense with codes, a 20-line list file whose every line re-runs a
-pass) and the same sizes 10, 100 and 1,000 times smaller, all in a temporary
-directory. For each size it prints the median wall time of ksrk, the median
-time of `cat` of what that run reads (page-cached, measured in the same
-run, taking turns with ksrk), their ratio and the peak resident memory of
-ksrk; then the template processing speed and which of the targets of the
-figures are met. It prints figures only and never fails on a slow machine.
+Builds ksrk, the data generator and the bulletin-writing reference in
+build/bench (Release), generates a large synthetic BBS (200,000 users,
+36,500 history days, a 2,000-line template dense with codes, a 20-line list
+file whose every line re-runs a pass) and the same sizes 10, 100 and 1,000
+times smaller, all in a temporary directory. For each size it prints the
+median wall time of ksrk and that of its floor, measured in the same run,
+taking turns with ksrk: `cat` of what that run reads (page-cached), plus
+what the reference takes to write the same bulletins the way ksrk does
+(into a new file, flushed with fdatasync, renamed into place), less the
+reference's start and its reading of those bytes. Then their ratio, the
+cost of the flushes (the reference with and without fdatasync) and the
+peak resident memory of ksrk; then the template processing speed and which
+of the targets of the figures are met. It prints figures only and never
+fails on a slow machine.
 
     bench/run_benchmark.py [--runs N] [--keep DIR]
 """
@@ -35,9 +41,11 @@ def build():
                     "-DCMAKE_BUILD_TYPE=Release", "-DKSRK_BUILD_TESTS=OFF"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "--target", "ksrk",
-                    "ksrk_benchgen"], check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(BUILD, "ksrk"), os.path.join(BUILD, "bench",
-                                                      "ksrk_benchgen")
+                    "ksrk_benchgen", "ksrk_benchwrite"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return (os.path.join(BUILD, "ksrk"),
+            os.path.join(BUILD, "bench", "ksrk_benchgen"),
+            os.path.join(BUILD, "bench", "ksrk_benchwrite"))
 
 
 def timed(argv, cwd, env=None):
@@ -86,7 +94,28 @@ def files_read_by_list(directory):
     return files
 
 
-def measure_size(ksrk, generator, base, divisor, runs):
+def bulletins_of_list(directory):
+    """The bulletin of every line of the list file, in order."""
+    with open(os.path.join(directory, "BENCH.LST"), "rb") as listing:
+        return [line.split(" ")[1] for line in
+                listing.read().decode("latin-1").splitlines() if line]
+
+
+def writer_commands(writer, directory, bulletins):
+    """The reference's three runs for these bulletins: writing and flushing
+    them, writing them without the flush, and only reading their bytes.
+    Each writes a copy of what ksrk wrote, kept in ref/, beside it."""
+    refs = os.path.join(directory, "ref")
+    os.makedirs(refs, exist_ok=True)
+    pairs = []
+    for name in bulletins:
+        shutil.copy(os.path.join(directory, name), os.path.join(refs, name))
+        pairs += [os.path.join("ref", name), "REF-" + name]
+    return [([writer, mode] + pairs, None)
+            for mode in ("--sync", "--no-sync", "--read-only")]
+
+
+def measure_size(ksrk, generator, writer, base, divisor, runs):
     directory = os.path.join(base, f"bbs-{divisor}")
     os.makedirs(directory)
     users = FULL["users"] // divisor
@@ -96,18 +125,34 @@ def measure_size(ksrk, generator, base, divisor, runs):
                     str(LIST_LINES)], check=True)
     env = dict(os.environ)
     env.pop("KS", None)
-    ((single, single_rss), (single_floor, _), (listed, list_rss),
-     (list_floor, _)) = median_runs(
-        [([ksrk, "BENCH.TPL", "BENCH.BUL"], env),
+    single_run = [ksrk, "BENCH.TPL", "BENCH.BUL"]
+    list_run = [ksrk, "-@BENCH.LST"]
+    # The bulletins the reference writes are those of a first run.
+    for argv in (single_run, list_run):
+        timed(argv, directory, env)
+    single_writes = writer_commands(writer, directory, ["BENCH.BUL"])
+    list_writes = writer_commands(writer, directory,
+                                  bulletins_of_list(directory))
+    times = median_runs(
+        [(single_run, env),
          (["cat", "CONFIG.KS", "SYSTEM.DAT", "USERS.DAT", "HISTORY.DAT",
-           "BENCH.TPL"], None),
-         ([ksrk, "-@BENCH.LST"], env),
-         (["cat"] + files_read_by_list(directory), None)], directory, runs)
+           "BENCH.TPL"], None)] + single_writes +
+        [(list_run, env),
+         (["cat"] + files_read_by_list(directory), None)] + list_writes,
+        directory, runs)
+    (single, single_rss), (single_cat, _) = times[0], times[1]
+    single_sync, single_nosync, single_read = (t for t, _ in times[2:5])
+    (listed, list_rss), (list_cat, _) = times[5], times[6]
+    list_sync, list_nosync, list_read = (t for t, _ in times[7:10])
     size = os.path.getsize(os.path.join(directory, "USERS.DAT"))
     return {"divisor": divisor, "users": users, "days": days,
             "lines": lines, "users_mb": size / 1e6,
-            "single": single, "single_floor": single_floor,
-            "list": listed, "list_floor": list_floor,
+            "single": single,
+            "single_floor": single_cat + max(single_sync - single_read, 0),
+            "single_flush": single_sync - single_nosync,
+            "list": listed,
+            "list_floor": list_cat + max(list_sync - list_read, 0),
+            "list_flush": list_sync - list_nosync,
             "rss": max(single_rss, list_rss)}
 
 
@@ -156,25 +201,31 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--keep", help="generate the data here and keep it")
     args = parser.parse_args()
-    ksrk, generator = build()
+    ksrk, generator, writer = build()
     base = args.keep or tempfile.mkdtemp(prefix="ksrk-bench-")
     os.makedirs(base, exist_ok=True)
     try:
-        print("ksrk benchmark v1: median of", args.runs, "runs; times in ms;"
-              " floor = cat of the same files to /dev/null, page-cached")
+        print("ksrk benchmark v2: median of", args.runs, "runs; times in ms;"
+              " floor = cat of the same files to /dev/null, page-cached,"
+              " + writing, flushing and renaming the same bulletins;"
+              " flush = the fdatasync calls of the floor")
         print(f"{'size':>6} {'users':>7} {'days':>6} {'tpl':>5} {'USERS MB':>9}"
-              f" {'single':>8} {'floor':>8} {'ratio':>6}"
-              f" {'list':>8} {'floor':>8} {'ratio':>6} {'peak KiB':>9}")
+              f" {'single':>8} {'floor':>8} {'ratio':>6} {'flush':>6}"
+              f" {'list':>8} {'floor':>8} {'ratio':>6} {'flush':>6}"
+              f" {'peak KiB':>9}")
         rows = []
         for divisor in (1000, 100, 10, 1):
-            r = measure_size(ksrk, generator, base, divisor, args.runs)
+            r = measure_size(ksrk, generator, writer, base, divisor,
+                             args.runs)
             rows.append(r)
             print(f"{'1/' + str(divisor):>6} {r['users']:>7} {r['days']:>6}"
                   f" {r['lines']:>5} {r['users_mb']:>9.1f}"
                   f" {r['single'] * 1e3:>8.1f} {r['single_floor'] * 1e3:>8.1f}"
                   f" {r['single'] / r['single_floor']:>6.2f}"
+                  f" {r['single_flush'] * 1e3:>6.1f}"
                   f" {r['list'] * 1e3:>8.1f} {r['list_floor'] * 1e3:>8.1f}"
-                  f" {r['list'] / r['list_floor']:>6.2f} {r['rss']:>9}",
+                  f" {r['list'] / r['list_floor']:>6.2f}"
+                  f" {r['list_flush'] * 1e3:>6.1f} {r['rss']:>9}",
                   flush=True)
         smallest, largest = rows[0]["rss"], rows[-1]["rss"]
         print(f"peak memory: largest/smallest = {largest / smallest:.3f}")

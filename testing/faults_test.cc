@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -626,35 +628,53 @@ class FullDiskTest : public FaultsTest {
     fixture::WriteFile(Path("TOP.TPL"), tpl);
   }
 
-  fixture::ScratchFilesystem disk_{16};
+  fixture::ScratchFilesystem disk_{1024};
 };
 
-TEST_F(FullDiskTest, AWriteThatDoesNotFitIsReportedAsAWritingError) {
-  WriteLongTemplate(3000);  // 300 kB into 16 kB
-  fixture::RunResult result = Run({"TOP.TPL", "FULL\\TOP.BUL"});
-  EXPECT_EQ(1, result.exitCode);
-  EXPECT_EQ("Error writing to bulletin \"FULL\\TOP.BUL\".",
-            StatusLine(result.output));
-}
-
-TEST_F(FullDiskTest, ABulletinThatFillsTheDiskWhenClosedEndsWith101) {
-  WriteLongTemplate(300);  // 30 kB, written out only when it is closed
-  fixture::RunResult result = Run({"TOP.TPL", "FULL\\TOP.BUL"});
-  EXPECT_EQ(101, result.exitCode);
-  EXPECT_EQ("Processing template/bulletin file", StatusLine(result.output));
-  // The report line follows the screen, whose last row is the panel's
-  // bottom border, and names the error.
-  const std::string border = "┘\n";
-  size_t screen_end = result.output.rfind(border);
-  ASSERT_NE(std::string::npos, screen_end) << result.output;
-  EXPECT_EQ(
-      "KSRK: unexpected input/output error 28 (No space left on device)\n",
-      result.output.substr(screen_end + border.size()));
+// A disk that is full when the bulletin is begun, that fills while it is
+// written, or that has room for all of it but its last part, which only
+// the commit writes out: each is a writing error of the bulletin, and the
+// old bulletin stays byte for byte what it was, with no new file left.
+TEST_F(FullDiskTest, ABulletinThatDoesNotFitLeavesTheOldOneWhole) {
+  WriteLongTemplate(3000);  // about 300 kB
+  // The size the bulletin has, from a run with room for it.
+  fixture::RunResult sized = Run({"TOP.TPL", "TOP.BUL"});
+  ASSERT_TRUE(ShowsDone(sized.output)) << sized.output;
+  const size_t size = fixture::ReadFile(Path("TOP.BUL")).size();
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  ASSERT_GT(size % 16384, page) << "the last part should span pages";
+  struct Case {
+    const char* when;
+    size_t room;  // bytes free for the bulletin, whole pages
+  };
+  const Case kCases[] = {
+      {"full at the start", 0},
+      {"full in the middle", size / 2 / page * page},
+      // Within the last 16 KiB that the buffer holds until the commit.
+      {"full at the end", (size - 1) / page * page},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.when);
+    const std::string old_bulletin = "yesterday's bulletin\r\n";
+    fixture::WriteFile(Path("FULL/TOP.BUL"), old_bulletin);
+    ASSERT_TRUE(disk_.Fill("FILLER"));
+    const std::string filler = Path("FULL/FILLER");
+    const auto filled = fs::file_size(filler);
+    ASSERT_GT(filled, c.room);
+    fs::resize_file(filler, filled - c.room);
+    fixture::RunResult result = Run({"TOP.TPL", "FULL\\TOP.BUL"});
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_EQ("Error writing to bulletin \"FULL\\TOP.BUL\".",
+              StatusLine(result.output));
+    EXPECT_EQ(old_bulletin, fixture::ReadFile(Path("FULL/TOP.BUL")));
+    EXPECT_TRUE(fixture::NewBulletinFilesIn(disk_.path()).empty());
+    fs::remove(filler);
+  }
 }
 
 TEST_F(FullDiskTest, AListLineThatFillsTheDiskLeavesTheEarlierBulletinsWhole) {
   fixture::WriteFile(Path("SMALL.TPL"), kTemplate);
-  WriteLongTemplate(3000);
+  WriteLongTemplate(15000);  // 1.5 MB into 1 MB
   fixture::WriteFile(Path("JOBS.LST"),
                      "SMALL.TPL FULL\\ONE.BUL\r\nTOP.TPL FULL\\TWO.BUL\r\n"
                      "SMALL.TPL FULL\\THREE.BUL\r\n");
@@ -663,7 +683,9 @@ TEST_F(FullDiskTest, AListLineThatFillsTheDiskLeavesTheEarlierBulletinsWhole) {
   EXPECT_EQ("Error writing to bulletin \"FULL\\TWO.BUL\".",
             StatusLine(result.output));
   EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("FULL/ONE.BUL")));
+  EXPECT_FALSE(fixture::FileExists(Path("FULL/TWO.BUL")));
   EXPECT_FALSE(fixture::FileExists(Path("FULL/THREE.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(disk_.path()).empty());
 }
 
 TEST_F(FullDiskTest, ABulletinOnAReadOnlyFilesystemCannotBeCreated) {
@@ -674,6 +696,228 @@ TEST_F(FullDiskTest, ABulletinOnAReadOnlyFilesystemCannotBeCreated) {
   EXPECT_EQ("Error opening bulletin \"FULL\\TOP.BUL\".",
             StatusLine(result.output));
   EXPECT_EQ("the old bulletin\r\n", fixture::ReadFile(Path("FULL/TOP.BUL")));
+}
+
+// A file size limit (ulimit -f) that the bulletin outgrows is a writing
+// error like a full disk, not an end by SIGXFSZ that would leave the new
+// file behind.
+TEST_F(FaultsTest, AFileSizeLimitLeavesTheOldBulletinWhole) {
+  std::string tpl;
+  for (int i = 0; i < 3000; ++i) tpl += std::string(98, 'x') + "\r\n";
+  fixture::WriteFile(Path("TOP.TPL"), tpl);
+  fixture::WriteFile(Path("TOP.BUL"), "yesterday's bulletin\r\n");
+  struct rlimit saved;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+  struct rlimit small = saved;
+  small.rlim_cur = 50000;
+  // Only the child writes files while the limit holds.
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  fixture::RunResult result = RunTop();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(1, result.exitCode);
+  EXPECT_EQ("Error writing to bulletin \"TOP.BUL\".",
+            StatusLine(result.output));
+  EXPECT_EQ("yesterday's bulletin\r\n", fixture::ReadFile(Path("TOP.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
+}
+
+// An interrupt while a long bulletin is being written removes the new file
+// before the run ends; the old bulletin is left whole.
+TEST_F(FaultsTest, AnInterruptWhileABulletinIsWrittenLeavesTheOldOneWhole) {
+  std::string tpl;
+  for (int i = 0; i < 200000; ++i) tpl += std::string(98, 'x') + "\r\n";
+  fixture::WriteFile(Path("TOP.TPL"), tpl);
+  const std::string old_bulletin = "yesterday's bulletin\r\n";
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    fixture::WriteFile(Path("TOP.BUL"), old_bulletin);
+    RunningKsrk run({"TOP.TPL", "TOP.BUL"}, dir_.path(), false);
+    ASSERT_TRUE(run.started());
+    // The new file beside the old one shows that the writing has begun.
+    bool writing = false;
+    for (int i = 0; i < 20000 && !writing; ++i) {
+      writing = !fixture::NewBulletinFilesIn(dir_.path()).empty();
+      if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(writing) << "no new bulletin was begun";
+    run.Signal(signal_number);
+    EXPECT_EQ(255, run.Finish(std::chrono::seconds(10)));
+    EXPECT_EQ(old_bulletin, fixture::ReadFile(Path("TOP.BUL")));
+    EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
+  }
+}
+
+// Another node holds the bulletin for half a second: the run waits for it,
+// saying so on the live panel's status line, and then writes the bulletin.
+TEST_F(FaultsTest, ABulletinLockedForAMomentIsWaitedFor) {
+  fixture::WriteFile(Path("TOP.BUL"), "yesterday's bulletin\r\n");
+  std::unique_ptr<LockingChild> lock =
+      NodeLocking(Path("TOP.BUL"), LockType::kShared);
+  ASSERT_TRUE(lock->holding());
+  const auto start = std::chrono::steady_clock::now();
+  RunningKsrk run({"TOP.TPL", "TOP.BUL"}, dir_.path(), true);
+  ASSERT_TRUE(run.started());
+  // (The painter sends only the cells that change, so the message's
+  // spaces may be skipped where the status line held spaces already.)
+  EXPECT_TRUE(
+      run.WaitForOutput("Waiting for TOP.BUL", std::chrono::seconds(10)))
+      << run.output();
+  EXPECT_TRUE(run.WaitForOutput("locked by another", std::chrono::seconds(10)))
+      << run.output();
+  std::this_thread::sleep_until(start + std::chrono::milliseconds(500));
+  ASSERT_TRUE(run.StillRunning()) << "the run did not wait";
+  lock->Release();
+  EXPECT_EQ(0, run.Finish(std::chrono::seconds(20)));
+  const std::string& out = run.output();
+  size_t waiting = out.find("Waiting for TOP.BUL");
+  EXPECT_NE(std::string::npos, waiting) << out;
+  EXPECT_NE(std::string::npos, out.find("Done", waiting)) << out;
+  EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("TOP.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
+}
+
+// A lock that outlasts the attempts: each attempt but the last waits about
+// 10 ms, so 50 attempts report after about half a second.
+TEST_F(FaultsTest, ALockOutlastingTheAttemptsIsReportedAfterTheirWaits) {
+  fixture::WriteFile(Path("TOP.BUL"), "yesterday's bulletin\r\n");
+  std::unique_ptr<LockingChild> lock =
+      NodeLocking(Path("TOP.BUL"), LockType::kShared);
+  ASSERT_TRUE(lock->holding());
+  const auto start = std::chrono::steady_clock::now();
+  fixture::RunResult result = Run({"-R50", "TOP.TPL", "TOP.BUL"});
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(1, result.exitCode);
+  EXPECT_EQ("Error opening bulletin \"TOP.BUL\".", StatusLine(result.output));
+  EXPECT_GE(took, std::chrono::milliseconds(49 * 10));
+  EXPECT_LT(took, std::chrono::seconds(10));
+  EXPECT_EQ("yesterday's bulletin\r\n", fixture::ReadFile(Path("TOP.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
+}
+
+// The new bulletin keeps what the old one was: a symbolic link stays a link
+// and the file it leads to is replaced; a file with a second hard link is
+// written in place, so that both names show the new bulletin; the mode
+// bits, and as root the owner and group, stay.
+TEST_F(FaultsTest, TheNewBulletinKeepsWhatTheOldOneWas) {
+  const std::string old_bulletin = "yesterday's bulletin\r\n";
+  fs::create_directory(Path("REAL"));
+  fixture::WriteFile(Path("REAL/TOP.BUL"), old_bulletin);
+  fs::create_symlink("REAL/TOP.BUL", Path("LINKED.BUL"));
+  fixture::WriteFile(Path("TWICE.BUL"), old_bulletin);
+  fs::create_hard_link(Path("TWICE.BUL"), Path("OTHER.BUL"));
+  fixture::WriteFile(Path("OWNED.BUL"), old_bulletin);
+  ASSERT_EQ(0, chmod(Path("OWNED.BUL").c_str(), 0640));
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(0, chown(Path("OWNED.BUL").c_str(), 1234, 2345));
+  }
+  struct stat before;
+  ASSERT_EQ(0, stat(Path("TWICE.BUL").c_str(), &before));
+  for (const char* name : {"LINKED.BUL", "TWICE.BUL", "OWNED.BUL"}) {
+    fixture::RunResult result = Run({"-R3", "TOP.TPL", name});
+    EXPECT_EQ("Done", StatusLine(result.output)) << name << result.output;
+  }
+  EXPECT_TRUE(fs::is_symlink(Path("LINKED.BUL")));
+  EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("REAL/TOP.BUL")));
+  struct stat after;
+  ASSERT_EQ(0, stat(Path("TWICE.BUL").c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(2u, after.st_nlink);
+  EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("OTHER.BUL")));
+  struct stat owned;
+  ASSERT_EQ(0, stat(Path("OWNED.BUL").c_str(), &owned));
+  EXPECT_EQ(0640u, owned.st_mode & 07777);
+  if (root) {
+    EXPECT_EQ(1234u, owned.st_uid);
+    EXPECT_EQ(2345u, owned.st_gid);
+  }
+  EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("OWNED.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(Path("REAL")).empty());
+}
+
+// A sysop's user may write the bulletin but not create a file in its
+// directory: the bulletin is written in place, and a new one cannot be
+// made there. (As root, the run is made as the user nobody, whom the
+// directory's mode binds.)
+TEST_F(FaultsTest,
+       ABulletinInADirectoryWithoutWritePermissionIsWrittenInPlace) {
+  const int user = geteuid() == 0 ? 65534 : -1;
+  ASSERT_EQ(0, chmod(dir_.path().c_str(), 0755));
+  fs::create_directory(Path("BUL"));
+  fixture::WriteFile(Path("BUL/TOP.BUL"), "yesterday's bulletin\r\n");
+  ASSERT_EQ(0, chmod(Path("BUL/TOP.BUL").c_str(), 0666));
+  ASSERT_EQ(0, chmod(Path("BUL").c_str(), 0555));
+  // Writable again at the end, so that the directory can be removed.
+  std::shared_ptr<void> writable_again(
+      nullptr, [this](void*) { chmod(Path("BUL").c_str(), 0755); });
+  struct stat before;
+  ASSERT_EQ(0, stat(Path("BUL/TOP.BUL").c_str(), &before));
+  fixture::RunResult result = fixture::RunKsrk(
+      {"-R3", "TOP.TPL", "BUL\\TOP.BUL"}, dir_.path(), {"KS="}, user);
+  if (user >= 0 && (result.exitCode == 126 || result.exitCode == 127)) {
+    GTEST_SKIP() << "the user nobody cannot reach the test directory or "
+                 << KSRK_BINARY;
+  }
+  EXPECT_EQ("Done", StatusLine(result.output)) << result.output;
+  EXPECT_EQ(GoodBulletin(), fixture::ReadFile(Path("BUL/TOP.BUL")));
+  struct stat after;
+  ASSERT_EQ(0, stat(Path("BUL/TOP.BUL").c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  fixture::RunResult made = fixture::RunKsrk({"-R3", "TOP.TPL", "BUL\\NEW.BUL"},
+                                             dir_.path(), {"KS="}, user);
+  EXPECT_EQ("Error opening bulletin \"BUL\\NEW.BUL\".",
+            StatusLine(made.output));
+  EXPECT_FALSE(fixture::FileExists(Path("BUL/NEW.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(Path("BUL")).empty());
+}
+
+// A node that shows the bulletin opens it by its name over and over while a
+// list run rewrites it, from two templates in turn: every read gives the
+// old bulletin or one of the two new ones, whole.
+TEST_F(FaultsTest, AReaderNeverSeesAPartOfABulletin) {
+  std::string first, second;
+  for (int i = 0; i < 2000; ++i) {
+    first += "first " + std::to_string(i) + "\r\n";
+    second += "second " + std::to_string(i) + "\r\n";
+  }
+  fixture::WriteFile(Path("ONE.TPL"), first);
+  fixture::WriteFile(Path("TWO.TPL"), second);
+  ASSERT_EQ("Done", StatusLine(Run({"ONE.TPL", "ONE.BUL"}).output));
+  ASSERT_EQ("Done", StatusLine(Run({"TWO.TPL", "TWO.BUL"}).output));
+  const std::string kWhole[] = {"yesterday's bulletin\r\n",
+                                fixture::ReadFile(Path("ONE.BUL")),
+                                fixture::ReadFile(Path("TWO.BUL"))};
+  fixture::WriteFile(Path("TOP.BUL"), kWhole[0]);
+  std::string list;
+  for (int i = 0; i < 200; ++i) {
+    list += i % 2 == 0 ? "ONE.TPL TOP.BUL\r\n" : "TWO.TPL TOP.BUL\r\n";
+  }
+  fixture::WriteFile(Path("JOBS.LST"), list);
+
+  std::atomic<bool> done{false};
+  int reads = 0, partial = 0;
+  int seen[3] = {0, 0, 0};
+  std::thread reader([&] {
+    while (!done) {
+      std::string shown = fixture::ReadFile(Path("TOP.BUL"));
+      ++reads;
+      auto whole = std::find(std::begin(kWhole), std::end(kWhole), shown);
+      if (whole == std::end(kWhole)) {
+        ++partial;
+      } else {
+        ++seen[whole - std::begin(kWhole)];
+      }
+    }
+  });
+  fixture::RunResult result = Run({"-@JOBS.LST"});
+  done = true;
+  reader.join();
+  EXPECT_EQ("Done", StatusLine(result.output));
+  EXPECT_EQ(0, partial) << "of " << reads << " reads";
+  EXPECT_GT(seen[1] + seen[2], 0) << "no new bulletin was read";
+  EXPECT_EQ(kWhole[2], fixture::ReadFile(Path("TOP.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
 }
 
 // A later line of a list file that fails ends the run there; the bulletins

@@ -1,10 +1,12 @@
 #include "testing/test_support.h"
 
+#include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,21 @@ bool FileExists(const std::string& path) {
   return std::filesystem::exists(path);
 }
 
+std::vector<std::string> NewBulletinFilesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(directory, ignored)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() > 1 && name[0] == '.' &&
+        name.find(".ksrk-") != std::string::npos) {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 namespace {
 
 // In the child: the working directory and the environment of the run, then
@@ -97,7 +114,7 @@ int ExitCodeOf(pid_t pid) {
 }  // namespace
 
 RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
-                  const std::vector<std::string>& env) {
+                  const std::vector<std::string>& env, int user) {
   int out_fds[2], err_fds[2];
   if (pipe(out_fds) != 0 || pipe(err_fds) != 0) std::abort();
   pid_t pid = fork();
@@ -105,6 +122,13 @@ RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
     dup2(out_fds[1], STDOUT_FILENO);
     dup2(err_fds[1], STDERR_FILENO);
     for (int fd : {out_fds[0], out_fds[1], err_fds[0], err_fds[1]}) close(fd);
+    if (user >= 0) {
+      const gid_t group = static_cast<gid_t>(user);
+      if (setgroups(0, nullptr) != 0 || setgid(group) != 0 ||
+          setuid(static_cast<uid_t>(user)) != 0) {
+        _exit(125);
+      }
+    }
     ExecKsrk(args, cwd, env);
   }
   close(out_fds[1]);

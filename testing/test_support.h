@@ -32,6 +32,10 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// The names in directory of new bulletins that were never put in place
+// (".<name>.ksrk-XXXXXX"), sorted: a run must leave none behind.
+std::vector<std::string> NewBulletinFilesIn(const std::string& directory);
+
 struct RunResult {
   int exitCode = -1;   // 128 + signal number when killed by a signal
   std::string output;  // standard output
@@ -41,9 +45,11 @@ struct RunResult {
 // Runs the ksrk binary with args in directory cwd; env entries NAME=VALUE
 // are added to (or replace) the environment, and an entry NAME= alone
 // removes NAME. Standard output and standard error are pipes of their own,
-// so the plain-text screen comes out at the end.
+// so the plain-text screen comes out at the end. A user id of 0 or more
+// (root only) runs the program as that user, with the group of the same
+// number and no other groups.
 RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
-                  const std::vector<std::string>& env = {});
+                  const std::vector<std::string>& env = {}, int user = -1);
 
 // The same with standard output, standard input and standard error on a
 // pseudo-terminal of columns x rows with TERM=xterm, which becomes the

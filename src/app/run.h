@@ -11,6 +11,7 @@
 // parameters.
 
 #include <functional>
+#include <string_view>
 
 #include "app/settings.h"
 #include "bbsdata/records.h"
@@ -18,6 +19,7 @@
 #include "bulletin/job.h"
 #include "bulletin/names.h"
 #include "console/console.h"
+#include "console/messages.h"
 #include "io/opener.h"
 
 namespace app {
@@ -33,9 +35,23 @@ struct RunState {
   // Tests only: called before every open attempt (see io::Opener).
   std::function<void()> beforeOpenAttempt;
 
-  // The opener of the run's settings.
-  io::Opener Opener() const {
-    return io::Opener{settings.retryCount, settings.sharing, beforeOpenAttempt};
+  // The opener of the run's settings. While an open waits for another
+  // process's lock, the status line says so; the status before comes back
+  // once the open goes through.
+  io::Opener Opener() {
+    io::Opener opener;
+    opener.retryCount = settings.retryCount;
+    opener.sharing = settings.sharing;
+    opener.beforeAttempt = beforeOpenAttempt;
+    opener.lockWaitChanged = [this](io::FileKind kind, std::string_view path,
+                                    bool waiting) {
+      if (waiting) {
+        console::ShowLockWait(console, kind, path);
+      } else {
+        console::EndLockWait(console);
+      }
+    };
+    return opener;
   }
 };
 

@@ -8,6 +8,7 @@
 #include "bulletin/scan_state.h"
 #include "io/text_file.h"
 #include "platform/file.h"
+#include "platform/process_end.h"
 #include "text/characters.h"
 #include "text/short_string.h"
 #include "text/title.h"
@@ -21,8 +22,9 @@ using io::FileOperation;
 constexpr char kRule = static_cast<char>(196);  // horizontal rule, CP437
 
 // The two files of one pass. A failure that ends the run unwinds through
-// here; whatever is still open is then closed (the bulletin keeps what was
-// written), so no descriptor outlives the pass.
+// here; whatever is still open is then closed, a bulletin not yet committed
+// dropped (the old one stays as it was), so no descriptor and no new file
+// outlives the pass.
 struct PassFiles {
   io::OpenFile templateFile;
   io::OpenFile bulletinFile;
@@ -239,13 +241,18 @@ void ProcessTemplate(const io::Opener& opener, const BulletinJob& job,
       files.templateFile.Fail(FileOperation::kReading, error_number);
     }
     ProcessLine(&state, sources, clock, names, &out);
+    // An interrupt ends the run before the new bulletin is complete, so it
+    // never takes the old one's place.
+    platform::ThrowIfInterrupted();
   }
 
   WriteFrameLine(&out, text::kCreditLine);
   if (job.pauseEnding) out.Line("~SP");
   out.Check();
 
-  io::CloseOrThrow(&files.bulletinFile);
+  // Complete: only now does the new bulletin take the old one's place.
+  platform::ThrowIfInterrupted();
+  io::CommitOrThrow(&files.bulletinFile);
   io::CloseOrThrow(&files.templateFile);
 }
 

@@ -25,9 +25,12 @@ using Clock = platform::LocalTime (*)();
 // pause line. The template's name lines define names for this template and
 // every later one. The template is opened before the bulletin is created,
 // so that a template that cannot be opened leaves the bulletin as it was.
-// A failure throws an io::FileError (opening, reading the template, writing
-// the bulletin) or an io::IoFailure (closing, testing for the end); what
-// was written of the bulletin by then stays written.
+// The bulletin is written into a new file that takes the old one's place
+// only once it is complete and on the disk. A failure throws an
+// io::FileError (opening either file, reading the template, writing,
+// flushing or renaming the bulletin) or an io::IoFailure (closing the
+// template, testing for its end); the old bulletin then stays as it was
+// (unless it is written in place, see platform/file.h).
 void ProcessTemplate(const io::Opener& opener, const BulletinJob& job,
                      const bbsdata::StatsTable& stats,
                      const bbsdata::SystemRecord& system, NameTables* names,

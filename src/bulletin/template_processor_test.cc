@@ -469,12 +469,13 @@ TEST_F(TemplateProcessorTest, BulletinThatCannotBeCreatedEndsTheRun) {
 
 // A file-size limit makes the bulletin's writes fail part way: the failure
 // is a writing error of the bulletin, met where the lines are written, not
-// left for the close.
+// left for the commit, and the old bulletin stays as it was.
 TEST_F(TemplateProcessorTest, FailedWriteEndsTheRunAtTheLine) {
   std::string line(200, 'w');
   std::string many;
   for (int i = 0; i < 2000; ++i) many += line + "\r\n";
   fixture::WriteFile("T.TPL", many);
+  fixture::WriteFile("T.BUL", "yesterday's bulletin\r\n");
 
   struct rlimit saved;
   ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
@@ -491,21 +492,20 @@ TEST_F(TemplateProcessorTest, FailedWriteEndsTheRunAtTheLine) {
   EXPECT_EQ(io::FileOperation::kWriting, error->operation);
   EXPECT_EQ("T.BUL", error->path);
   EXPECT_EQ(EFBIG, error->errorNumber);
-  std::string written = fixture::ReadFile("T.BUL");
-  EXPECT_EQ(10000u, written.size());
-  EXPECT_EQ(0, written.compare(0, kHeader.size(), kHeader));
+  EXPECT_EQ("yesterday's bulletin\r\n", fixture::ReadFile("T.BUL"));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(".").empty());
 }
 
 // /proc/self/mem is a regular file whose first read fails (address 0 is
 // never mapped): the test for the end of the template fails, which is an
-// unexpected input/output failure, and the bulletin keeps what was written
-// before it.
+// unexpected input/output failure, and the old bulletin stays as it was.
 TEST_F(TemplateProcessorTest, FailedEndOfTemplateTestEndsTheRunAsAnIoFailure) {
   if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP();
   std::error_code error;
   std::filesystem::create_symlink("/proc/self/mem", "T.TPL", error);
   ASSERT_FALSE(error) << error.message();
   job_.pauseBeginning = true;
+  fixture::WriteFile("T.BUL", "yesterday's bulletin\r\n");
   int error_number = -1;
   try {
     Process();
@@ -514,12 +514,13 @@ TEST_F(TemplateProcessorTest, FailedEndOfTemplateTestEndsTheRunAsAnIoFailure) {
     error_number = failure.errorNumber;
   }
   EXPECT_EQ(EIO, error_number);
-  EXPECT_EQ("~SP\r\n" + kHeader, fixture::ReadFile("T.BUL"));
+  EXPECT_EQ("yesterday's bulletin\r\n", fixture::ReadFile("T.BUL"));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(".").empty());
 }
 
 // The reader refills its buffer to look for the LF after a CR that ends
 // it; a read that fails there is the template's reading error, not an
-// unexpected input/output failure. The lines before it are in the bulletin.
+// unexpected input/output failure. The bulletin that was begun is dropped.
 TEST_F(TemplateProcessorTest,
        FailedReadAfterACrThatEndsTheBufferIsAReadingError) {
   // 16 KiB, the text buffer's size: the CR is the last byte of the first
@@ -543,7 +544,8 @@ TEST_F(TemplateProcessorTest,
   EXPECT_EQ(io::FileOperation::kReading, error->operation);
   EXPECT_EQ("T.TPL", error->path);
   EXPECT_EQ(EIO, error->errorNumber);
-  EXPECT_EQ(kHeader + "first\r\n", fixture::ReadFile("T.BUL"));
+  EXPECT_FALSE(fixture::FileExists("T.BUL"));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(".").empty());
 }
 
 }  // namespace

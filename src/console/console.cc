@@ -10,7 +10,7 @@ void FlushScreen(Console& console) {
   if (error_number != 0) io::ThrowIoFailure(error_number);
   // Every step of the run shows itself here, so an interrupt is noticed
   // between two of them, with the screen whole.
-  if (platform::TakeInterrupt()) throw Interrupted{};
+  platform::ThrowIfInterrupted();
 }
 
 }  // namespace console

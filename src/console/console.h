@@ -10,6 +10,7 @@
 
 #include "console/painter.h"
 #include "console/screen.h"
+#include "platform/process_end.h"
 
 namespace console {
 
@@ -19,11 +20,15 @@ struct Console {
   // The status panel stands on the screen (DrawStatusPanel), so that an
   // interrupt can be shown on its status line.
   bool panelDrawn = false;
+  // The screen as it was when an open began to wait for a lock, to be put
+  // back when the open goes through (ShowLockWait, EndLockWait).
+  Screen beforeLockWait;
 };
 
-// Thrown by FlushScreen at the first step after an interrupt came: the run
-// ends there, with the screen as that step left it.
-struct Interrupted {};
+// Thrown by FlushScreen (and by the other steps that check) at the first
+// step after an interrupt came: the run ends there, with the screen as that
+// step left it.
+using Interrupted = platform::Interrupted;
 
 // Shows every change made so far on the terminal (nothing to do when the
 // screen is written out as plain text at the end). The panel operations

@@ -77,4 +77,42 @@ void ShowBadOption(Console& console, std::string_view quoted) {
   FlushScreen(console);
 }
 
+text::Text LockWaitText(io::FileKind kind, std::string_view path) {
+  std::string_view name;
+  switch (kind) {
+    case io::FileKind::kConfiguration:
+      name = "CONFIG.KS";
+      break;
+    case io::FileKind::kSystem:
+      name = "SYSTEM.DAT";
+      break;
+    case io::FileKind::kUsers:
+      name = "USERS.DAT";
+      break;
+    case io::FileKind::kHistory:
+      name = "HISTORY.DAT";
+      break;
+    case io::FileKind::kListFile:
+    case io::FileKind::kTemplate:
+    case io::FileKind::kBulletin: {
+      size_t last = path.find_last_of("\\/:");
+      name = last == std::string_view::npos ? path : path.substr(last + 1);
+      break;
+    }
+  }
+  text::Text message = text::Join("Waiting for ", name);
+  message.Append(": locked by another process");
+  return message;
+}
+
+void ShowLockWait(Console& console, io::FileKind kind, std::string_view path) {
+  console.beforeLockWait = console.screen;
+  ShowStatus(console, LockWaitText(kind, path).view(), kProgressColour);
+}
+
+void EndLockWait(Console& console) {
+  console.screen = console.beforeLockWait;
+  FlushScreen(console);
+}
+
 }  // namespace console

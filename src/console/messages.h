@@ -1,6 +1,7 @@
 #pragma once
 
-// The messages that end a run, as the console shows them.
+// The messages that end a run, and the one shown while an open waits for
+// another process's lock, as the console shows them.
 
 #include <string_view>
 
@@ -27,5 +28,18 @@ void ShowInterrupted(Console& console);
 // Writes "! "<quoted>" - bad option/parameter specified." at the cursor in
 // light red, and a line end.
 void ShowBadOption(Console& console, std::string_view quoted);
+
+// "Waiting for <file>: locked by another process", where <file> is
+// "CONFIG.KS", "SYSTEM.DAT", "USERS.DAT", "HISTORY.DAT" or, for the list
+// file, a template or a bulletin, the last part of its path (after the last
+// backslash, slash or drive colon), so that the end of the message fits
+// the status line.
+text::Text LockWaitText(io::FileKind kind, std::string_view path);
+
+// Shows LockWaitText on the status line in light cyan, keeping the screen
+// as it was before; EndLockWait puts that back, the status line, the cursor
+// and the current colour included.
+void ShowLockWait(Console& console, io::FileKind kind, std::string_view path);
+void EndLockWait(Console& console);
 
 }  // namespace console

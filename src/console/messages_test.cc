@@ -95,6 +95,56 @@ TEST_F(MessagesTest, AKindThatNamesNoFileShowsNothingButTheCursorStillMoves) {
   EXPECT_EQ(1, console_.screen.cursorColumn);
 }
 
+// The BBS files by their names, the others by the last part of their path,
+// whatever separates it.
+TEST_F(MessagesTest, LockWaitTextNamesTheFile) {
+  struct Case {
+    FileKind kind;
+    const char* path;
+    const char* name;
+  };
+  const Case kCases[] = {
+      {FileKind::kConfiguration, "C:\\BBS\\CONFIG.KS", "CONFIG.KS"},
+      {FileKind::kSystem, "DATA\\SYSTEM.DAT", "SYSTEM.DAT"},
+      {FileKind::kUsers, "D:\\DATA\\USERS.DAT", "USERS.DAT"},
+      {FileKind::kHistory, "HISTORY.DAT", "HISTORY.DAT"},
+      {FileKind::kListFile, "C:RANKS.LST", "RANKS.LST"},
+      {FileKind::kTemplate, "./top.tpl", "top.tpl"},
+      {FileKind::kBulletin, "C:\\BBS\\BULL\\TOP.BUL", "TOP.BUL"},
+      {FileKind::kBulletin, "TOP.BUL", "TOP.BUL"},
+      {FileKind::kBulletin, "BULL\\", ""},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(
+        "Waiting for " + std::string(c.name) + ": locked by another process",
+        LockWaitText(c.kind, c.path).str())
+        << c.path;
+  }
+}
+
+// The wait shows on the status line; once it is over the screen is what it
+// was before, the cursor and the current colour included.
+TEST_F(MessagesTest, ALockWaitShowsOnTheStatusLineAndThenGoes) {
+  DrawStatusPanel(console_, "");
+  ShowStatus(console_, "Reading Kestrane user file (USERS.DAT)", 11);
+  SetColour(console_.screen, 14);
+  const Screen before = console_.screen;
+  ShowLockWait(console_, FileKind::kUsers, "DATA\\USERS.DAT");
+  EXPECT_EQ("11 Waiting for USERS.DAT: locked by another process",
+            fixture::StatusLine(console_.screen));
+  EndLockWait(console_);
+  for (int row = 1; row <= kRows; ++row) {
+    EXPECT_EQ(fixture::RowText(before, row),
+              fixture::RowText(console_.screen, row))
+        << row;
+  }
+  EXPECT_EQ("11 Reading Kestrane user file (USERS.DAT)",
+            fixture::StatusLine(console_.screen));
+  EXPECT_EQ(before.cursorRow, console_.screen.cursorRow);
+  EXPECT_EQ(before.cursorColumn, console_.screen.cursorColumn);
+  EXPECT_EQ(14, console_.screen.colour);
+}
+
 TEST_F(MessagesTest, BadOptionIsWrittenAtTheCursorInLightRed) {
   ShowBadOption(console_, "-X");
   const std::string message = "! \"-X\" - bad option/parameter specified.";

@@ -1,5 +1,7 @@
 #include "io/opener.h"
 
+#include "platform/clock.h"
+
 namespace io {
 
 platform::OpenMode OpenModeFor(FileKind kind, bool sharing) {
@@ -29,17 +31,32 @@ OpenFile Opener::Open(std::string_view path, FileKind kind) const {
   // Should the count not be positive, one attempt is made rather than
   // 65536 or endless.
   const int allowed = retryCount < 1 ? 1 : retryCount;
-  // Attempts follow each other at once: another node's lock on a BBS file
-  // is held for moments only.
   int error_number = 0;
+  bool waiting = false;
   for (int attempt = 0; attempt < allowed; ++attempt) {
     if (beforeAttempt) beforeAttempt();
     if (platform::TryOpen(bound, mode, &opened.file, &error_number)) {
+      if (waiting && lockWaitChanged) lockWaitChanged(kind, path, false);
       return opened;
     }
+    // A missing file is looked for again at once; a lock is given time to
+    // go, but the last attempt has nothing to wait for.
+    if (!platform::LockHeldElsewhere(error_number) || attempt + 1 == allowed) {
+      continue;
+    }
+    if (!waiting && lockWaitChanged) lockWaitChanged(kind, path, true);
+    waiting = true;
+    platform::Pause(lockWait);
   }
   throw FileError{kind, FileOperation::kOpening, opened.path, error_number,
                   allowed};
+}
+
+void CommitOrThrow(OpenFile* file) {
+  int error_number = 0;
+  if (!platform::CommitFile(&file->file, &error_number)) {
+    file->Fail(FileOperation::kWriting, error_number);
+  }
 }
 
 void CloseOrThrow(OpenFile* file) {

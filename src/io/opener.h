@@ -7,9 +7,12 @@
 //
 // Every file the program opens goes through an Opener: with file sharing,
 // each kind of file is opened with the access and sharing mode that suits
-// its use, and a failed open is tried again, back to back, until the
-// retry count's attempts have failed.
+// its use, and a failed open is tried again until the retry count's
+// attempts have failed. An attempt that met another process's lock waits a
+// moment before the next, so that the other process has time to let go;
+// any other failure is tried again at once.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,15 +46,31 @@ struct Opener {
   // Tests only: called before every attempt, so that a test can count the
   // attempts or change the situation between two of them.
   std::function<void()> beforeAttempt;
+  // How long an attempt that met another process's lock waits before the
+  // next one: with 1000 attempts, a lock is waited for up to about 10 s.
+  std::chrono::milliseconds lockWait{10};
+  // Told, with the file's kind and path, when an open starts to wait for
+  // another process's lock (waiting true, once per open), and when that
+  // open then succeeds (waiting false). Not told when the attempts run out:
+  // the failure is thrown then.
+  std::function<void(FileKind kind, std::string_view path, bool waiting)>
+      lockWaitChanged;
 
   // Opens path (its first 79 characters) as the given kind of file, making
-  // retryCount attempts back to back. Returns the file open at its start;
-  // when no attempt succeeds, throws a FileError of opening with the errno
-  // of the last attempt.
+  // up to retryCount attempts. Returns the file open at its start; when no
+  // attempt succeeds, throws a FileError of opening with the errno of the
+  // last attempt. A bulletin opens into its new file (see platform/file.h),
+  // to be put in place by CommitOrThrow.
   OpenFile Open(std::string_view path, FileKind kind) const;
 };
 
-// Closes the file; a failure throws an IoFailure.
+// Closes the file; a failure throws an IoFailure. A bulletin that was not
+// committed is dropped: the old bulletin stays as it was.
 void CloseOrThrow(OpenFile* file);
+
+// Puts a bulletin in place once it is complete (platform::CommitFile); a
+// failed write, flush or rename throws a FileError of writing, and the old
+// bulletin then stays as it was.
+void CommitOrThrow(OpenFile* file);
 
 }  // namespace io

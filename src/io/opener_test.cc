@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "io/file_error.h"
 #include "platform/file.h"
@@ -116,9 +119,8 @@ TEST_F(OpenerTest, WithSharingEachKindHeedsAndTakesTheLockItsUseNeeds) {
 
     fixture::WriteFile(path, "contents");
     OpenFile file = opener_.Open(path, test.kind);
-    // A bulletin is emptied once its lock is held; the others are read.
-    EXPECT_EQ(test.kind == FileKind::kBulletin ? "" : "contents",
-              fixture::ReadFile(path));
+    // A bulletin is written beside the old one, which keeps its lock.
+    EXPECT_EQ("contents", fixture::ReadFile(path));
     {
       fixture::LockingChild reader(path, LockType::kShared,
                                    LockCall::kOpenFileDescription);
@@ -143,9 +145,7 @@ TEST_F(OpenerTest, WithoutSharingNoLockIsTakenOrHeeded) {
                                LockCall::kOpenFileDescription);
     ASSERT_TRUE(node.holding());
     OpenFile file = opener_.Open(path, kind);
-    // The bulletin's open empties the file all the same.
-    EXPECT_EQ(kind == FileKind::kBulletin ? "" : "users",
-              fixture::ReadFile(path));
+    EXPECT_EQ("users", fixture::ReadFile(path));
     node.Release();
     fixture::LockingChild other(path, LockType::kExclusive,
                                 LockCall::kOpenFileDescription);
@@ -166,7 +166,8 @@ TEST_F(OpenerTest, OnlyABulletinIsCreatedWhenMissing) {
       std::filesystem::remove(path);
       if (kind == FileKind::kBulletin) {
         OpenFile file = opener_.Open(path, kind);
-        CloseOrThrow(&file);
+        CommitOrThrow(&file);
+        EXPECT_TRUE(fixture::FileExists(path));
         EXPECT_EQ("", fixture::ReadFile(path));
       } else {
         ExpectOpeningError(OpeningErrorOf(path, kind), kind, path, ENOENT);
@@ -221,8 +222,11 @@ TEST_F(OpenerTest, WithoutSharingARecordFileMustBeWritable) {
 }
 
 // However many attempts are allowed, exactly that many are made before the
-// opening error is thrown, with the errno of the last one.
+// opening error is thrown, with the errno of the last one. (The locked
+// bulletin's attempts wait for nothing here, or 32767 of them would take
+// five minutes.)
 TEST_F(OpenerTest, MakesExactlyRetryCountAttempts) {
+  opener_.lockWait = std::chrono::milliseconds(0);
   std::filesystem::create_directory(Path("TOP.TPL"));
   Write("TOP.BUL", "being shown");
   platform::File node;  // a caller reading last week's bulletin
@@ -324,7 +328,7 @@ TEST_F(OpenerTest, OpensThePathCutTo79Characters) {
   CloseOrThrow(&file);
   // A bulletin of such a path is created under the cut name.
   file = opener_.Open(name79 + "XYZ", FileKind::kBulletin);
-  CloseOrThrow(&file);
+  CommitOrThrow(&file);
   EXPECT_EQ("", fixture::ReadFile(name79));
   EXPECT_FALSE(fixture::FileExists(name79 + "XYZ"));
   // A failure names the path as given, not as cut.
@@ -333,20 +337,95 @@ TEST_F(OpenerTest, OpensThePathCutTo79Characters) {
                      FileKind::kUsers, name79 + ".DAT", ENOENT);
 }
 
-TEST_F(OpenerTest, AFailedCloseThrowsAnIoFailure) {
+// A bulletin that cannot be written out, flushed or put in place at its
+// commit is a writing error of the bulletin; the old one stays as it was.
+TEST_F(OpenerTest, AFailedCommitThrowsAWritingError) {
   fixture::ScratchFilesystem disk(64);
   if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  fixture::WriteFile(disk.File("TOP.BUL"), "the old bulletin");
   ASSERT_TRUE(disk.Fill("FILLER"));
   OpenFile file = opener_.Open(disk.File("TOP.BUL"), FileKind::kBulletin);
   int error_number = 0;
   ASSERT_TRUE(
       platform::WriteBytes(&file.file, "last line\r\n", 11, &error_number));
-  try {
-    CloseOrThrow(&file);
-    FAIL() << "the close went through on a full disk";
-  } catch (const IoFailure& failure) {
-    EXPECT_EQ(ENOSPC, failure.errorNumber);
+  std::optional<FileError> error = FileErrorOf([&] { CommitOrThrow(&file); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(FileKind::kBulletin, error->kind);
+  EXPECT_EQ(FileOperation::kWriting, error->operation);
+  EXPECT_EQ(disk.File("TOP.BUL"), error->path);
+  EXPECT_EQ(ENOSPC, error->errorNumber);
+  EXPECT_EQ("the old bulletin", fixture::ReadFile(disk.File("TOP.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(disk.path()).empty());
+}
+
+// An attempt that met another process's lock waits before the next one,
+// and the open tells when it starts waiting and when the wait is over; the
+// last attempt waits for nothing, and an attempt that failed for any other
+// reason is followed at once by the next.
+TEST_F(OpenerTest, WaitsForALockAndTellsOfTheWait) {
+  Write("TOP.TPL", "template");
+  std::vector<std::string> told;
+  opener_.lockWaitChanged = [&told](FileKind kind, std::string_view path,
+                                    bool waiting) {
+    told.push_back(KindName(kind) + " " + std::string(path) +
+                   (waiting ? " waiting" : " done"));
+  };
+  using Clock = std::chrono::steady_clock;
+  const std::string tpl = Path("TOP.TPL");
+  fixture::LockingChild node(tpl, LockType::kExclusive, LockCall::kProcess);
+  ASSERT_TRUE(node.holding());
+
+  struct Case {
+    const char* name;
+    int attempts;
+    int releaseBefore;  // the lock goes before this attempt; 0: never
+    std::vector<std::string> told;
+    int waits;  // of 50 ms each, at least
+  };
+  const std::vector<Case> kCases = {
+      {"one attempt", 1, 0, {}, 0},
+      {"all locked", 4, 0, {"template " + tpl + " waiting"}, 3},
+      {"let go",
+       10,
+       3,
+       {"template " + tpl + " waiting", "template " + tpl + " done"},
+       2},
+  };
+  opener_.lockWait = std::chrono::milliseconds(50);
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    told.clear();
+    opener_.retryCount = static_cast<int16_t>(test.attempts);
+    attempts_ = 0;
+    opener_.beforeAttempt = [&] {
+      if (++attempts_ == test.releaseBefore) node.Release();
+    };
+    const Clock::time_point start = Clock::now();
+    if (test.releaseBefore == 0) {
+      ExpectOpeningError(OpeningErrorOf(tpl, FileKind::kTemplate),
+                         FileKind::kTemplate, tpl, EAGAIN);
+      EXPECT_EQ(test.attempts, attempts_);
+    } else {
+      OpenFile file = opener_.Open(tpl, FileKind::kTemplate);
+      EXPECT_EQ(test.releaseBefore, attempts_);
+      CloseOrThrow(&file);
+    }
+    EXPECT_GE(Clock::now() - start, test.waits * opener_.lockWait);
+    EXPECT_EQ(test.told, told);
   }
+
+  // A missing file is looked for again at once: two waits would take 4 s.
+  told.clear();
+  opener_.lockWait = std::chrono::seconds(2);
+  opener_.retryCount = 3;
+  attempts_ = 0;
+  opener_.beforeAttempt = [this] { ++attempts_; };
+  const Clock::time_point start = Clock::now();
+  ExpectOpeningError(OpeningErrorOf(Path("MISSING.DAT"), FileKind::kUsers),
+                     FileKind::kUsers, Path("MISSING.DAT"), ENOENT);
+  EXPECT_LT(Clock::now() - start, opener_.lockWait);
+  EXPECT_EQ(3, attempts_);
+  EXPECT_TRUE(told.empty());
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(TextFileTest, WrittenLinesEndWithCrLf) {
   EXPECT_TRUE(
       WriteTextLine(&file, std::string("\0\x1a\xff\n", 4), &error_number));
   EXPECT_TRUE(WriteTextLine(&file, "", &error_number));
-  ASSERT_TRUE(platform::CloseFile(&file, &error_number));
+  ASSERT_TRUE(platform::CommitFile(&file, &error_number));
   EXPECT_EQ(std::string("first\r\nhalf \0\x1a\xff\n\r\n\r\n", 20),
             fixture::ReadFile(path));
 }

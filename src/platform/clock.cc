@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace platform {
@@ -31,6 +32,15 @@ LocalTime Now() {
   converted_at = now;
   converted_time = t;
   return t;
+}
+
+void Pause(std::chrono::milliseconds duration) {
+  if (duration.count() <= 0) return;
+  std::timespec left{};
+  left.tv_sec = static_cast<std::time_t>(duration.count() / 1000);
+  left.tv_nsec = static_cast<long>(duration.count() % 1000) * 1000000L;
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
 }
 
 void SetClockForTesting(LocalTime (*fake)()) { g_fake_clock = fake; }

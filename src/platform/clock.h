@@ -5,6 +5,8 @@
 // LocalTime. Now() keeps the last conversion, as the C library keeps its
 // time zone: a cache that gives the same answers, not state of the run.
 
+#include <chrono>
+
 namespace platform {
 
 struct LocalTime {
@@ -18,6 +20,10 @@ struct LocalTime {
 };
 
 LocalTime Now();
+
+// Waits for duration (nothing when it is not positive), through any signal
+// that the process goes on after.
+void Pause(std::chrono::milliseconds duration);
 
 // Tests only: Now() returns fake() until called again with nullptr.
 void SetClockForTesting(LocalTime (*fake)());

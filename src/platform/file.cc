@@ -1,12 +1,17 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+
+#include "platform/process_end.h"
 
 namespace platform {
 namespace {
@@ -27,27 +32,26 @@ size_t BufferSizeFor(OpenMode mode) {
 
 struct ModeRules {
   int access;     // O_RDONLY, O_WRONLY or O_RDWR
-  bool create;    // made when missing, and written
+  bool bulletin;  // written into a new file that replaces the old one
   short lock;     // F_RDLCK, F_WRLCK, or F_UNLCK for none
-  bool truncate;  // emptied once opened (and locked)
 };
 
 ModeRules RulesFor(OpenMode mode) {
   switch (mode) {
     case OpenMode::kReadDenyWrite:
-      return {O_RDONLY, false, F_RDLCK, false};
+      return {O_RDONLY, false, F_RDLCK};
     case OpenMode::kReadDenyNone:
-      return {O_RDONLY, false, F_UNLCK, false};
+      return {O_RDONLY, false, F_UNLCK};
     case OpenMode::kWriteDenyAll:
-      return {O_WRONLY, true, F_WRLCK, true};
+      return {O_WRONLY, true, F_WRLCK};
     case OpenMode::kReadWrite:
-      return {O_RDWR, false, F_UNLCK, false};
+      return {O_RDWR, false, F_UNLCK};
     case OpenMode::kRead:
-      return {O_RDONLY, false, F_UNLCK, false};
+      return {O_RDONLY, false, F_UNLCK};
     case OpenMode::kCreate:
-      return {O_WRONLY, true, F_UNLCK, true};
+      return {O_WRONLY, true, F_UNLCK};
   }
-  return {O_RDONLY, false, F_UNLCK, false};
+  return {O_RDONLY, false, F_UNLCK};
 }
 
 int NotRegularError(mode_t type) { return S_ISDIR(type) ? EISDIR : EINVAL; }
@@ -59,9 +63,10 @@ int FailWith(int fd, int error, int* error_number) {
   return -1;
 }
 
-// Opens path as rules say and returns the descriptor, or -1 with
-// *error_number set.
-int OpenRegular(const std::string& path, const ModeRules& rules,
+// Opens the regular file at path with access and takes lock (F_UNLCK: none)
+// on all of it; returns the descriptor, or -1 with *error_number set. A lock
+// that another open holds fails with EAGAIN.
+int OpenRegular(const std::string& path, int access, short lock,
                 int* error_number) {
   // Anything but a regular file is refused before it is opened at all, so
   // that opening a device has no effect of its own.
@@ -72,9 +77,7 @@ int OpenRegular(const std::string& path, const ModeRules& rules,
   }
   // Non-blocking, so that a fifo put there since cannot hold the open up;
   // it is refused below like anything else that is not a regular file.
-  int flags = rules.access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (rules.create) flags |= O_CREAT;
-  int fd = ::open(path.c_str(), flags, 0666);
+  int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     *error_number = errno;
     return -1;
@@ -87,26 +90,239 @@ int OpenRegular(const std::string& path, const ModeRules& rules,
   if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     return FailWith(fd, errno, error_number);
   }
-  if (rules.lock != F_UNLCK) {
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = rules.lock;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;  // the whole file, however long it grows
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-      // Linux answers a conflict with EACCES or EAGAIN; EACCES alone would
-      // read as a file the run may not open.
-      int error = errno == EACCES ? kLockConflict : errno;
-      return FailWith(fd, error, error_number);
+  if (lock != F_UNLCK) {
+    struct flock range;
+    std::memset(&range, 0, sizeof range);
+    range.l_type = lock;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 0;  // the whole file, however long it grows
+    if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+      // Either answer means that another open holds a conflicting lock.
+      return FailWith(fd, errno == EACCES ? kLockConflict : errno,
+                      error_number);
     }
   }
-  // Only now, with the write lock held, may the old contents go: a reader
-  // that holds its lock keeps the file whole.
-  if (rules.truncate && ::ftruncate(fd, 0) != 0) {
-    return FailWith(fd, errno, error_number);
-  }
   return fd;
+}
+
+// The directory part of path, with its closing slash ("" for a name in the
+// current directory), and the name after it.
+void SplitPath(const std::string& path, std::string* directory,
+               std::string* name) {
+  size_t slash = path.rfind('/');
+  size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  *directory = path.substr(0, name_start);
+  *name = path.substr(name_start);
+}
+
+// As many links as the kernel itself follows in one path.
+constexpr int kMaxLinkHops = 40;
+
+// The path that the symbolic links at the end of path lead to: path itself
+// when no link stands there (or nothing does). A relative target is read
+// from the link's own directory.
+bool FollowLinks(const std::string& path, std::string* target,
+                 int* error_number) {
+  std::string at = path;
+  for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *target = at;
+      return true;
+    }
+    char link[PATH_MAX];
+    ssize_t n = ::readlink(at.c_str(), link, sizeof link);
+    if (n < 0) {
+      *error_number = errno;
+      return false;
+    }
+    if (n == static_cast<ssize_t>(sizeof link)) {
+      *error_number = ENAMETOOLONG;
+      return false;
+    }
+    std::string to(link, static_cast<size_t>(n));
+    if (to.empty() || to[0] != '/') {
+      std::string directory, name;
+      SplitPath(at, &directory, &name);
+      to = directory + to;
+    }
+    at = to;
+  }
+  *error_number = ELOOP;
+  return false;
+}
+
+// While it lives, SIGINT, SIGTERM and SIGHUP wait: a new file and its
+// registration for removal on an interrupt come about together.
+class InterruptsHeld {
+ public:
+  InterruptsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+    ::sigprocmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// Six letters or digits, hard to guess, for a new file's name.
+std::string RandomSuffix() {
+  static const char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr unsigned kLetterCount = sizeof kLetters - 1;
+  unsigned long long value = 0;
+  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) !=
+      static_cast<ssize_t>(sizeof value)) {
+    // No randomness to be had yet (early in the boot): the process id and a
+    // count still tell the names apart, and O_EXCL refuses a taken one.
+    static unsigned long long count = 0;
+    value = static_cast<unsigned long long>(::getpid()) << 20 | ++count;
+  }
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    suffix += kLetters[value % kLetterCount];
+    value /= kLetterCount;
+  }
+  return suffix;
+}
+
+// The longest name a directory entry may have on the usual filesystems.
+constexpr size_t kMaxName = 255;
+
+// Creates the new file for the bulletin at target in target's directory,
+// named ".<name>.ksrk-XXXXXX" (the name cut so that the whole fits), with
+// mode as the umask leaves it, and has it removed should an interrupt end
+// the run. Returns the descriptor, or -1 with *error_number set.
+int CreateNewFile(const std::string& target, mode_t mode, std::string* new_path,
+                  int* error_number) {
+  static constexpr char kMark[] = ".ksrk-";
+  std::string directory, name;
+  SplitPath(target, &directory, &name);
+  const size_t room = kMaxName - 1 - (sizeof kMark - 1) - 6;
+  if (name.size() > room) name.resize(room);
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string path = directory + "." + name + kMark + RandomSuffix();
+    InterruptsHeld held;
+    int fd = ::open(path.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      *error_number = errno;
+      return -1;
+    }
+    if (!RemoveOnInterrupt(path)) {
+      ::unlink(path.c_str());
+      return FailWith(fd, ENAMETOOLONG, error_number);
+    }
+    *new_path = path;
+    return fd;
+  }
+  *error_number = EEXIST;
+  return -1;
+}
+
+// The old bulletin, whose descriptor holds the lock, is emptied and written
+// itself. Only now, with the write lock held, may its contents go: a reader
+// that holds its lock keeps the file whole.
+bool WriteInPlace(File* file, int* error_number) {
+  Replacement& r = file->replacement;
+  if (::ftruncate(r.lockedFd, 0) != 0) {
+    *error_number = errno;
+    return false;
+  }
+  file->fd = r.lockedFd;
+  r.lockedFd = -1;
+  return true;
+}
+
+// Opens the bulletin at host_path for writing, as TryOpen says.
+bool OpenBulletin(const std::string& host_path, short lock, File* file,
+                  int* error_number) {
+  Replacement& r = file->replacement;
+  if (!FollowLinks(host_path, &r.targetPath, error_number)) return false;
+  struct stat old;
+  mode_t mode = 0666;  // as the umask leaves it, for a new bulletin
+  if (::stat(r.targetPath.c_str(), &old) == 0) {
+    r.lockedFd = OpenRegular(r.targetPath, O_WRONLY, lock, error_number);
+    if (r.lockedFd < 0) return false;
+    struct stat now;
+    if (::fstat(r.lockedFd, &old) != 0) {
+      *error_number = errno;
+      return false;
+    }
+    // Another run may have put a new bulletin in place while this one
+    // waited for the lock: the lock on the old one keeps nobody out then,
+    // so the attempt fails as against a lock, and the next locks the new
+    // one.
+    if (lock != F_UNLCK &&
+        (::stat(r.targetPath.c_str(), &now) != 0 || now.st_dev != old.st_dev ||
+         now.st_ino != old.st_ino)) {
+      *error_number = EAGAIN;
+      return false;
+    }
+    // Another name for the same file would go on showing the old one.
+    if (old.st_nlink > 1) return WriteInPlace(file, error_number);
+    r.keepsOwner = true;
+    r.permissions = old.st_mode & 07777;
+    r.owner = old.st_uid;
+    r.group = old.st_gid;
+    mode = old.st_mode & 0777;
+  } else if (errno != ENOENT) {
+    *error_number = errno;
+    return false;
+  }
+  file->fd = CreateNewFile(r.targetPath, mode, &r.temporaryPath, error_number);
+  if (file->fd >= 0) return true;
+  // A directory the program may not create a file in, but a bulletin it
+  // may write.
+  if (r.lockedFd >= 0 && (*error_number == EACCES || *error_number == EPERM)) {
+    return WriteInPlace(file, error_number);
+  }
+  return false;
+}
+
+// Gives the new file what the old bulletin had: its owner and group (only
+// root may give a file away; other users keep the old group where they
+// belong to it) and its permission bits, which go last, since a change of
+// owner clears the set-id bits. Each is set only where it differs: a
+// filesystem without Unix owners and modes refuses a change, not what it
+// already gives.
+bool TakeOverOwnerAndMode(int fd, const Replacement& r, int* error_number) {
+  if (!r.keepsOwner) return true;
+  struct stat now;
+  if (::fstat(fd, &now) != 0) {
+    *error_number = errno;
+    return false;
+  }
+  const bool root = ::geteuid() == 0;
+  const bool new_owner = root && now.st_uid != r.owner;
+  const bool new_group = now.st_gid != r.group;
+  if (new_owner || new_group) {
+    if (::fchown(fd, new_owner ? r.owner : static_cast<uid_t>(-1),
+                 new_group ? r.group : static_cast<gid_t>(-1)) == 0) {
+      if (::fstat(fd, &now) != 0) {
+        *error_number = errno;
+        return false;
+      }
+    } else if (root) {
+      *error_number = errno;
+      return false;
+    }
+  }
+  if ((now.st_mode & 07777) != r.permissions &&
+      ::fchmod(fd, r.permissions) != 0) {
+    *error_number = errno;
+    return false;
+  }
+  return true;
 }
 
 // The buffer is mapped on its own rather than taken from the heap: it then
@@ -169,10 +385,18 @@ bool IsOpenFor(const File* file, bool writing, int* error_number) {
   return false;
 }
 
-// Closes without writing what is buffered.
+// Closes without writing what is buffered. A bulletin's new file is removed
+// before the old one's lock goes.
 void Discard(File* file) {
   if (file->fd >= 0) ::close(file->fd);
   file->fd = -1;
+  Replacement& r = file->replacement;
+  if (!r.temporaryPath.empty()) {
+    ::unlink(r.temporaryPath.c_str());
+    KeepOnInterrupt(r.temporaryPath);
+  }
+  if (r.lockedFd >= 0) ::close(r.lockedFd);
+  r = Replacement();
   file->buffer.reset();
   file->capacity = 0;
   file->begin = file->end = 0;
@@ -191,9 +415,11 @@ File::File(File&& other) noexcept
       capacity(other.capacity),
       begin(other.begin),
       end(other.end),
-      writing(other.writing) {
+      writing(other.writing),
+      replacement(std::move(other.replacement)) {
   other.fd = -1;
   other.capacity = other.begin = other.end = 0;
+  other.replacement = Replacement();
 }
 
 File& File::operator=(File&& other) noexcept {
@@ -205,8 +431,10 @@ File& File::operator=(File&& other) noexcept {
     begin = other.begin;
     end = other.end;
     writing = other.writing;
+    replacement = std::move(other.replacement);
     other.fd = -1;
     other.capacity = other.begin = other.end = 0;
+    other.replacement = Replacement();
   }
   return *this;
 }
@@ -224,16 +452,24 @@ bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
   // The buffer comes first, so that a bulletin is never emptied for a run
   // that then has no memory to write it.
   if (!MapBuffer(BufferSizeFor(mode), file, error_number)) return false;
-  int fd = OpenRegular(HostPathFor(dos_path), rules, error_number);
-  if (fd < 0) {
+  const std::string host_path = HostPathFor(dos_path);
+  bool opened;
+  if (rules.bulletin) {
+    opened = OpenBulletin(host_path, rules.lock, file, error_number);
+  } else {
+    file->fd = OpenRegular(host_path, rules.access, rules.lock, error_number);
+    opened = file->fd >= 0;
+  }
+  if (!opened) {
     Discard(file);
     return false;
   }
-  file->fd = fd;
   file->begin = file->end = 0;
-  file->writing = rules.create;
+  file->writing = rules.bulletin;
   return true;
 }
+
+bool LockHeldElsewhere(int error_number) { return error_number == EAGAIN; }
 
 long ReadBytes(File* file, char* destination, size_t n, int* error_number) {
   if (!IsOpenFor(file, false, error_number)) return -1;
@@ -291,14 +527,50 @@ bool WriteBytes(File* file, const char* data, size_t n, int* error_number) {
   return true;
 }
 
-bool CloseFile(File* file, int* error_number) {
-  bool ok = true;
-  if (file->fd >= 0 && file->writing && !Flush(file, error_number)) ok = false;
-  if (file->fd >= 0 && ::close(file->fd) != 0 && ok) {
+bool CommitFile(File* file, int* error_number) {
+  if (!IsOpenFor(file, true, error_number)) {
+    Discard(file);
+    return false;
+  }
+  Replacement& r = file->replacement;
+  const bool replacing = !r.temporaryPath.empty();
+  bool ok = Flush(file, error_number);
+  if (ok && replacing) ok = TakeOverOwnerAndMode(file->fd, r, error_number);
+  // On the disk before it takes the old one's place: after a crash the name
+  // shows the old bulletin or the whole new one.
+  if (ok && ::fdatasync(file->fd) != 0) {
     *error_number = errno;
     ok = false;
   }
-  file->fd = -1;  // closed above, whatever close answered
+  const int fd = file->fd;
+  file->fd = -1;  // closed here, whatever close answers
+  if (::close(fd) != 0 && ok) {
+    *error_number = errno;
+    ok = false;
+  }
+  if (ok && replacing) {
+    if (::rename(r.temporaryPath.c_str(), r.targetPath.c_str()) == 0) {
+      KeepOnInterrupt(r.temporaryPath);
+      r.temporaryPath.clear();
+    } else {
+      *error_number = errno;
+      ok = false;
+    }
+  }
+  // Removes the new file when it did not take the old one's place, and
+  // lets the old one go with its lock.
+  Discard(file);
+  return ok;
+}
+
+bool CloseFile(File* file, int* error_number) {
+  // A bulletin is put in place by its commit alone: here it is dropped.
+  bool ok = true;
+  if (file->fd >= 0 && !file->writing) {
+    ok = ::close(file->fd) == 0;
+    if (!ok) *error_number = errno;
+    file->fd = -1;  // closed, whatever close answered
+  }
   Discard(file);
   return ok;
 }

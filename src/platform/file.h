@@ -14,6 +14,17 @@
 // The sharing modes are open file description locks on the whole file, so
 // they keep apart other processes and other opens of this one alike: a read
 // lock lets others read but not write, a write lock keeps everybody else out.
+//
+// A bulletin is replaced whole or not at all: it is written into a new file
+// beside the old one, named ".<name>.ksrk-XXXXXX", and only CommitFile, once
+// everything is written and on the disk, renames that file over the old one,
+// so that whoever opens the bulletin by its name gets the old one or the new
+// one, never a part of either. Until then the old bulletin is held under a
+// write lock (with sharing), and on every failure, an interrupt included,
+// the new file is removed and the old bulletin stays as it was. Where no new
+// file can take the old one's place (a bulletin with more than one hard
+// link, a directory in which the program may not create a file) the bulletin
+// is emptied under its lock and written in place.
 
 #include <cerrno>
 #include <cstddef>
@@ -30,10 +41,10 @@ namespace platform {
 enum class OpenMode : uint8_t {
   kReadDenyWrite = 0x20,  // read-only open and a read lock
   kReadDenyNone = 0x40,   // read-only open, no lock
-  kWriteDenyAll = 0x11,   // create, write lock, then truncate
+  kWriteDenyAll = 0x11,   // the bulletin: replaced under a write lock
   kReadWrite = 0x02,      // no sharing: record files, read and write
   kRead = 0x00,           // no sharing: text files, read only
-  kCreate = 0x80,         // no sharing: the bulletin, created and truncated
+  kCreate = 0x80,         // no sharing: the bulletin, replaced without a lock
 };
 
 // Gives back a file's buffer, which is memory of its own, mapped for the
@@ -43,6 +54,21 @@ struct BufferRelease {
   void operator()(char* bytes) const;
 };
 
+// How a bulletin that is being written takes the old one's place.
+struct Replacement {
+  // The new file, under its temporary name; empty when the bulletin is
+  // written in place (or has been put in place).
+  std::string temporaryPath;
+  // The host path that the new file is renamed to: the bulletin's, or the
+  // file that its symbolic links lead to.
+  std::string targetPath;
+  int lockedFd = -1;         // the old bulletin under its lock; -1: none
+  bool keepsOwner = false;   // there was an old bulletin whose owner to keep
+  unsigned permissions = 0;  // mode bits (07777) that the new file gets
+  unsigned owner = 0;        // user and group ids of the old bulletin
+  unsigned group = 0;
+};
+
 struct File {
   int fd = -1;
   std::unique_ptr<char[], BufferRelease> buffer;
@@ -50,12 +76,14 @@ struct File {
   size_t begin = 0;     // next unread byte in buffer
   size_t end = 0;       // bytes in buffer (reading) or to flush (writing)
   bool writing = false;
+  Replacement replacement;  // a bulletin's (writing only)
 
   File() = default;
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
   // A file still open when it goes away (the run ended while it was in use)
-  // is closed without writing what is buffered, and its lock goes with it.
+  // is closed without writing what is buffered, and its lock goes with it;
+  // a bulletin's new file is removed.
   ~File();
 };
 
@@ -67,11 +95,23 @@ constexpr int kLockConflict = EAGAIN;
 // missing, something other than a regular file (a directory, a device, a
 // fifo) stands at the path, the access is refused, or another open holds a
 // conflicting lock (kLockConflict); *error_number then holds the errno. On
-// success the file is positioned at its start; a file created for writing is
-// empty, and was only emptied once its write lock was held. A file still open
-// in *file is closed first, its buffer dropped.
+// success the file is positioned at its start. A file still open in *file is
+// closed first, its buffer dropped.
+//
+// A bulletin (kWriteDenyAll, kCreate) opens for writing into its new file:
+// the old bulletin, if there is one, must be a regular file that the
+// program may write, and with kWriteDenyAll it is held under a write lock
+// from here until the commit. A new file that cannot be created (a missing
+// directory, a full disk) makes the attempt fail; a bulletin written in
+// place is emptied only once its lock is held. Nothing the open leaves behind
+// reaches the bulletin's name before CommitFile.
 bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
              int* error_number);
+
+// True when error_number is that of an attempt that met another process's
+// (or another open's) conflicting lock, or found that the bulletin it had
+// locked was replaced meanwhile: waiting may let the next attempt through.
+bool LockHeldElsewhere(int error_number);
 
 // Reads up to n bytes. Returns the count read (0 at the end of the file) or
 // -1 with *error_number set.
@@ -96,8 +136,19 @@ void ConsumeBytes(File* file, size_t n);
 // disk) when the data could not be written.
 bool WriteBytes(File* file, const char* data, size_t n, int* error_number);
 
-// Writes what is buffered and closes. Returns false with *error_number set
-// when either fails; the file is closed in every case.
+// Puts a bulletin in place: writes what is buffered, gives the new file the
+// old bulletin's permission bits (and, when the program runs as root, its
+// owner and group; else its group where the user may), flushes it to the
+// disk (fdatasync) and renames it over the old bulletin, which is then let
+// go with its lock. A bulletin written in place is written out and flushed.
+// Returns false with *error_number set when any step fails; the new file is
+// then removed and the old bulletin is as it was. The file is closed in
+// every case.
+bool CommitFile(File* file, int* error_number);
+
+// Closes. A file that was read is closed; a bulletin not committed is
+// dropped as when the File goes away. Returns false with *error_number set
+// when the close fails; the file is closed in every case.
 bool CloseFile(File* file, int* error_number);
 
 }  // namespace platform

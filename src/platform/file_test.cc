@@ -62,6 +62,10 @@ class FileTest : public testing::Test {
     return fixture::ReadFile(dir_.File(name));
   }
 
+  std::vector<std::string> NewFiles() const {
+    return fixture::NewBulletinFilesIn(dir_.path());
+  }
+
   fixture::TempDir dir_;
 };
 
@@ -98,28 +102,83 @@ TEST_F(FileTest, SharingModesKeepOpensApart) {
     if (!test.opens) {
       EXPECT_EQ(EAGAIN, error_number);
     }
-    // Once the first open is closed the second one goes through.
+    // Once the first open is closed the second one goes through; a
+    // bulletin that was never committed leaves nothing behind.
     ASSERT_TRUE(CloseFile(&held, &error_number));
     ASSERT_TRUE(CloseFile(&tried, &error_number));
     Open("SHARED.DAT", test.tried, &tried);
   }
 }
 
-TEST_F(FileTest, BulletinIsNotEmptiedWhileAReaderHoldsItsLock) {
+// A bulletin is written into a new file beside the old one, which keeps
+// its name and its bytes until the commit renames the new one over it.
+TEST_F(FileTest, ABulletinTakesTheOldOnesPlaceWhenCommitted) {
+  for (OpenMode mode : {OpenMode::kWriteDenyAll, OpenMode::kCreate}) {
+    SCOPED_TRACE(ModeName(mode));
+    fixture::WriteFile(dir_.File("TOP.BUL"), "last week's bulletin");
+    File writer;
+    Open("TOP.BUL", mode, &writer);
+    int error_number = 0;
+    ASSERT_TRUE(WriteBytes(&writer, "new", 3, &error_number));
+    EXPECT_EQ("last week's bulletin", Contents("TOP.BUL"));
+    std::vector<std::string> beside = NewFiles();
+    ASSERT_EQ(1u, beside.size());
+    EXPECT_EQ(0u, beside[0].rfind(".TOP.BUL.ksrk-", 0)) << beside[0];
+    EXPECT_EQ(20u, beside[0].size()) << beside[0];
+    ASSERT_TRUE(CommitFile(&writer, &error_number))
+        << std::strerror(error_number);
+    EXPECT_EQ(-1, writer.fd);
+    EXPECT_EQ("new", Contents("TOP.BUL"));
+    EXPECT_TRUE(NewFiles().empty());
+    // Committed once; a second commit has nothing to put in place.
+    EXPECT_FALSE(CommitFile(&writer, &error_number));
+    EXPECT_EQ(EBADF, error_number);
+  }
+}
+
+// A bulletin that is closed or given up without its commit is dropped: the
+// old bulletin stays as it was, its lock goes, and no new file is left.
+TEST_F(FileTest, ABulletinNotCommittedLeavesTheOldOneAndNoNewFile) {
+  for (bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "given up");
+    fixture::WriteFile(dir_.File("TOP.BUL"), "last week's bulletin");
+    {
+      File abandoned;
+      Open("TOP.BUL", OpenMode::kWriteDenyAll, &abandoned);
+      int error_number = 0;
+      ASSERT_TRUE(WriteBytes(&abandoned, "partial", 7, &error_number));
+      if (closed) {
+        EXPECT_TRUE(CloseFile(&abandoned, &error_number));
+      }
+    }
+    EXPECT_EQ("last week's bulletin", Contents("TOP.BUL"));
+    EXPECT_TRUE(NewFiles().empty());
+    File again;
+    Open("TOP.BUL", OpenMode::kWriteDenyAll, &again);
+  }
+}
+
+TEST_F(FileTest, BulletinIsNotReplacedWhileAReaderHoldsItsLock) {
   fixture::WriteFile(dir_.File("TOP.BUL"), "last week's bulletin");
   File reader, writer;
   Open("TOP.BUL", OpenMode::kReadDenyWrite, &reader);
   int error_number = 0;
   EXPECT_FALSE(TryOpen(dir_.File("TOP.BUL"), OpenMode::kWriteDenyAll, &writer,
                        &error_number));
+  EXPECT_EQ(EAGAIN, error_number);
+  EXPECT_TRUE(LockHeldElsewhere(error_number));
   EXPECT_EQ("last week's bulletin", Contents("TOP.BUL"));
+  EXPECT_TRUE(NewFiles().empty());
   ASSERT_TRUE(CloseFile(&reader, &error_number));
 
   Open("TOP.BUL", OpenMode::kWriteDenyAll, &writer);
-  EXPECT_EQ("", Contents("TOP.BUL"));
+  // The lock stays on the old bulletin until the new one is in place.
+  EXPECT_FALSE(TryOpen(dir_.File("TOP.BUL"), OpenMode::kReadDenyWrite, &reader,
+                       &error_number));
   ASSERT_TRUE(WriteBytes(&writer, "new", 3, &error_number));
-  ASSERT_TRUE(CloseFile(&writer, &error_number));
+  ASSERT_TRUE(CommitFile(&writer, &error_number));
   EXPECT_EQ("new", Contents("TOP.BUL"));
+  Open("TOP.BUL", OpenMode::kReadDenyWrite, &reader);
 }
 
 TEST_F(FileTest, LocksHeldByAnotherProcessAreHeeded) {
@@ -271,11 +330,71 @@ TEST_F(FileTest, MissingFilesFailToReadAndAreCreatedToWrite) {
     bool creates = mode == OpenMode::kWriteDenyAll || mode == OpenMode::kCreate;
     EXPECT_EQ(creates,
               TryOpen(dir_.File("NEW.BUL"), mode, &file, &error_number));
-    EXPECT_EQ(creates, fixture::FileExists(dir_.File("NEW.BUL")));
-    if (!creates) {
+    // A new bulletin reaches its name with its commit.
+    EXPECT_FALSE(fixture::FileExists(dir_.File("NEW.BUL")));
+    if (creates) {
+      ASSERT_TRUE(CommitFile(&file, &error_number));
+      EXPECT_EQ("", Contents("NEW.BUL"));
+    } else {
       EXPECT_EQ(ENOENT, error_number);
+      EXPECT_FALSE(LockHeldElsewhere(error_number));
     }
   }
+}
+
+// A bulletin that is a symbolic link stays one: the file it leads to, at
+// the end of a chain of links, relative or absolute, is replaced, and one
+// that leads nowhere yet is created there.
+TEST_F(FileTest, ABulletinThatIsALinkHasItsTargetReplaced) {
+  std::filesystem::create_directory(dir_.File("REAL"));
+  fixture::WriteFile(dir_.File("REAL/TOP.BUL"), "old");
+  std::filesystem::create_symlink("REAL/TOP.BUL", dir_.File("MIDDLE.BUL"));
+  std::filesystem::create_symlink(dir_.File("MIDDLE.BUL"),
+                                  dir_.File("TOP.BUL"));
+  std::filesystem::create_symlink("NOTYET.BUL", dir_.File("REAL/NEW.BUL"));
+  for (const char* name : {"TOP.BUL", "REAL/NEW.BUL"}) {
+    SCOPED_TRACE(name);
+    File file;
+    Open(name, OpenMode::kWriteDenyAll, &file);
+    int error_number = 0;
+    ASSERT_TRUE(WriteBytes(&file, "new", 3, &error_number));
+    ASSERT_TRUE(CommitFile(&file, &error_number))
+        << std::strerror(error_number);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("TOP.BUL")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("MIDDLE.BUL")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("REAL/NEW.BUL")));
+  EXPECT_EQ("new", Contents("REAL/TOP.BUL"));
+  EXPECT_EQ("new", Contents("REAL/NOTYET.BUL"));
+  EXPECT_TRUE(NewFiles().empty());
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.File("REAL")).empty());
+
+  // A loop of links leads nowhere: the open fails and creates nothing.
+  std::filesystem::create_symlink("LOOP2.BUL", dir_.File("LOOP1.BUL"));
+  std::filesystem::create_symlink("LOOP1.BUL", dir_.File("LOOP2.BUL"));
+  File looped;
+  int error_number = 0;
+  EXPECT_FALSE(TryOpen(dir_.File("LOOP1.BUL"), OpenMode::kWriteDenyAll, &looped,
+                       &error_number));
+  EXPECT_EQ(ELOOP, error_number);
+  EXPECT_TRUE(NewFiles().empty());
+}
+
+// A bulletin whose name leaves no room for the new file's mark (reached
+// here through a link, the path itself being cut at 79 characters) gives a
+// new file whose name is cut to fill a whole directory entry.
+TEST_F(FileTest, ALongBulletinNameGivesANewFileNameThatFits) {
+  const std::string name(250, 'B');
+  std::filesystem::create_symlink(name, dir_.File("TOP.BUL"));
+  File file;
+  Open("TOP.BUL", OpenMode::kCreate, &file);
+  std::vector<std::string> beside = NewFiles();
+  ASSERT_EQ(1u, beside.size());
+  EXPECT_EQ(255u, beside[0].size());
+  EXPECT_EQ("." + std::string(242, 'B') + ".ksrk-", beside[0].substr(0, 249));
+  int error_number = 0;
+  ASSERT_TRUE(CommitFile(&file, &error_number));
+  EXPECT_EQ("", Contents(name));
 }
 
 TEST_F(FileTest, PathWithNulFailsAndCreatesNothing) {
@@ -287,13 +406,6 @@ TEST_F(FileTest, PathWithNulFailsAndCreatesNothing) {
         << ModeName(mode);
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
-}
-
-TEST_F(FileTest, CreatingWithoutSharingEmptiesTheFile) {
-  fixture::WriteFile(dir_.File("TOP.BUL"), "old");
-  File file;
-  Open("TOP.BUL", OpenMode::kCreate, &file);
-  EXPECT_EQ("", Contents("TOP.BUL"));
 }
 
 // Without sharing the record files are opened for reading and writing, so
@@ -340,7 +452,7 @@ TEST_F(FileTest, ReadsAndWritesAcrossTheBuffer) {
     at += n;
   }
   ASSERT_EQ(bytes.size(), at);
-  ASSERT_TRUE(CloseFile(&out, &error_number));
+  ASSERT_TRUE(CommitFile(&out, &error_number));
   EXPECT_EQ(bytes, Contents("BIG.BUL"));
 
   File in;
@@ -395,18 +507,6 @@ TEST_F(FileTest, BufferedBytesAreReadInPlaceAndMixWithCopiedReads) {
   EXPECT_EQ(EBADF, error_number);
 }
 
-TEST_F(FileTest, AFileLeftOpenIsClosedWithoutItsBufferAndFreesItsLock) {
-  {
-    File abandoned;
-    Open("TOP.BUL", OpenMode::kWriteDenyAll, &abandoned);
-    int error_number = 0;
-    ASSERT_TRUE(WriteBytes(&abandoned, "partial", 7, &error_number));
-  }
-  EXPECT_EQ("", Contents("TOP.BUL"));
-  File again;
-  Open("TOP.BUL", OpenMode::kWriteDenyAll, &again);
-}
-
 TEST_F(FileTest, FullDiskFailsTheWriteWithEnospc) {
   fixture::ScratchFilesystem disk(64);
   if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
@@ -422,20 +522,24 @@ TEST_F(FileTest, FullDiskFailsTheWriteWithEnospc) {
   EXPECT_FALSE(written);
   EXPECT_EQ(ENOSPC, error_number);
   CloseFile(&file, &error_number);
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(disk.path()).empty());
 }
 
-TEST_F(FileTest, FullDiskFailsTheCloseThatWritesTheLastPart) {
+TEST_F(FileTest, FullDiskFailsTheCommitThatWritesTheLastPart) {
   fixture::ScratchFilesystem disk(64);
   if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  fixture::WriteFile(disk.File("TOP.BUL"), "the old bulletin");
   ASSERT_TRUE(disk.Fill("FILLER"));
   File file;
   int error_number = 0;
   ASSERT_TRUE(TryOpen(disk.File("TOP.BUL"), OpenMode::kWriteDenyAll, &file,
                       &error_number));
   ASSERT_TRUE(WriteBytes(&file, "line\r\n", 6, &error_number));
-  EXPECT_FALSE(CloseFile(&file, &error_number));
+  EXPECT_FALSE(CommitFile(&file, &error_number));
   EXPECT_EQ(ENOSPC, error_number);
   EXPECT_EQ(-1, file.fd);
+  EXPECT_EQ("the old bulletin", fixture::ReadFile(disk.File("TOP.BUL")));
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(disk.path()).empty());
 }
 
 // Bytes that each tell their place, so that a byte written twice or left
@@ -449,9 +553,10 @@ std::string NumberedBytes(size_t n) {
 }
 
 // A disk with room for part of the buffer: the write that flushes it at the
-// close goes out short, the rest meets the full disk, and the close fails
-// with the bytes that fitted in the file and nothing else.
-TEST_F(FileTest, AShortWriteOnANearlyFullDiskFailsTheCloseAndKeepsAPrefix) {
+// commit goes out short, the rest meets the full disk, and the commit fails
+// with the bytes that fitted in the file and nothing else. The bulletin has
+// a second name, so that it is written in place, where those bytes stay.
+TEST_F(FileTest, AShortWriteOnANearlyFullDiskFailsTheCommitAndKeepsAPrefix) {
   fixture::ScratchFilesystem disk(64);
   if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
   ASSERT_TRUE(disk.Fill("FILLER"));
@@ -461,13 +566,16 @@ TEST_F(FileTest, AShortWriteOnANearlyFullDiskFailsTheCloseAndKeepsAPrefix) {
   ASSERT_GT(filled, 8192u);
   std::filesystem::resize_file(filler, filled - 8192);
 
+  fixture::WriteFile(disk.File("TOP.BUL"), "");
+  ASSERT_EQ(0,
+            link(disk.File("TOP.BUL").c_str(), disk.File("TOP.LNK").c_str()));
   File file;
   int error_number = 0;
   ASSERT_TRUE(TryOpen(disk.File("TOP.BUL"), OpenMode::kWriteDenyAll, &file,
                       &error_number));
   const std::string bytes = NumberedBytes(file.capacity);
   ASSERT_TRUE(WriteBytes(&file, bytes.data(), bytes.size(), &error_number));
-  EXPECT_FALSE(CloseFile(&file, &error_number));
+  EXPECT_FALSE(CommitFile(&file, &error_number));
   EXPECT_EQ(ENOSPC, error_number);
   std::string written = fixture::ReadFile(disk.File("TOP.BUL"));
   EXPECT_GT(written.size(), 0u) << "the first write should have gone out";
@@ -479,8 +587,12 @@ TEST_F(FileTest, AShortWriteOnANearlyFullDiskFailsTheCloseAndKeepsAPrefix) {
 // A write that goes out short is resumed at the first byte that did not go
 // out. Here the second half of the buffer cannot be read, so the first
 // write stops at it and the resumed one fails; a resumption from anywhere
-// else would write readable bytes a second time.
+// else would write readable bytes a second time. (Written in place, for
+// its second name, so that the bytes can be seen.)
 TEST_F(FileTest, AShortWriteResumesAtTheFirstByteNotWritten) {
+  fixture::WriteFile(dir_.File("TOP.BUL"), "");
+  ASSERT_EQ(0,
+            link(dir_.File("TOP.BUL").c_str(), dir_.File("TOP.LNK").c_str()));
   File file;
   Open("TOP.BUL", OpenMode::kWriteDenyAll, &file);
   const std::string bytes = NumberedBytes(file.capacity);
@@ -489,9 +601,49 @@ TEST_F(FileTest, AShortWriteResumesAtTheFirstByteNotWritten) {
   const size_t half = file.capacity / 2;
   ASSERT_EQ(0u, half % static_cast<size_t>(sysconf(_SC_PAGESIZE)));
   ASSERT_EQ(0, mprotect(file.buffer.get() + half, half, PROT_NONE));
-  EXPECT_FALSE(CloseFile(&file, &error_number));
+  EXPECT_FALSE(CommitFile(&file, &error_number));
   EXPECT_EQ(EFAULT, error_number);
   EXPECT_EQ(bytes.substr(0, half), Contents("TOP.BUL"));
+}
+
+// Where no new file can take the bulletin's place, it is written in place,
+// emptied only once it is locked: a bulletin with a second name (which
+// would otherwise go on showing the old one), and one in a directory where
+// the program may not create a file. Elsewhere the new file keeps the old
+// one's permission bits.
+TEST_F(FileTest, WhereNoNewFileCanTakeItsPlaceABulletinIsWrittenInPlace) {
+  fixture::WriteFile(dir_.File("TOP.BUL"), "old");
+  ASSERT_EQ(0,
+            link(dir_.File("TOP.BUL").c_str(), dir_.File("TOP.LNK").c_str()));
+  File file;
+  Open("TOP.BUL", OpenMode::kWriteDenyAll, &file);
+  EXPECT_EQ("", Contents("TOP.LNK"));
+  EXPECT_TRUE(NewFiles().empty());
+  int error_number = 0;
+  ASSERT_TRUE(WriteBytes(&file, "new", 3, &error_number));
+  ASSERT_TRUE(CommitFile(&file, &error_number));
+  EXPECT_EQ("new", Contents("TOP.LNK"));
+  EXPECT_EQ("new", Contents("TOP.BUL"));
+
+  fixture::WriteFile(dir_.File("MODE.BUL"), "old");
+  ASSERT_EQ(0, chmod(dir_.File("MODE.BUL").c_str(), 0640));
+  Open("MODE.BUL", OpenMode::kWriteDenyAll, &file);
+  ASSERT_TRUE(CommitFile(&file, &error_number));
+  struct stat st;
+  ASSERT_EQ(0, stat(dir_.File("MODE.BUL").c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777);
+
+  if (geteuid() == 0) return;  // root creates files in any directory
+  ASSERT_EQ(0, chmod(dir_.path().c_str(), 0555));
+  Open("MODE.BUL", OpenMode::kWriteDenyAll, &file);
+  ASSERT_TRUE(WriteBytes(&file, "in place", 8, &error_number));
+  ASSERT_TRUE(CommitFile(&file, &error_number));
+  EXPECT_EQ("in place", Contents("MODE.BUL"));
+  // A new bulletin cannot be made there at all.
+  EXPECT_FALSE(TryOpen(dir_.File("NEW.BUL"), OpenMode::kWriteDenyAll, &file,
+                       &error_number));
+  EXPECT_EQ(EACCES, error_number);
+  ASSERT_EQ(0, chmod(dir_.path().c_str(), 0755));
 }
 
 // The kilobytes of address space the process has mapped.
@@ -516,7 +668,7 @@ TEST_F(FileTest, ClosingAFileGivesItsBufferBack) {
     ASSERT_TRUE(CloseFile(&file, &error_number));
     Open("TOP.BUL", OpenMode::kWriteDenyAll, &file);
     ASSERT_TRUE(WriteBytes(&file, "x", 1, &error_number));
-    ASSERT_TRUE(CloseFile(&file, &error_number));
+    ASSERT_TRUE(CommitFile(&file, &error_number));
   };
   open_and_close();  // whatever the first opens map for good
   const long before = MappedKib();

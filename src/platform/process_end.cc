@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/terminal.h"
@@ -23,12 +25,21 @@ volatile sig_atomic_t g_interrupt = kNoInterrupt;
 // How long the run has to end in order once an interrupt came.
 constexpr unsigned kSecondsToEnd = 1;
 
-// Async-signal-safe: only write, tcsetattr and _exit. The terminal's cursor
-// may be anywhere (a flush may have been cut short); the colour goes back to
-// the default, the cursor is shown and moves to the start of the next line
-// so that the shell prompt does not land inside the panel's text, and the
+// The file an interrupt that ends the process at once removes, kept where
+// the handler can reach it: a buffer of its own, so that registering a path
+// allocates nothing, and a flag that is only set while the buffer holds a
+// whole path. (A run that ends in order removes its new bulletin itself.)
+char g_removed_path[PATH_MAX];
+volatile sig_atomic_t g_remove_path = 0;
+
+// Async-signal-safe: only unlink, write, tcsetattr and _exit. The new
+// bulletin goes first, so that the old one is all that stays. The terminal's
+// cursor may be anywhere (a flush may have been cut short); the colour goes
+// back to the default, the cursor is shown and moves to the start of the next
+// line so that the shell prompt does not land inside the panel's text, and the
 // terminal gets its echo back.
 void EndAtOnce(int) {
+  if (g_remove_path) unlink(g_removed_path);
   if (g_reset_terminal) {
     static const char kReset[] = "\x1b[0m\x1b[?25h\r\n";
     ssize_t ignored = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
@@ -77,12 +88,31 @@ void InstallInterruptHandlers(bool reset_terminal) {
   too_late.sa_handler = EndAtOnce;
   sigaction(SIGALRM, &too_late, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool TakeInterrupt() {
   if (g_interrupt != kInterruptCame) return false;
   g_interrupt = kInterruptTaken;
   return true;
+}
+
+bool RemoveOnInterrupt(std::string_view host_path) {
+  g_remove_path = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (host_path.size() >= sizeof g_removed_path ||
+      host_path.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  std::memcpy(g_removed_path, host_path.data(), host_path.size());
+  g_removed_path[host_path.size()] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_remove_path = 1;
+  return true;
+}
+
+void KeepOnInterrupt(std::string_view host_path) {
+  if (g_remove_path && host_path == g_removed_path) g_remove_path = 0;
 }
 
 int ExitCodeForIoFailure(int error_number) {

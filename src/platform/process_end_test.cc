@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "testing/record_writer.h"
+#include "testing/test_support.h"
+
 namespace platform {
 namespace {
 
@@ -128,6 +131,32 @@ TEST(InstallInterruptHandlers, ASecondInterruptOrNoEndInTimeEndsAtOnce) {
           << second;
     }
   }
+}
+
+// The file registered to be removed goes with the interrupt, before the
+// process ends; one that is no longer registered, or a path the handler's
+// buffer cannot hold, is left alone.
+TEST(InstallInterruptHandlers, RemoveTheRegisteredFile) {
+  fixture::TempDir dir;
+  const std::string kept = dir.File("KEPT");
+  const std::string removed = dir.File("REMOVED");
+  ChildEnd end = RunChild([&] {
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+    InstallInterruptHandlers(false);
+    fixture::WriteFile(kept, "kept");
+    fixture::WriteFile(removed, "removed");
+    if (RemoveOnInterrupt(std::string(5000, 'x'))) return 2;
+    if (!RemoveOnInterrupt(kept)) return 3;
+    KeepOnInterrupt(kept);
+    if (!RemoveOnInterrupt(removed)) return 4;
+    KeepOnInterrupt(kept);  // another path: the registration stays
+    raise(SIGTERM);         // noted: the run would end at its next step
+    raise(SIGTERM);         // a second one ends the process at once
+    return 7;
+  });
+  EXPECT_EQ(255, end.exitCode);
+  EXPECT_TRUE(fixture::FileExists(kept));
+  EXPECT_FALSE(fixture::FileExists(removed));
 }
 
 TEST(IoFailureReport, NamesTheNumberAndItsText) {
