@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/list_file.h"
+#include "app/publish_mode.h"
 #include "app/run_end.h"
 #include "app/usage.h"
 #include "bbsdata/config_files.h"
@@ -191,6 +192,11 @@ RunOutcome RunToItsEnd(RunState& run, int argc, char** argv) {
 }  // namespace
 
 int RunProgram(RunState& run, int argc, char** argv) {
+  // The preview and publishing modes have no panel: they end before the
+  // console starts.
+  if (std::optional<int> exit_code = RunPublishMode(argc, argv)) {
+    return *exit_code;
+  }
   run.console.painter.Begin();
   // SIGINT, SIGTERM and SIGHUP end the run with exit code 255. (The break
   // key needs no switch of its own here: Ctrl-C reaches the program only as

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/glyphs.h"
 #include "platform/terminal.h"
+#include "text/glyphs.h"
 
 namespace console {
 namespace {
@@ -78,7 +78,7 @@ void Painter::PaintChanges(const Screen& screen) {
       }
       MoveCursor(row, column);
       SetForeground(cell.colour & 0x0f);
-      pending_ += GlyphFor(cell.character);
+      pending_ += text::GlyphFor(cell.character);
       shown = cell;
       cursorColumn_ = column == kColumns ? 0 : column + 1;
     }
@@ -123,7 +123,7 @@ std::string PlainTextScreen(const Screen& screen) {
     int end = kColumns;
     while (end > 0 && IsBlank(row[end - 1].character)) --end;
     for (int column = 0; column < end; ++column) {
-      text += GlyphFor(row[column].character);
+      text += text::GlyphFor(row[column].character);
     }
     text += '\n';
   }
