@@ -58,9 +58,14 @@ RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
                   const std::vector<std::string>& env) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) std::abort();
+  // Standard error goes to a file, so that a child that writes much to
+  // both cannot wait on a full pipe.
+  std::FILE* errors = std::tmpfile();
+  if (errors == nullptr) std::abort();
   pid_t pid = fork();
   if (pid == 0) {
     dup2(pipe_fds[1], STDOUT_FILENO);
+    dup2(fileno(errors), STDERR_FILENO);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
     if (chdir(cwd.c_str()) != 0) _exit(126);
@@ -98,6 +103,12 @@ RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
   } else if (WIFSIGNALED(status)) {
     result.exitCode = 128 + WTERMSIG(status);
   }
+  std::rewind(errors);
+  while ((got = static_cast<ssize_t>(
+              std::fread(chunk, 1, sizeof chunk, errors))) > 0) {
+    result.errors.append(chunk, static_cast<size_t>(got));
+  }
+  std::fclose(errors);
   return result;
 }
 

@@ -35,6 +35,7 @@ bool FileExists(const std::string& path);
 struct RunResult {
   int exitCode = -1;   // 128 + signal number when killed by a signal
   std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
 // Runs the ksrk binary with args in directory cwd; env entries NAME=VALUE

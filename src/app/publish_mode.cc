@@ -165,14 +165,14 @@ PublishCommand ParsePublishCommand(const std::vector<std::string>& args) {
     }
   }
   const Mode mode = command.mode;
-  if (mode == Mode::kNone) {
-    throw UsageError{"--title and --places go with --ansi, --html or --json"};
-  }
   if (command.titleGiven && mode != Mode::kAnsi && mode != Mode::kHtml) {
     throw UsageError{"option '--title' goes with --ansi or --html"};
   }
   if (command.placesGiven && mode != Mode::kJson) {
     throw UsageError{"option '--places' goes with --json"};
+  }
+  if (mode == Mode::kNone) {
+    throw UsageError{"give --view, --ansi, --html or --json"};
   }
   const std::string name(command.modeName);
   if (mode == Mode::kJson) {

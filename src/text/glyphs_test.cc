@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace text {
 namespace {
 
@@ -21,6 +23,52 @@ TEST(Glyphs, FollowCodePage437) {
   };
   for (const Case& c : kCases) {
     EXPECT_STREQ(c.glyph, GlyphFor(static_cast<uint8_t>(c.code))) << c.code;
+  }
+}
+
+TEST(Glyphs, TextsGoBetweenCodePage437AndUtf8) {
+  EXPECT_EQ("Müller ─☺ ", Utf8FromCodePage437("M\x81ller \xc4\x01\xff"));
+  struct Case {
+    const char* utf8;
+    const char* code_page_437;
+  };
+  const Case kCases[] = {
+      {"TOPTEN.BUL", "TOPTEN.BUL"},
+      {"Müller ─█ ", "M\x81ller \xc4\xdb\xff"},
+      {"☺\x01\n\x7f", "????"},  // only 127-255 glyphs are taken back
+      {"⌂", "\x7f"},
+      {"€ 中", "? ?"},                             // not in the table
+      {"\xc3 \xc0\xaf \xed\xa0\x80", "? ?? ???"},  // not UTF-8
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.code_page_437, CodePage437FromUtf8(c.utf8)) << c.utf8;
+  }
+}
+
+TEST(Glyphs, NextUtf8CharacterTakesOnlyWellFormedSequences) {
+  struct Case {
+    std::string text;
+    int32_t character;
+    size_t length;
+  };
+  const Case kCases[] = {
+      {"A", 'A', 1},
+      {"\xc3\xbc", 0xfc, 2},
+      {"\xe2\x94\x80", 0x2500, 3},
+      {"\xf0\x9f\x98\x80", 0x1f600, 4},
+      {"\xc3", -1, 1},  // cut short
+      {"\xe2\x94", -1, 1},
+      {"\x80", -1, 1},      // a continuation byte alone
+      {"\xc0\x80", -1, 1},  // overlong
+      {"\xe0\x80\x80", -1, 1},
+      {"\xed\xa0\x80", -1, 1},      // a surrogate
+      {"\xf4\x90\x80\x80", -1, 1},  // beyond U+10FFFF
+      {"\xff", -1, 1},
+  };
+  for (const Case& c : kCases) {
+    size_t at = 0;
+    EXPECT_EQ(c.character, NextUtf8Character(c.text, &at)) << c.text;
+    EXPECT_EQ(c.length, at) << c.text;
   }
 }
 
