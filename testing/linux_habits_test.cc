@@ -122,9 +122,9 @@ TEST_F(LinuxHabitsTest, HelpIsPlainTextWhateverStandardOutputIs) {
             help.find("-C       - Clear screen before displaying the bulletin."
                       "  Default OFF.\n"));
   EXPECT_NE(std::string::npos,
-            help.find("main Kestrane directory.\n\n         --help    - "))
+            help.find("main Kestrane directory.\n\n         --help       - "))
       << help;
-  EXPECT_NE(std::string::npos, help.find("\n         --version - "));
+  EXPECT_NE(std::string::npos, help.find("\n         --version    - "));
   EXPECT_EQ(std::string::npos, help.find("Kestrane Ranks v3.00"));
   EXPECT_EQ(std::string::npos, help.find('\x1b'));
   EXPECT_EQ('\n', help.back());
@@ -179,7 +179,7 @@ TEST_F(LinuxHabitsTest, ExitCodesTellHowTheRunEnded) {
       {{"-@MISSING.LST"}, 1},
       {{"TOP.TPL", "NODIR\\TOP.BUL"}, 1},
       {{"-x", "TOP.TPL", "TOP.BUL"}, 2},
-      {{"--places"}, 2},  // an unknown long option is a bad option
+      {{"--rainbow"}, 2},  // an unknown long option is a bad option
       {{"TOP.TPL", "TOP.BUL", "THIRD"}, 2},
       {{"-L5"}, 2},  // no template and/or bulletin file specified
   };
@@ -346,8 +346,8 @@ TEST_F(LinuxHabitsTest, BadOptionsSayWhyOnStandardError) {
       {{"-x"},
        "ksrk: bad option \"-X\": no such option (ksrk --help lists "
        "them)"},
-      {{"--places"},
-       "ksrk: bad option \"--PLACES\": no such long option "
+      {{"--rainbow"},
+       "ksrk: bad option \"--RAINBOW\": no such long option "
        "(ksrk --help lists them)"},
       {{"-D13/45/25"},
        "ksrk: bad option \"-D13/45/25\": the month must be "

@@ -1,10 +1,13 @@
-# cmake -DSTEP=clear|report -DBBS=<sample board folder> -P sample_bulletins.cmake
+# cmake -DSTEP=clear|report -DBBS=<sample board folder> [-DKSRK=<ksrk>]
+#       -P sample_bulletins.cmake
 #
 # The steps around the sample run (ksrk itself runs between them, straight
 # on the terminal so that the sysop sees its panel):
-#   clear   removes the bulletins an earlier run wrote;
+#   clear   removes the bulletins and web files an earlier run wrote;
 #   report  checks that every bulletin the list file names was written and
-#           says where they are.
+#           says where they are, then publishes them as a web site would:
+#           a page of each bulletin (ksrk --html) and the statistics of the
+#           board's validated callers (ksrk --json -L10 -H255) in web/.
 
 # The bulletins SAMPLE.LST names: the second field of each list line, with
 # "~" standing for the main directory (the board's folder).
@@ -26,6 +29,7 @@ if(STEP STREQUAL "clear")
   foreach(bulletin IN LISTS bulletins)
     file(REMOVE "${BBS}/${bulletin}")
   endforeach()
+  file(REMOVE_RECURSE "${BBS}/web")
   return()
 endif()
 
@@ -49,3 +53,31 @@ foreach(bulletin IN LISTS bulletins)
 endforeach()
 message(NOTICE "The board itself (CONFIG.KS, DATA/, the *.TPL templates and "
                "SAMPLE.LST) is in ${BBS}.")
+
+if(NOT KSRK)
+  return()
+endif()
+file(MAKE_DIRECTORY "${BBS}/web")
+set(published)
+foreach(bulletin IN LISTS bulletins)
+  get_filename_component(name "${bulletin}" NAME_WE)
+  string(TOLOWER "${name}.html" page)
+  execute_process(COMMAND "${KSRK}" --html "${BBS}/${bulletin}"
+                  OUTPUT_FILE "${BBS}/web/${page}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ksrk --html ${bulletin} failed (${status})")
+  endif()
+  list(APPEND published "${page}")
+endforeach()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env KS=K: "KSRK_DRIVE_K=${BBS}"
+                        "${KSRK}" --json -L10 -H255
+                WORKING_DIRECTORY "${BBS}"
+                OUTPUT_FILE "${BBS}/web/statistics.json"
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ksrk --json failed (${status})")
+endif()
+list(JOIN published ", " published)
+message(NOTICE "The web pages of the bulletins (${published}) and the "
+               "statistics of the validated callers (statistics.json) were "
+               "written to ${BBS}/web.")

@@ -145,6 +145,12 @@ void TakeLongOption(std::string_view given, const text::Text& parameter) {
   switch (option->id) {
     case LongOptionId::kHelp:
     case LongOptionId::kVersion:
+    case LongOptionId::kView:
+    case LongOptionId::kAnsi:
+    case LongOptionId::kHtml:
+    case LongOptionId::kTitle:
+    case LongOptionId::kJson:
+    case LongOptionId::kPlaces:
       // Modes of their own, taken before the command line is read.
       break;
   }

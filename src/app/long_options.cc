@@ -11,6 +11,18 @@ constexpr LongOption kLongOptions[] = {
      "Show this help (also -? or /?) and end."},
     {LongOptionId::kVersion, "version", "",
      "Show the version and the credit line and end."},
+    {LongOptionId::kView, "view", "",
+     "Show each bulletin file after it as callers see it."},
+    {LongOptionId::kAnsi, "ansi", "",
+     "Write the bulletin file after it as ANSI with SAUCE."},
+    {LongOptionId::kHtml, "html", "",
+     "Write the bulletin file after it as a web page."},
+    {LongOptionId::kTitle, "title", "TEXT",
+     "Title of the --ansi or --html output (the file's name)."},
+    {LongOptionId::kJson, "json", "",
+     "Write the statistics of a run (-M -L -H -D -R) as JSON."},
+    {LongOptionId::kPlaces, "places", "N",
+     "Places of each counter for --json, 1-99 (default 10)."},
 };
 
 char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }

@@ -20,6 +20,12 @@ namespace app {
 enum class LongOptionId {
   kHelp,
   kVersion,
+  kView,
+  kAnsi,
+  kHtml,
+  kTitle,
+  kJson,
+  kPlaces,
 };
 
 struct LongOption {

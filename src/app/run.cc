@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/list_file.h"
 #include "app/modes.h"
+#include "app/publish_mode.h"
 #include "app/run_end.h"
 #include "app/usage.h"
 #include "bbsdata/config_files.h"
@@ -212,6 +213,14 @@ RunOutcome RunToItsEnd(RunState& run, int argc, char** argv) {
 }  // namespace
 
 int RunProgram(RunState& run, int argc, char** argv) {
+  // The preview and publishing modes have no panel: they end before the
+  // console starts. Help and the version win over them, as over every
+  // other parameter.
+  if (ModeAskedFor(ParametersFrom(argc, argv)) == Mode::kRun) {
+    if (std::optional<int> exit_code = RunPublishMode(argc, argv)) {
+      return *exit_code;
+    }
+  }
   run.console.painter.Begin();
   // SIGINT, SIGTERM and SIGHUP end the run at its next step with exit code
   // 255. (The break key needs no switch of its own here: Ctrl-C reaches the

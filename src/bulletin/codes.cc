@@ -198,4 +198,15 @@ void FieldForCode(ScanState* state, const Code& code,
   }
 }
 
+text::Text CodeText(std::string_view code, const CodeSources& sources,
+                    const platform::LocalTime& now) {
+  ScanState state;
+  state.line = code;
+  const Code found = CodeAt(state.line, 1);
+  if (found.family == CodeFamily::kNone) return text::Text();
+  state.position = static_cast<uint16_t>(found.length);
+  FieldForCode(&state, found, sources, now);
+  return state.field;
+}
+
 }  // namespace bulletin

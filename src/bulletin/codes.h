@@ -2,6 +2,8 @@
 
 // The text of each substitution code.
 
+#include <string_view>
+
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "bulletin/code_table.h"
@@ -26,5 +28,10 @@ struct CodeSources {
 // consumed and the field is the percentage. The clock codes show now.
 void FieldForCode(ScanState* state, const Code& code,
                   const CodeSources& sources, const platform::LocalTime& now);
+
+// The text that a template shows for code (such as "!VA", "@DC" or "#A%"),
+// formatted as FieldForCode formats it; empty when code is none.
+text::Text CodeText(std::string_view code, const CodeSources& sources,
+                    const platform::LocalTime& now);
 
 }  // namespace bulletin

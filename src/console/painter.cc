@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/glyphs.h"
 #include "platform/terminal.h"
+#include "text/glyphs.h"
 
 namespace console {
 namespace {
@@ -91,7 +91,7 @@ void Painter::PaintChanges(const Screen& screen) {
       }
       MoveCursor(row, column);
       SetForeground(cell.colour & 0x0f);
-      pending_ += GlyphFor(cell.character);
+      pending_ += text::GlyphFor(cell.character);
       shown = cell;
       cursorColumn_ = column == kColumns ? 0 : column + 1;
     }
@@ -142,7 +142,7 @@ std::string PlainTextScreen(const Screen& screen, int width) {
     int end = width;
     while (end > 0 && IsBlank(row[end - 1].character)) --end;
     for (int column = 0; column < end; ++column) {
-      text += GlyphFor(row[column].character);
+      text += text::GlyphFor(row[column].character);
     }
     text += '\n';
     if (end > 0) last_row_end = text.size();

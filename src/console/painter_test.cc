@@ -12,33 +12,14 @@
 
 #include "bulletin/job.h"
 #include "console/console.h"
-#include "console/glyphs.h"
 #include "console/messages.h"
 #include "console/panel.h"
 #include "console/screen.h"
 #include "testing/child_process.h"
+#include "text/glyphs.h"
 
 namespace console {
 namespace {
-
-TEST(Glyphs, FollowCodePage437) {
-  struct Case {
-    int code;
-    const char* glyph;
-  };
-  const Case kCases[] = {
-      {0, " "},   {1, "☺"},        {2, "☻"},   {7, "•"},   {13, "♪"},
-      {27, "←"},  {31, "▼"},       {32, " "},  {65, "A"},  {126, "~"},
-      {127, "⌂"}, {128, "Ç"},      {158, "₧"}, {159, "ƒ"}, {176, "░"},
-      {179, "│"}, {191, "┐"},      {192, "└"}, {194, "┬"}, {195, "├"},
-      {196, "─"}, {217, "┘"},      {218, "┌"}, {219, "█"}, {224, "α"},
-      {225, "ß"}, {230, "µ"},      {249, "∙"}, {250, "·"}, {251, "√"},
-      {254, "■"}, {255, "\u00A0"},
-  };
-  for (const Case& c : kCases) {
-    EXPECT_STREQ(c.glyph, GlyphFor(static_cast<uint8_t>(c.code))) << c.code;
-  }
-}
 
 TEST(PlainTextScreen, DropsOnlyTrailingSpacesAndZeros) {
   Screen screen;
@@ -278,7 +259,7 @@ void ExpectTerminalShowsModel(const TerminalView& view, const Screen& model,
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const Cell& cell = model.cells[r - 1][c - 1];
-      std::string want = GlyphFor(cell.character);
+      std::string want = text::GlyphFor(cell.character);
       bool same = view.glyphs[r - 1][c - 1] == want;
       if (same && want != " ") same = view.colours[r - 1][c - 1] == cell.colour;
       if (!same && ++differences <= 5) {

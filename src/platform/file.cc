@@ -575,4 +575,25 @@ bool CloseFile(File* file, int* error_number) {
   return ok;
 }
 
+bool ReadWholeFile(const std::string& host_path, std::string* bytes,
+                   int* error_number) {
+  bytes->clear();
+  int fd = OpenRegular(host_path, O_RDONLY, F_UNLCK, error_number);
+  if (fd < 0) return false;
+  char chunk[64 * 1024];
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) {
+      bytes->append(chunk, static_cast<size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      FailWith(fd, errno, error_number);
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
 }  // namespace platform

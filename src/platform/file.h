@@ -151,4 +151,12 @@ bool CommitFile(File* file, int* error_number);
 // when the close fails; the file is closed in every case.
 bool CloseFile(File* file, int* error_number);
 
+// Reads the whole file at host_path, a path of this system used as it
+// stands (no DOS path rules), without a lock: for the files a sysop names
+// to be shown or converted. Returns false with *error_number set when the
+// file cannot be opened or read: a directory gives EISDIR and anything else
+// that is not a regular file (a device, a fifo) EINVAL.
+bool ReadWholeFile(const std::string& host_path, std::string* bytes,
+                   int* error_number);
+
 }  // namespace platform

@@ -678,5 +678,30 @@ TEST_F(FileTest, ClosingAFileGivesItsBufferBack) {
   EXPECT_LT(MappedKib() - before, 1024) << "KiB more mapped";
 }
 
+TEST(ReadWholeFile, ReadsRegularFilesWholeAndRefusesEverythingElse) {
+  fixture::TempDir dir;
+  const std::string big(200 * 1024 + 7, 'x');  // more than one read
+  fixture::WriteFile(dir.File("Big.bul"), big);
+  mkdir(dir.File("folder").c_str(), 0755);
+  ASSERT_EQ(0, mkfifo(dir.File("fifo").c_str(), 0644));
+  std::string bytes = "old";
+  int error_number = 0;
+  ASSERT_TRUE(ReadWholeFile(dir.File("Big.bul"), &bytes, &error_number));
+  EXPECT_EQ(big, bytes);
+  // A host path is used as it stands: no case is ignored.
+  struct Case {
+    std::string path;
+    int error;
+  };
+  const Case kCases[] = {{dir.File("BIG.BUL"), ENOENT},
+                         {dir.File("folder"), EISDIR},
+                         {dir.File("fifo"), EINVAL},
+                         {"/dev/null", EINVAL}};
+  for (const Case& c : kCases) {
+    EXPECT_FALSE(ReadWholeFile(c.path, &bytes, &error_number)) << c.path;
+    EXPECT_EQ(c.error, error_number) << c.path;
+  }
+}
+
 }  // namespace
 }  // namespace platform

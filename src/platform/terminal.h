@@ -1,7 +1,8 @@
 #pragma once
 
 // The raw terminal of standard output: whether it can be painted on, its
-// echo mode, and writing bytes to standard output and standard error. What
+// echo mode, a key from the terminal of standard input, and writing bytes
+// to standard output and standard error. What
 // is painted and how is the console's business.
 //
 // The modes saved by SwitchEchoOff are the one piece of state this layer
@@ -30,6 +31,16 @@ void SwitchEchoOff();
 // Gives the terminal back the modes SwitchEchoOff found; nothing when echo
 // was not switched off. Async-signal-safe, for the interrupt handler.
 void RestoreTerminalModes();
+
+// True when standard input is a terminal.
+bool StandardInputIsTerminal();
+
+// Waits for one key on the terminal of standard input, with its echo and
+// line editing off meanwhile (Ctrl-C still interrupts, and the interrupt
+// handler gives the modes back); what else the key sent is dropped.
+// Returns false when no key could be read (the end of input, an error, a
+// run in the background of its terminal).
+bool WaitForKey();
 
 // Writes all of text to standard output, waiting while a non-blocking
 // terminal is full. Returns 0, or the errno of a failed write.

@@ -1,8 +1,9 @@
 #pragma once
 
 // The text layer, the lowest of the program: short strings (here), number
-// conversion and formatting (number.h), character classes (characters.h)
-// and the title lines (title.h). It uses no other layer.
+// conversion and formatting (number.h), character classes (characters.h),
+// the code page 437 glyphs (glyphs.h) and the title lines (title.h). It
+// uses no other layer.
 //
 // Length-limited texts of 8-bit characters. Every text the program handles
 // (paths, lines, names, dates, messages) has a fixed capacity of 1 to 255

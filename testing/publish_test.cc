@@ -1,0 +1,627 @@
+// Seeing and publishing bulletins end to end: ksrk --view, --ansi, --html
+// and --json run as a sysop runs them, on the sample board, and what they
+// write is read back by real readers: ansilove draws the ANSI file,
+// headless Chromium the web page, a JSON parser the statistics. Where such
+// a reader is missing, its test is skipped, never passed.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testing/child_process.h"
+#include "testing/every_colour_bulletin.h"
+#include "testing/record_writer.h"
+#include "testing/shown_cells.h"
+#include "testing/test_support.h"
+#include "text/glyphs.h"
+#include "tools/sample_bbs.h"
+
+#if defined(KSRK_HAVE_PNG)
+#include "testing/png_image.h"
+#endif
+#if __has_include(<nlohmann/json.hpp>)
+#include <nlohmann/json.hpp>
+#define KSRK_HAVE_JSON_PARSER 1
+#endif
+
+namespace {
+
+const std::string kSampleDir = std::string(KSRK_SOURCE_DIR) + "/sample";
+const std::vector<std::string> kSampleBulletins = {
+    "TOPTEN.BUL", "TOPALL.BUL", "DAILY.BUL", "DAILY26.BUL", "SYSTEM.BUL"};
+
+// The colours of the BBS's terminals, red, green and blue, by the console's
+// numbers.
+const int kPalette[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+};
+
+// The program of that name on PATH; empty when there is none.
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string rest = path != nullptr ? path : "/usr/bin:/bin";
+  while (!rest.empty()) {
+    const size_t colon = rest.find(':');
+    const std::string dir = rest.substr(0, colon);
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    const std::string candidate = dir + "/" + name;
+    if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+// Runs a tool with its output out of the way; its exit code, or -1.
+int RunTool(const std::vector<std::string>& args) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<std::string> copies(args);
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// ksrk with args in cwd, its standard output a terminal of 80 x 25 and
+// its standard input not one: what reached the terminal.
+fixture::ChildResult RunKsrkOnTerminal(const std::vector<std::string>& args,
+                                       const std::string& cwd) {
+  return fixture::RunOnTerminal([&] {
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    unsetenv("NO_COLOR");
+    if (chdir(cwd.c_str()) != 0) return 126;
+    std::string binary = KSRK_BINARY;
+    std::vector<std::string> copies(args);
+    std::vector<char*> argv{binary.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    return 127;
+  });
+}
+
+class PublishTest : public ::testing::Test {
+ protected:
+  // The sample board and its bulletins, made once; beside them the
+  // bulletin of every colour code and one with a line of 10,000
+  // characters.
+  static void SetUpTestSuite() {
+    dir_ = new fixture::TempDir;
+    std::string error;
+    ASSERT_TRUE(tools::MakeSampleBbs(kSampleDir, dir_->path(), &error))
+        << error;
+    const fixture::RunResult run =
+        fixture::RunKsrk({"-@SAMPLE.LST"}, dir_->path(),
+                         {"KS=K:", "KSRK_DRIVE_K=" + dir_->path()});
+    ASSERT_NE(std::string::npos, run.output.find("STATUS: Done")) << run.output;
+    fixture::WriteFile(dir_->File("COLOURS.BUL"),
+                       fixture::EveryColourBulletin());
+    fixture::WriteFile(dir_->File("LONG.BUL"),
+                       "|11" + std::string(10000, '\xb1') + "\r\n|14end\r\n");
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+
+  static fixture::RunResult Ksrk(const std::vector<std::string>& args) {
+    return fixture::RunKsrk(
+        args, dir_->path(),
+        {"KS=K:", "KSRK_DRIVE_K=" + dir_->path(), "NO_COLOR="});
+  }
+
+  static std::vector<std::string> AllBulletins() {
+    std::vector<std::string> paths;
+    for (const std::string& name : kSampleBulletins) {
+      paths.push_back("BULLETIN/" + name);
+    }
+    paths.push_back("COLOURS.BUL");
+    paths.push_back("LONG.BUL");
+    return paths;
+  }
+
+  static fixture::TempDir* dir_;
+};
+
+fixture::TempDir* PublishTest::dir_ = nullptr;
+
+TEST_F(PublishTest, TheThreeRenderingsAgreeCellForCell) {
+  for (const std::string& path : AllBulletins()) {
+    const fixture::RunResult ansi = Ksrk({"--ansi", path});
+    const fixture::RunResult html = Ksrk({"--html", path});
+    const fixture::RunResult plain = Ksrk({"--view", path});
+    const fixture::ChildResult terminal =
+        RunKsrkOnTerminal({"--view", path}, dir_->path());
+    ASSERT_EQ(0, ansi.exitCode) << path << ansi.errors;
+    ASSERT_EQ(0, html.exitCode) << path << html.errors;
+    ASSERT_EQ(0, plain.exitCode) << path << plain.errors;
+    ASSERT_EQ(0, terminal.exitCode) << path;
+    const fixture::ShownPages cells = fixture::CellsOfAnsi(ansi.output);
+    ASSERT_FALSE(cells.empty()) << path;
+    EXPECT_EQ("", fixture::Difference(cells, fixture::CellsOfHtml(html.output)))
+        << "HTML of " << path;
+    EXPECT_EQ("", fixture::Difference(
+                      cells, fixture::CellsOfTerminal(terminal.output)))
+        << "terminal of " << path;
+    EXPECT_EQ(fixture::GlyphText(cells), plain.output) << path;
+  }
+  // What the shown cells hold, read in one of them: the long line wraps into
+  // 125 full rows, and the frame line of a bulletin has its rules in dark
+  // grey around the title in light red.
+  const fixture::ShownPages long_line =
+      fixture::CellsOfAnsi(Ksrk({"--ansi", "LONG.BUL"}).output);
+  ASSERT_EQ(1u, long_line.size());
+  ASSERT_EQ(126u, long_line[0].size());
+  EXPECT_EQ('\xb1', static_cast<char>(long_line[0][124][79].character));
+  EXPECT_EQ(11, long_line[0][124][79].foreground);
+  const fixture::ShownPages top =
+      fixture::CellsOfHtml(Ksrk({"--html", "BULLETIN/TOPTEN.BUL"}).output);
+  ASSERT_GE(top[0].size(), 2u);
+  const fixture::ShownRow& frame = top[0][1];  // after the "~SP" line
+  EXPECT_EQ(0xc4, frame[0].character);
+  EXPECT_EQ(8, frame[0].foreground);
+  EXPECT_EQ('K', frame[30].character);
+  EXPECT_EQ(12, frame[30].foreground);
+}
+
+TEST_F(PublishTest, ViewOnATerminalUsesColoursAndThroughAPipePlainText) {
+  const fixture::ChildResult terminal =
+      RunKsrkOnTerminal({"--view", "BULLETIN/SYSTEM.BUL"}, dir_->path());
+  EXPECT_NE(std::string::npos, terminal.output.find("\x1b[H\x1b[2J"));
+  EXPECT_NE(std::string::npos, terminal.output.find("\x1b[97m"));  // white
+  EXPECT_TRUE(terminal.output.ends_with("\x1b[0m"));
+  // No prompt: standard input is no terminal.
+  EXPECT_EQ(std::string::npos, terminal.output.find("press any key"));
+  const fixture::RunResult plain = Ksrk({"--view", "BULLETIN/SYSTEM.BUL"});
+  EXPECT_EQ(std::string::npos, plain.output.find('\x1b'));
+  EXPECT_NE(std::string::npos, plain.output.find("Kestrane Ranks v3.00"));
+  // NO_COLOR asks for plain text on a terminal too.
+  const fixture::ChildResult no_color = fixture::RunOnTerminal([&] {
+    setenv("NO_COLOR", "1", 1);
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    if (chdir(dir_->path().c_str()) != 0) return 126;
+    execl(KSRK_BINARY, "ksrk", "--view", "BULLETIN/SYSTEM.BUL", nullptr);
+    return 127;
+  });
+  EXPECT_EQ(plain.output, no_color.output);
+}
+
+TEST_F(PublishTest, TitlesComeFromTheFileNameOrTitleAndAreEscaped) {
+  EXPECT_NE(std::string::npos, Ksrk({"--html", "BULLETIN/TOPTEN.BUL"})
+                                   .output.find("<title>TOPTEN.BUL</title>"));
+  EXPECT_NE(std::string::npos,
+            Ksrk({"--html", "--title=<b>Top</b> & \u00fcber", "COLOURS.BUL"})
+                .output.find(
+                    "<title>&lt;b&gt;Top&lt;/b&gt; &amp; \u00fcber</title>"));
+  const std::string ansi =
+      Ksrk({"--title=Top \u00fcber \u4e2d", "--ansi", "COLOURS.BUL"}).output;
+  ASSERT_GT(ansi.size(), 128u);
+  EXPECT_EQ(
+      "Top \x81"
+      "ber ?" +
+          std::string(25, ' '),
+      ansi.substr(ansi.size() - 128 + 7, 35));
+}
+
+TEST_F(PublishTest, BadInputGivesAMessageAndAnExitCode) {
+  fixture::WriteFile(dir_->File("BINARY.DAT"), std::string("AB\0CD", 5));
+  fixture::WriteFile(dir_->File("GOOD.BUL"), "good\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;  // the first line on standard error
+  };
+  const Case kCases[] = {
+      {{"--view", "MISSING.BUL"},
+       1,
+       "ksrk: MISSING.BUL: No such file or directory"},
+      {{"--html", "BULLETIN"}, 1, "ksrk: BULLETIN: Is a directory"},
+      {{"--ansi", "/dev/null"}, 1, "ksrk: /dev/null: not a regular file"},
+      {{"--ansi", "BINARY.DAT"},
+       1,
+       "ksrk: BINARY.DAT: not a text file (it holds NUL bytes)"},
+      {{"--view", "MISSING.BUL", "GOOD.BUL"},
+       1,
+       "ksrk: MISSING.BUL: No such file or directory"},
+      {{"--html"}, 2, "ksrk: --html needs a file"},
+      {{"--ansi", "GOOD.BUL", "GOOD.BUL"}, 2, "ksrk: --ansi takes one file"},
+      {{"--view", "--json"},
+       2,
+       "ksrk: --view and --json cannot be used together"},
+      {{"--view=GOOD.BUL"},
+       2,
+       "ksrk: option '--view' doesn't allow an argument"},
+      {{"--title=T", "--view", "GOOD.BUL"},
+       2,
+       "ksrk: option '--title' goes with --ansi or --html"},
+      {{"--title", "T", "--html", "GOOD.BUL"},
+       2,
+       "ksrk: option '--title' needs its text: --title=TEXT"},
+      {{"--html", "--colour", "GOOD.BUL"},
+       2,
+       "ksrk: unrecognized option '--colour'"},
+      {{"--html", "-C", "GOOD.BUL"}, 2, "ksrk: invalid option '-C' for --html"},
+      {{"--places=0", "--json"},
+       2,
+       "ksrk: --places takes a number from 1 to 99, not '0'"},
+      {{"--json", "--places=100"},
+       2,
+       "ksrk: --places takes a number from 1 to 99, not '100'"},
+      {{"--places=5", "--html", "GOOD.BUL"},
+       2,
+       "ksrk: option '--places' goes with --json"},
+      {{"--json", "-A"},
+       2,
+       "ksrk: option '-A' does not go with --json (it takes -M, -L, -H, -D "
+       "and -R)"},
+      {{"--json", "-Lx"}, 2, "ksrk: bad option: -LX"},
+      {{"--json", "-D1/1/26"}, 2, "ksrk: bad option: -D1/1/26"},
+      {{"--json", "GOOD.BUL"},
+       2,
+       "ksrk: --json reads no file of its own: 'GOOD.BUL'"},
+      {{"--json", "-MNOWHERE"},
+       1,
+       "ksrk: Error opening CONFIG.KS: NOWHERE\\CONFIG.KS (NOWHERE/CONFIG.KS): "
+       "No such file or directory"},
+  };
+  for (const Case& c : kCases) {
+    const fixture::RunResult result = Ksrk(c.args);
+    std::string label;
+    for (const std::string& a : c.args) label += a + " ";
+    EXPECT_EQ(c.exitCode, result.exitCode) << label;
+    EXPECT_EQ(c.message, result.errors.substr(0, result.errors.find('\n')))
+        << label;
+    // No panel and no screen: at most the text of the files that could be
+    // read.
+    EXPECT_EQ(std::string::npos, result.output.find("STATUS")) << label;
+  }
+  EXPECT_EQ("good\n", Ksrk({"--view", "MISSING.BUL", "GOOD.BUL"}).output);
+  // "--" ends the options, so a file may begin with "-".
+  fixture::WriteFile(dir_->File("--json"), "dashes\r\n");
+  EXPECT_EQ("dashes\n", Ksrk({"--view", "--", "--json"}).output);
+}
+
+TEST_F(PublishTest, AnsiloveDrawsTheColoursAtKnownCells) {
+#if !defined(KSRK_HAVE_PNG)
+  GTEST_SKIP() << "no PNG reader (libpng) to look at the picture";
+#else
+  const std::string ansilove = FindProgram("ansilove");
+  if (ansilove.empty()) GTEST_SKIP() << "ansilove is not installed";
+  const std::string ansi = Ksrk({"--ansi", "COLOURS.BUL"}).output;
+  fixture::WriteFile(dir_->File("COLOURS.ANS"), ansi);
+  // Bright backgrounds need iCE colours, which the SAUCE flags ask for; a
+  // viewer that reads them draws as ansilove does with -i.
+  ASSERT_GT(ansi.size(), 128u);
+  const bool ice = (ansi[ansi.size() - 128 + 105] & 1) != 0;
+  EXPECT_TRUE(ice);
+  std::vector<std::string> args = {ansilove, "-q"};
+  if (ice) args.push_back("-i");
+  args.insert(args.end(),
+              {"-o", dir_->File("COLOURS.png"), dir_->File("COLOURS.ANS")});
+  ASSERT_EQ(0, RunTool(args));
+  fixture::Image image;
+  ASSERT_TRUE(fixture::ReadPng(dir_->File("COLOURS.png"), &image));
+  EXPECT_EQ(640, image.width);  // 80 columns of 8 pixels, rows of 16
+  const auto centre = [&image](int row, int column) {
+    return image.At(column * 8 + 4, (row - 1) * 16 + 8);
+  };
+  for (int colour = 0; colour < 16; ++colour) {
+    const fixture::Pixel want{kPalette[colour][0], kPalette[colour][1],
+                              kPalette[colour][2]};
+    EXPECT_EQ(want, centre(fixture::kBackgroundRow, colour * 5 + 2))
+        << "background " << colour;
+    EXPECT_EQ(want, centre(fixture::kForegroundRow, colour * 5 + 2))
+        << "foreground " << colour;
+  }
+  // The frame line's rule: one scan line in dark grey through all its 30
+  // cells.
+  const fixture::Pixel grey{0x55, 0x55, 0x55};
+  bool rule = false;
+  for (int y = (fixture::kFrameRow - 1) * 16; y < fixture::kFrameRow * 16;
+       ++y) {
+    bool whole = true;
+    for (int x = 0; x < fixture::kFrameRules * 8; ++x) {
+      whole = whole && image.At(x, y) == grey;
+    }
+    rule = rule || whole;
+  }
+  EXPECT_TRUE(rule);
+#endif
+}
+
+#if defined(KSRK_HAVE_PNG)
+bool Near(const fixture::Pixel& p, const int rgb[3], int tolerance) {
+  return std::abs(p.red - rgb[0]) <= tolerance &&
+         std::abs(p.green - rgb[1]) <= tolerance &&
+         std::abs(p.blue - rgb[2]) <= tolerance;
+}
+#endif
+
+TEST_F(PublishTest, ChromiumShowsTheColoursAndTheFrameLineOfThePage) {
+#if !defined(KSRK_HAVE_PNG)
+  GTEST_SKIP() << "no PNG reader (libpng) to look at the screenshot";
+#else
+  std::string chromium = FindProgram("chromium");
+  if (chromium.empty()) chromium = FindProgram("chromium-browser");
+  if (chromium.empty()) GTEST_SKIP() << "Chromium is not installed";
+  const std::string timeout = FindProgram("timeout");
+  fixture::WriteFile(dir_->File("colours.html"),
+                     Ksrk({"--html", "COLOURS.BUL"}).output);
+  std::vector<std::string> args;
+  if (!timeout.empty()) args = {timeout, "120"};
+  args.insert(
+      args.end(),
+      {chromium, "--headless", "--no-sandbox", "--disable-gpu",
+       "--hide-scrollbars", "--force-device-scale-factor=1",
+       "--force-color-profile=srgb",
+       "--user-data-dir=" + dir_->File("chromium-profile"),
+       "--window-size=900,400", "--screenshot=" + dir_->File("shot.png"),
+       "file://" + dir_->File("colours.html")});
+  ASSERT_EQ(0, RunTool(args));
+  fixture::Image image;
+  ASSERT_TRUE(fixture::ReadPng(dir_->File("shot.png"), &image));
+  // The grid, from rows 1 and 3: 80 cells of bright white each.
+  const int kWhite[3] = {0xff, 0xff, 0xff};
+  const auto white = [&](int x, int y) {
+    return Near(image.At(x, y), kWhite, 0);
+  };
+  int top = 0;
+  while (top < image.height && !white(image.width / 2, top)) ++top;
+  int gap = top;
+  while (gap < image.height && white(image.width / 2, gap)) ++gap;
+  int third = gap;
+  while (third < image.height && !white(image.width / 2, third)) ++third;
+  ASSERT_LT(third, image.height) << "no grid rows in the screenshot";
+  int left = 0;
+  while (left < image.width && !white(left, top + 2)) ++left;
+  int right = image.width - 1;
+  while (right > left && !white(right, top + 2)) --right;
+  const double width = (right - left + 1) / 80.0;
+  const double height = (third - top) / 2.0;
+  ASSERT_GT(width, 4);
+  const auto centre = [&](int row, int column) {
+    return image.At(static_cast<int>(left + (column + 0.5) * width),
+                    static_cast<int>(top + (row - 0.5) * height));
+  };
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_TRUE(Near(centre(fixture::kBackgroundRow, colour * 5 + 2),
+                     kPalette[colour], 0))
+        << "background " << colour;
+    EXPECT_TRUE(Near(centre(fixture::kForegroundRow, colour * 5 + 2),
+                     kPalette[colour], 0))
+        << "foreground " << colour;
+  }
+  // A horizontal rule through the 30 cells of the frame line: one scan
+  // line of dark grey from the first cell's left edge to the last's right.
+  const int kGrey[3] = {0x55, 0x55, 0x55};
+  bool rule = false;
+  const int row_top = static_cast<int>(top + (fixture::kFrameRow - 1) * height);
+  for (int y = row_top; y < row_top + static_cast<int>(height); ++y) {
+    bool whole = true;
+    for (int x = left;
+         x < left + static_cast<int>(fixture::kFrameRules * width); ++x) {
+      whole = whole && Near(image.At(x, y), kGrey, 40);
+    }
+    rule = rule || whole;
+  }
+  EXPECT_TRUE(rule) << "no rule in the frame line";
+  // The title between the rules is light red.
+  const int kLightRed[3] = {0xff, 0x55, 0x55};
+  bool red = false;
+  for (int y = row_top; y < row_top + static_cast<int>(height); ++y) {
+    for (int column = 30; column < 50; ++column) {
+      red = red ||
+            Near(image.At(static_cast<int>(left + (column + 0.5) * width), y),
+                 kLightRed, 24);
+    }
+  }
+  EXPECT_TRUE(red);
+#endif
+}
+
+#if defined(KSRK_HAVE_JSON_PARSER)
+// The JSON value at a dotted path, or null.
+nlohmann::json At(const nlohmann::json& document, const std::string& path) {
+  const nlohmann::json* node = &document;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t dot = path.find('.', start);
+    const std::string key = path.substr(start, dot - start);
+    if (!node->is_object() || !node->contains(key)) return nullptr;
+    node = &(*node)[key];
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return *node;
+}
+
+// Every leaf of the document as a dotted path.
+void Leaves(const nlohmann::json& node, const std::string& prefix,
+            std::vector<std::string>* paths) {
+  if (!node.is_object()) {
+    paths->push_back(prefix);
+    return;
+  }
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    Leaves(it.value(), prefix.empty() ? it.key() : prefix + "." + it.key(),
+           paths);
+  }
+}
+#endif
+
+// A template with every code, each on a line of its own after the path of
+// the document's field that must hold the same.
+std::string EveryCodeTemplate() {
+  std::vector<std::pair<std::string, std::string>> lines = {
+      {"board.systemCounter", "#E"},
+      {"board.systemCounterShare", "#J"},
+      {"filters.lowSecurityLevel", "#K"},
+      {"filters.highSecurityLevel", "#L"},
+      {"filters.dateToIgnore", "#M"},
+      {"users.counted", "#C"},
+      {"users.male", "#A"},
+      {"users.female", "#B"},
+      {"users.maleShare", "#A%"},
+      {"users.femaleShare", "#B%"},
+      {"ages.youngest.value", "!VS"},
+      {"ages.youngest.holder", "!NS"},
+      {"ages.oldest.value", "!VT"},
+      {"ages.oldest.holder", "!NT"},
+      {"ages.average", "!VU"},
+      {"days.counted", "#D"},
+      {"today", "#H"},
+  };
+  for (char letter = 'A'; letter <= 'R'; ++letter) {
+    const std::string l(1, letter);
+    lines.push_back({"userCounters." + l + ".value", "!V" + l});
+    lines.push_back(
+        {"userCounters." + l + ".holder", letter == 'O' ? "!NN" : "!N" + l});
+  }
+  for (char letter = 'A'; letter <= 'L'; ++letter) {
+    const std::string l(1, letter);
+    lines.push_back({"dailyCounters." + l + ".value", "@V" + l});
+    lines.push_back(
+        {"dailyCounters." + l + ".date", letter == 'B' ? "@DA" : "@D" + l});
+  }
+  std::string tpl;
+  for (const auto& [path, code] : lines) tpl += path + "=" + code + "\r\n";
+  return tpl;
+}
+
+// The bulletin's "path=value" lines.
+std::map<std::string, std::string> PrintedValues(const std::string& bulletin) {
+  std::map<std::string, std::string> values;
+  size_t start = 0;
+  while (start < bulletin.size()) {
+    size_t end = bulletin.find("\r\n", start);
+    if (end == std::string::npos) end = bulletin.size();
+    const std::string line = bulletin.substr(start, end - start);
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos)
+      values[line.substr(0, eq)] = line.substr(eq + 1);
+    start = end + 2;
+  }
+  return values;
+}
+
+TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
+#if !defined(KSRK_HAVE_JSON_PARSER)
+  GTEST_SKIP() << "no JSON parser (nlohmann-json3-dev) to read the document";
+#else
+  fixture::WriteFile(dir_->File("EVERY.TPL"), EveryCodeTemplate());
+  const std::vector<std::vector<std::string>> kOptionSets = {
+      {"-L10", "-H255", "-D11/15/25"}, {}, {"-L250", "-d01/01/30", "-R3"}};
+  for (const std::vector<std::string>& options : kOptionSets) {
+    std::string label;
+    for (const std::string& o : options) label += o + " ";
+    std::map<std::string, std::string> printed;
+    nlohmann::json document;
+    // The ages count on the day of the run: again should midnight pass.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      std::vector<std::string> run = options;
+      run.insert(run.end(), {"~EVERY.TPL", "~EVERY.BUL"});
+      ASSERT_NE(std::string::npos, Ksrk(run).output.find("STATUS: Done"));
+      printed = PrintedValues(fixture::ReadFile(dir_->File("EVERY.BUL")));
+      std::vector<std::string> json_run = options;
+      json_run.insert(json_run.begin(), "--json");
+      const fixture::RunResult json = Ksrk(json_run);
+      ASSERT_EQ(0, json.exitCode) << label << json.errors;
+      document = nlohmann::json::parse(json.output);
+      const std::string day = document["generatedAt"].get<std::string>();
+      const std::string today = printed["today"];  // MM/DD/YYYY
+      if (today.size() == 10 &&
+          day.substr(0, 10) == today.substr(6, 4) + "-" + today.substr(0, 2) +
+                                   "-" + today.substr(3, 2)) {
+        break;
+      }
+    }
+    printed.erase("today");
+    ASSERT_EQ(17u + 36 + 24 - 1, printed.size()) << label;
+    for (const auto& [path, shown] : printed) {
+      const nlohmann::json value = At(document, path);
+      if (value.is_string()) {
+        EXPECT_EQ(text::Utf8FromCodePage437(shown), value.get<std::string>())
+            << label << path;
+        continue;
+      }
+      ASSERT_TRUE(value.is_number()) << label << path << " = " << value.dump();
+      std::string number = shown;
+      if (!number.empty() && number.back() == '%') number.pop_back();
+      EXPECT_EQ(std::stod(number), value.get<double>()) << label << path;
+    }
+    // Nothing in the document goes unchecked but its head and the paths.
+    std::vector<std::string> leaves;
+    Leaves(document, "", &leaves);
+    for (const std::string& leaf : leaves) {
+      if (leaf == "generator" || leaf == "generatedAt" ||
+          leaf == "board.mainDirectory" || leaf == "board.dataDirectory") {
+        continue;
+      }
+      EXPECT_EQ(1u, printed.count(leaf)) << label << leaf;
+    }
+    EXPECT_EQ("K:\\", document["board"]["mainDirectory"]);
+    EXPECT_EQ("K:\\DATA\\", document["board"]["dataDirectory"]);
+    EXPECT_EQ("Kestrane Ranks v3.00", document["generator"]);
+  }
+#endif
+}
+
+TEST(PublishJson, NamesAreUtf8AndEscaped) {
+#if !defined(KSRK_HAVE_JSON_PARSER)
+  GTEST_SKIP() << "no JSON parser (nlohmann-json3-dev) to read the document";
+#else
+  fixture::TempDir dir;
+  fixture::WriteFile(dir.File("CONFIG.KS"), fixture::ConfigRecordBytes(""));
+  fixture::WriteFile(dir.File("SYSTEM.DAT"), fixture::SystemRecordBytes(-1));
+  std::vector<fixture::UserFields> users(2);
+  users[0].name = "<Sysop> & \"Co\" \\ M\x81ller\x01";
+  users[0].a = 7;
+  users[0].birthDate = "01/01/80";
+  users[1].name = "</script>";
+  users[1].b = 9;
+  users[1].birthDate = "01/01/90";
+  fixture::WriteFile(dir.File("USERS.DAT"), fixture::UsersFileBytes(users));
+  std::vector<fixture::DayFields> days(1);
+  days[0].date = "12/31/99";
+  days[0].cToJ[0] = 3;
+  fixture::WriteFile(dir.File("HISTORY.DAT"), fixture::HistoryFileBytes(days));
+  const fixture::RunResult result =
+      fixture::RunKsrk({"--json"}, dir.path(), {"KS="});
+  ASSERT_EQ(0, result.exitCode) << result.errors;
+  EXPECT_EQ(std::string::npos, result.output.find('<')) << result.output;
+  const nlohmann::json document = nlohmann::json::parse(result.output);
+  EXPECT_EQ("<Sysop> & \"Co\" \\ M\u00fcller\u263a",
+            document["userCounters"]["A"]["holder"]);
+  EXPECT_EQ("</script>", document["userCounters"]["B"]["holder"]);
+  EXPECT_EQ("", document["userCounters"]["C"]["holder"]);
+  EXPECT_EQ(0, document["userCounters"]["C"]["value"]);
+  EXPECT_EQ(-1, document["board"]["systemCounter"]);
+  EXPECT_EQ("12/31/99", document["dailyCounters"]["C"]["date"]);
+  EXPECT_EQ("", document["board"]["mainDirectory"]);
+  EXPECT_EQ(2, document["users"]["counted"]);
+#endif
+}
+
+}  // namespace
