@@ -125,16 +125,12 @@ void ApplyMainDirectoryRule(text::PathText* directory) {
   }
 }
 
-namespace {
-
 void ExpandTilde(std::string_view main_directory, text::PathText* path) {
   if (path->empty() || path->At(1) != '~') return;
   int skip = (path->size() >= 2 && path->At(2) == '\\') ? 2 : 1;
   text::Text expanded = text::Join(main_directory, path->view().substr(skip));
   *path = expanded;  // cut to 79
 }
-
-}  // namespace
 
 bool ResolveJobPaths(std::string_view main_directory, BulletinJob* job) {
   if (job->templatePath.empty() || job->bulletinPath.empty()) return false;

@@ -33,6 +33,10 @@ void ParseCommandLine(const std::vector<std::string>& parameters,
 // to 79 characters, so a 79-character value stays as it is).
 void ApplyMainDirectoryRule(text::PathText* directory);
 
+// Expands a leading "~" (and a "\" after it) in path with main_directory;
+// the result is cut to 79 characters.
+void ExpandTilde(std::string_view main_directory, text::PathText* path);
+
 // False when either path of job is empty; otherwise expands a leading "~"
 // (and a "\" after it) in both paths with main_directory and returns true.
 bool ResolveJobPaths(std::string_view main_directory,
