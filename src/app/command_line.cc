@@ -14,12 +14,6 @@ using bulletin::BulletinJob;
 
 bool IsDateSeparator(char c) { return c == '-' || c == '.' || c == '/'; }
 
-// "-" starts an option always; "/" only when a letter can follow, so that a
-// lone "/" stays a positional parameter.
-bool IsOption(std::string_view parameter) {
-  return parameter[0] == '-' || (parameter[0] == '/' && parameter.size() >= 2);
-}
-
 void TakePositional(const text::Text& parameter, BulletinJob* job) {
   if (job->templatePath.empty()) {
     job->templatePath = parameter;
@@ -91,6 +85,11 @@ void TakeOption(const text::Text& parameter, RunSettings* settings,
 }
 
 }  // namespace
+
+bool IsOption(std::string_view parameter) {
+  return !parameter.empty() && (parameter[0] == '-' ||
+                                (parameter[0] == '/' && parameter.size() >= 2));
+}
 
 std::vector<std::string> ParametersFrom(int argc, char** argv) {
   std::vector<std::string> parameters;

@@ -23,6 +23,10 @@ struct BadOption {
 // parameter, cut to 255 characters; empty elements are skipped.
 std::vector<std::string> ParametersFrom(int argc, char** argv);
 
+// Whether a parameter is an option: it begins with "-", or with "/" and
+// has a letter after it, so that a lone "/" stays a positional parameter.
+bool IsOption(std::string_view parameter);
+
 // Reads every parameter (each upper-cased first) into settings and job,
 // then applies the main directory rule. The first bad parameter throws a
 // BadOption. -R counts only where settings->sharing is set.

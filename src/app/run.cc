@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/check_mode.h"
 #include "app/command_line.h"
 #include "app/list_file.h"
 #include "app/run_end.h"
@@ -191,6 +192,10 @@ RunOutcome RunToItsEnd(RunState& run, int argc, char** argv) {
 }  // namespace
 
 int RunProgram(RunState& run, int argc, char** argv) {
+  // A check writes its findings and nothing else, so it ends before the
+  // console starts.
+  int check_exit_code = 0;
+  if (RunCheckMode(argc, argv, &check_exit_code)) return check_exit_code;
   run.console.painter.Begin();
   // SIGINT, SIGTERM and SIGHUP end the run with exit code 255. (The break
   // key needs no switch of its own here: Ctrl-C reaches the program only as
