@@ -1,5 +1,6 @@
 #include "testing/test_support.h"
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,8 +59,13 @@ RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
                   const std::vector<std::string>& env) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) std::abort();
+  // Standard error goes to a file in memory, read once the program ended,
+  // so that neither stream can fill and hold up the other.
+  int error_fd = memfd_create("ksrk-standard-error", MFD_CLOEXEC);
+  if (error_fd < 0) std::abort();
   pid_t pid = fork();
   if (pid == 0) {
+    dup2(error_fd, STDERR_FILENO);
     dup2(pipe_fds[1], STDOUT_FILENO);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
@@ -93,6 +99,16 @@ RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
   close(pipe_fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  for (;;) {
+    got = pread(error_fd, chunk, sizeof chunk,
+                static_cast<off_t>(result.errorOutput.size()));
+    if (got <= 0) break;
+    result.errorOutput.append(chunk, static_cast<size_t>(got));
+  }
+  close(error_fd);
+  // Still shown in the test's log, as when it went there directly (a
+  // sanitizer's report, say).
+  std::fputs(result.errorOutput.c_str(), stderr);
   if (WIFEXITED(status)) {
     result.exitCode = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {

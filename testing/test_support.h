@@ -33,14 +33,16 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
 struct RunResult {
-  int exitCode = -1;   // 128 + signal number when killed by a signal
-  std::string output;  // standard output
+  int exitCode = -1;        // 128 + signal number when killed by a signal
+  std::string output;       // standard output
+  std::string errorOutput;  // standard error
 };
 
 // Runs the ksrk binary with args in directory cwd; env entries NAME=VALUE
 // are added to (or replace) the environment, and an entry NAME= alone
 // removes NAME. Standard output is a pipe, so the plain-text screen comes
-// out at the end.
+// out at the end; standard error is kept apart (and copied to the test's
+// own).
 RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
                   const std::vector<std::string>& env = {});
 
