@@ -97,8 +97,19 @@ bool RunCheckMode(int argc, char** argv, int* exit_code) {
   try {
     ParseCommandLine(options, &settings, &job);
   } catch (const BadOption& bad) {
-    Tell("bad option " + check::Quoted(bad.quoted.view()) + "\n" +
-         std::string(kUsage));
+    // A second -@ finds both paths holding the placeholder, which a run
+    // quotes; here the option itself is named.
+    std::string quoted = bad.quoted.str();
+    if (quoted == kPlaceholderText) {
+      int lists = 0;
+      for (const std::string& option : options) {
+        const std::string upper = UpperCased(option);
+        if (upper.size() >= 2 && upper[1] == '@' && ++lists == 2) {
+          quoted = upper;
+        }
+      }
+    }
+    Tell("bad option " + check::Quoted(quoted) + "\n" + std::string(kUsage));
     *exit_code = kUsageError;
     return true;
   }
