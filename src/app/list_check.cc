@@ -168,7 +168,7 @@ void ListChecker::Options(
           const MissingConfig& missing = *configs[directories];
           Add(found, column,
               Quoted(written) + " names a directory without CONFIG.KS: " +
-                  missing.path + " cannot be opened (" +
+                  check::Glyphs(missing.path) + " cannot be opened (" +
                   std::strerror(missing.errorNumber) + ")");
         }
         ++directories;

@@ -5,18 +5,16 @@
 namespace check {
 
 ShownItem ShownItemAt(std::string_view line, size_t at) {
-  if (at + 2 < line.size()) {
-    const char c = line[at];
+  const char c = line[at];
+  if ((c == '|' || c == '`' || c == '~') && at + 2 < line.size()) {
     const char d1 = line[at + 1];
     const char d2 = line[at + 2];
-    if ((c == '|' && text::IsDigit(d1) && text::IsDigit(d2)) ||
-        (c == '`' && text::IsHexDigit(d1) && text::IsHexDigit(d2))) {
-      return ShownItem{3, 0};
-    }
-    const std::string_view three = line.substr(at, 3);
-    if (three == "~SC" || three == "~SP" || three == "~DA") {
-      return ShownItem{3, 0};
-    }
+    const bool shows_nothing =
+        c == '|'   ? text::IsDigit(d1) && text::IsDigit(d2)
+        : c == '`' ? text::IsHexDigit(d1) && text::IsHexDigit(d2)
+                   : (d1 == 'S' && (d2 == 'C' || d2 == 'P')) ||
+                         (d1 == 'D' && d2 == 'A');
+    if (shows_nothing) return ShownItem{3, 0};
   }
   return ShownItem{1, 1};
 }
