@@ -225,10 +225,18 @@ void TemplateChecker::Line(const text::Text& line,
   ++line_;
   lastLineLength_ = line.size() + static_cast<int>(ending.beyond.size());
   lastAtCtrlZ_ = ending.atCtrlZ;
-  TrackUtf8(line.view());
-  TrackUtf8(ending.beyond);
-  if (!ending.beyond.empty()) LongLine(line, ending.beyond);
+  // A character of several bytes may straddle the cut at 255.
+  if (ending.beyond.empty()) {
+    TrackUtf8(line.view());
+  } else {
+    TrackUtf8(line.str() + ending.beyond);
+  }
   const bulletin::LineClass kind = bulletin::ClassifyLine(line);
+  // What a comment or a name line loses at the cut is no loss: the name
+  // keeps 20 characters.
+  if (!ending.beyond.empty() && kind.kind == bulletin::LineKind::kCopied) {
+    LongLine(line, ending.beyond);
+  }
   switch (kind.kind) {
     case bulletin::LineKind::kMonthName:
       ShownBytes(line);

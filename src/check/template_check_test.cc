@@ -201,7 +201,8 @@ TEST_F(TemplateCheckTest, Findings) {
       {"%1=Jan\r\n%3=Mar\r\n^6=Sat\r\n#HT @DDt\r\n",
        {"4:1: \"#HT\" shows a month's name, but months 2 and 4 to 12 have no "
         "name: define them with lines such as \"%2=February\""}},
-      // Lines longer than 255 characters lose their end.
+      // Lines longer than 255 characters lose their end; a comment's end is
+      // no loss.
       {x250 + "!VA !NA #C" + std::string(40, 'y') + "\r\n" + x250 + "12345" +
            std::string(45, 'z') + "\r\n;" + std::string(300, ';') + "\r\n" +
            x250 + " !NA{5x !NA !NA !NA !NA !NA\r\n",
@@ -212,8 +213,6 @@ TEST_F(TemplateCheckTest, Findings) {
         "(column 259)",
         "2:81: the line is 255 columns wide, more than a caller's 80",
         "2:256: the line has 300 characters; a run reads the first 255 and "
-        "drops the rest",
-        "3:256: the line has 301 characters; a run reads the first 255 and "
         "drops the rest",
         "4:81: the line can be 255 columns wide, more than a caller's 80" +
             kWide,
@@ -248,6 +247,10 @@ TEST_F(TemplateCheckTest, Findings) {
       {"\xc9\xcd\xcd\xbb"
        " box\r\n\xcd\xbb\r\nCaf\x82\r\n",
        {}},
+      // A character of two bytes across the cut at 255 is UTF-8 all the same.
+      {";" + std::string(253, ' ') + "\xc3\xa9\r\n\xc3\xa9\r\n",
+       {"2:1: \"\xc3\xa9\" is UTF-8 (bytes C3 A9), which callers see as "
+        "\"\xe2\x94\x9c\xe2\x8c\x90\": save the template in code page 437"}},
       {"A\tB\tC\r\n%1=\tJan\r\n;\ttab\r\n",
        {"1:2: a tab: callers' terminals show it in different widths; use "
         "spaces",
