@@ -5,7 +5,7 @@
 #
 #   fuzz/run.sh [seconds per target] [target ...]
 #
-# Targets: text records passes template list_file command_line view
+# Targets: text records passes template list_file command_line view check
 # (default: all). WORKERS=n runs n processes per target (they share the corpus
 # directory; the counts are added up). New corpus entries go to
 # build/fuzz/corpus/<target> (seeded from fuzz/corpus/<target>), findings
@@ -20,7 +20,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
-  targets=(text records passes template list_file command_line view)
+  targets=(text records passes template list_file command_line view check)
 workers=${WORKERS:-1}
 
 # clang++ with its fuzzer runtime, and ninja; install them when missing.

@@ -266,6 +266,7 @@ class SampleBbsTest : public testing::Test {
         {"Points spent per earned", 'L'},
         {"Messages read", 'M'},
         {"Minutes on-line", 'N'},
+        {"Hours on-line", 'O'},
         {"E-mail sent", 'P'},
         {"Messages posted", 'Q'},
         {"Calls today", 'R'},
@@ -273,14 +274,13 @@ class SampleBbsTest : public testing::Test {
         {"Oldest caller", 'T'}};
     for (auto [label, letter] : kRows) {
       int i = letter - 'A';
+      // The hours are the minutes' leader's.
+      const std::string& holder = x.holder[letter == 'O' ? 'N' - 'A' : i];
       std::string line = LineStarting(lines, std::string("|07") + label);
-      std::string cells = "|14" + Pad(x.holder[i], 20) + "  |15" + x.value[i];
+      std::string cells = "|14" + Pad(holder, 36) + " |15" + x.value[i];
       EXPECT_NE(std::string::npos, line.find(cells))
           << letter << ": expected " << cells << "\nin: " << line;
     }
-    EXPECT_NE(std::string::npos,
-              LineStarting(lines, "|07Minutes on-line")
-                  .find("|07(" + x.value['O' - 'A'] + " hours)"));
     std::string average = LineStarting(lines, "|07Average age ");
     std::string cell = "|15" + x.value['U' - 'A'];
     EXPECT_EQ(cell, average.substr(average.size() -
@@ -432,9 +432,9 @@ TEST_F(SampleBbsTest, SystemShowsCountsSharesAgesSettingsAndClock) {
   };
   EXPECT_EQ(std::to_string(x.count), cell("Callers counted"));
   EXPECT_EQ(
-      Pad(std::to_string(x.men), 5) + "|07" + Percent(x.men, x.men + x.women),
+      Pad(std::to_string(x.men), 10) + "|07" + Percent(x.men, x.men + x.women),
       cell("Men"));
-  EXPECT_EQ(Pad(std::to_string(x.women), 5) + "|07" +
+  EXPECT_EQ(Pad(std::to_string(x.women), 10) + "|07" +
                 Percent(x.women, x.men + x.women),
             cell("Women"));
   EXPECT_EQ(Pad(x.value['S' - 'A'], 3) + "|07(" + x.holder['S' - 'A'] + ")",
@@ -442,15 +442,13 @@ TEST_F(SampleBbsTest, SystemShowsCountsSharesAgesSettingsAndClock) {
   EXPECT_EQ(Pad(x.value['T' - 'A'], 3) + "|07(" + x.holder['T' - 'A'] + ")",
             cell("Oldest"));
   EXPECT_EQ(x.value['U' - 'A'], cell("Average age"));
-  EXPECT_EQ(Pad(x.value['O' - 'A'], 5) + "|07(" + x.holder['N' - 'A'] + ", " +
-                x.value['N' - 'A'] + " minutes)",
+  EXPECT_EQ(Pad(x.value['O' - 'A'], 8) + "|07(" + x.holder['N' - 'A'] + ")",
             cell("Hours on-line"));
   EXPECT_EQ(std::to_string(h.days), cell("Days in the history"));
   EXPECT_EQ(std::to_string(settings_.systemCounter),
             cell("Messages posted, all time"));
   EXPECT_EQ(Percent(std::stoi(x.value['Q' - 'A']), settings_.systemCounter) +
-                " |07(" + x.holder['Q' - 'A'] + ", " + x.value['Q' - 'A'] +
-                " messages)",
+                " |07(" + x.holder['Q' - 'A'] + ")",
             cell("Top poster's share"));
   std::string a = h.date[0];
   EXPECT_EQ(h.value[1] + " |07of its 24 hours (" + NoZero(a.substr(0, 2)) +

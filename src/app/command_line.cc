@@ -39,12 +39,6 @@ constexpr std::string_view kNoSuchOption =
 
 bool IsDateSeparator(char c) { return c == '-' || c == '.' || c == '/'; }
 
-// "-" starts an option always; "/" only when a letter can follow, so that a
-// lone "/" stays a positional parameter.
-bool IsOption(std::string_view parameter) {
-  return parameter[0] == '-' || (parameter[0] == '/' && parameter.size() >= 2);
-}
-
 void TakePositional(const text::Text& parameter, BulletinJob* job) {
   if (job->templatePath.empty()) {
     job->templatePath = parameter;
@@ -151,12 +145,18 @@ void TakeLongOption(std::string_view given, const text::Text& parameter) {
     case LongOptionId::kTitle:
     case LongOptionId::kJson:
     case LongOptionId::kPlaces:
+    case LongOptionId::kCheck:
       // Modes of their own, taken before the command line is read.
       break;
   }
 }
 
 }  // namespace
+
+bool IsOption(std::string_view parameter) {
+  return !parameter.empty() && (parameter[0] == '-' ||
+                                (parameter[0] == '/' && parameter.size() >= 2));
+}
 
 std::vector<std::string> ParametersFrom(int argc, char** argv) {
   std::vector<std::string> parameters;
@@ -193,16 +193,12 @@ void ApplyMainDirectoryRule(text::PathText* directory) {
   }
 }
 
-namespace {
-
 void ExpandTilde(std::string_view main_directory, text::PathText* path) {
   if (path->empty() || path->At(1) != '~') return;
   int skip = (path->size() >= 2 && path->At(2) == '\\') ? 2 : 1;
   text::Text expanded = text::Join(main_directory, path->view().substr(skip));
   *path = expanded;  // cut to 79
 }
-
-}  // namespace
 
 bool ResolveJobPaths(std::string_view main_directory, BulletinJob* job) {
   if (job->templatePath.empty() || job->bulletinPath.empty()) return false;

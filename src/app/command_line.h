@@ -24,6 +24,10 @@ struct BadOption {
 // parameter, cut to 255 characters; empty elements are skipped.
 std::vector<std::string> ParametersFrom(int argc, char** argv);
 
+// Whether a parameter is an option: it begins with "-", or with "/" and
+// has a letter after it, so that a lone "/" stays a positional parameter.
+bool IsOption(std::string_view parameter);
+
 // Reads every parameter (each upper-cased first) into settings and job,
 // then applies the main directory rule. The first bad parameter throws a
 // BadOption. -R counts only where settings->sharing is set.
@@ -33,6 +37,10 @@ void ParseCommandLine(const std::vector<std::string>& parameters,
 // Appends "\" to a non-empty main directory that does not end with one (cut
 // to 79 characters, so a 79-character value stays as it is).
 void ApplyMainDirectoryRule(text::PathText* directory);
+
+// Expands a leading "~" (and a "\" after it) in path with main_directory;
+// the result is cut to 79 characters.
+void ExpandTilde(std::string_view main_directory, text::PathText* path);
 
 // False when either path of job is empty; otherwise expands a leading "~"
 // (and a "\" after it) in both paths with main_directory and returns true.

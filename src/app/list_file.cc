@@ -22,20 +22,12 @@ size_t RunEnd(std::string_view s, size_t start, Stop stop) {
   return end;
 }
 
-// The directory of an option M. An empty value makes the current directory
-// the main directory. Either way the statistics gathered so far belong to
-// the old directory, so the records are read again and both passes are
-// marked, which keeps the panel, the codes and the statistics in step.
-void TakeMainDirectory(std::string_view value, RunSettings* settings,
-                       const std::function<void()>& main_directory_changed,
-                       ListLineResult* result) {
-  settings->mainDirectory = value;
-  text::UpperCaseText(settings->mainDirectory);
-  ApplyMainDirectoryRule(&settings->mainDirectory);
-  main_directory_changed();
-  result->rerunUserPass = true;
-  result->rerunHistoryPass = true;
-}
+// What the options of a line change, and whom to tell of an option M.
+struct OptionTargets {
+  RunSettings* settings;
+  BulletinJob* job;
+  const std::function<void()>& mainDirectoryChanged;
+};
 
 // The digits of an option L or H. A level that does not convert (no digit,
 // or 2^31 or more) is 0, no filter; the user pass runs again so that its
@@ -46,16 +38,9 @@ uint8_t SecurityLevel(std::string_view digits) {
   return static_cast<uint8_t>(static_cast<uint32_t>(number));
 }
 
-// What the options of a line change, and whom to tell of an option M.
-struct OptionTargets {
-  RunSettings* settings;
-  BulletinJob* job;
-  const std::function<void()>& mainDirectoryChanged;
-};
-
-// Scans an options field character by character. Letters are compared in
-// upper case; a letter with a value consumes it; everything else is
-// skipped, so "L5 B" and "-L5 -B" mean the same.
+// Scans an options field option by option. Letters are compared in upper
+// case; a letter with a value consumes it; everything else is skipped, so
+// "L5 B" and "-L5 -B" mean the same.
 void ScanOptions(std::string_view field, const OptionTargets& targets,
                  ListLineResult* result) {
   BulletinJob* job = targets.job;
@@ -65,41 +50,41 @@ void ScanOptions(std::string_view field, const OptionTargets& targets,
   job->clearScreen = false;
   size_t i = 0;
   while (i < field.size()) {
-    char letter = text::UpperCaseChar(field[i]);
-    ++i;
-    switch (letter) {
-      case 'M': {
-        size_t end = RunEnd(field, i, [](char c) { return c == kBlank; });
-        TakeMainDirectory(field.substr(i, end - i), targets.settings,
-                          targets.mainDirectoryChanged, result);
-        i = end;
-        break;
-      }
-      case 'L':
-      case 'H': {
-        size_t end = RunEnd(field, i, [](char c) { return !text::IsDigit(c); });
-        uint8_t level = SecurityLevel(field.substr(i, end - i));
-        (letter == 'L' ? job->lowSecurityLevel : job->highSecurityLevel) =
-            level;
+    const ListOption option = NextListOption(field, &i);
+    switch (option.kind) {
+      case ListOption::Kind::kMainDirectory:
+        // An empty value makes the current directory the main directory.
+        // Either way the statistics gathered so far belong to the old
+        // directory, so the records are read again and both passes are
+        // marked, which keeps the panel, the codes and the statistics in
+        // step.
+        TakeListMainDirectory(option.value, &targets.settings->mainDirectory);
+        targets.mainDirectoryChanged();
         result->rerunUserPass = true;
-        i = end;
+        result->rerunHistoryPass = true;
+        break;
+      case ListOption::Kind::kLowLevel:
+        job->lowSecurityLevel = SecurityLevel(option.value);
+        result->rerunUserPass = true;
+        break;
+      case ListOption::Kind::kHighLevel:
+        job->highSecurityLevel = SecurityLevel(option.value);
+        result->rerunUserPass = true;
+        break;
+      case ListOption::Kind::kDate: {
+        // A wrong shape, or a month or day out of range, is no date: it
+        // clears the date, and the history pass follows that too.
+        const DateValue date = ReadDateValue(option.value);
+        job->dateToIgnore =
+            date.length != 0 && date.inRange ? date.date.view() : "";
+        result->rerunHistoryPass = true;
         break;
       }
-      case 'D':
-        // Fewer than 8 characters after the D: the D is ignored and what
-        // follows it is read as options. MM/DD/YYYY takes its ten
-        // characters. A wrong shape, or a month or day out of range, is no
-        // date: it clears the date, and the history pass follows that too.
-        if (field.size() - i >= 8) {
-          DateValue date = ReadDateValue(field.substr(i));
-          job->dateToIgnore =
-              date.length != 0 && date.inRange ? date.date.view() : "";
-          result->rerunHistoryPass = true;
-          i += date.length != 0 ? date.length : 8;
-        }
+      case ListOption::Kind::kFlag:
+        bulletin::SetDisplayFlag(option.letter, job);
         break;
-      default:
-        bulletin::SetDisplayFlag(letter, job);  // any other is ignored
+      case ListOption::Kind::kIgnoredDate:
+      case ListOption::Kind::kIgnored:
         break;
     }
   }
@@ -107,29 +92,98 @@ void ScanOptions(std::string_view field, const OptionTargets& targets,
 
 }  // namespace
 
-ListLineResult ApplyListLine(
-    const text::Text& line, RunSettings* settings, BulletinJob* job,
-    const std::function<void()>& main_directory_changed) {
-  ListLineResult result;
-  std::string_view rest = line.view();
+ListLineFields SplitListLine(std::string_view line) {
+  ListLineFields fields;
+  std::string_view rest = line;
   size_t first = rest.find_first_not_of(kBlank);
-  if (first == std::string_view::npos || rest[first] == ';') return result;
+  if (first == std::string_view::npos || rest[first] == ';') return fields;
   rest.remove_prefix(first);
   rest.remove_suffix(rest.size() - (rest.find_last_not_of(kBlank) + 1));
 
   size_t template_end = rest.find(kBlank);
-  if (template_end == std::string_view::npos) return result;  // one field
-  std::string_view template_field = rest.substr(0, template_end);
+  if (template_end == std::string_view::npos) {
+    fields.kind = ListLineFields::Kind::kOneField;
+    fields.templateField = rest;
+    return fields;
+  }
+  fields.kind = ListLineFields::Kind::kPair;
+  fields.templateField = rest.substr(0, template_end);
   size_t bulletin_start = rest.find_first_not_of(kBlank, template_end);
   size_t bulletin_end = rest.find(kBlank, bulletin_start);
   if (bulletin_end == std::string_view::npos) bulletin_end = rest.size();
-  job->templatePath = template_field;
-  job->bulletinPath =
+  fields.bulletinField =
       rest.substr(bulletin_start, bulletin_end - bulletin_start);
   // Trailing blanks are gone, so a blank after the bulletin always has
   // options after it.
-  if (bulletin_end < rest.size()) {
-    ScanOptions(rest.substr(bulletin_end),
+  fields.options = rest.substr(bulletin_end);
+  return fields;
+}
+
+ListOption NextListOption(std::string_view field, size_t* at) {
+  ListOption option;
+  option.at = *at;
+  option.letter = text::UpperCaseChar(field[*at]);
+  size_t i = *at + 1;
+  switch (option.letter) {
+    case 'M': {
+      size_t end = RunEnd(field, i, [](char c) { return c == kBlank; });
+      option.kind = ListOption::Kind::kMainDirectory;
+      option.value = field.substr(i, end - i);
+      i = end;
+      break;
+    }
+    case 'L':
+    case 'H': {
+      size_t end = RunEnd(field, i, [](char c) { return !text::IsDigit(c); });
+      option.kind = option.letter == 'L' ? ListOption::Kind::kLowLevel
+                                         : ListOption::Kind::kHighLevel;
+      option.value = field.substr(i, end - i);
+      i = end;
+      break;
+    }
+    case 'D':
+      // Fewer than 8 characters after the D: the D is ignored and what
+      // follows it is read as options. MM/DD/YYYY takes its ten
+      // characters, any other value eight.
+      if (field.size() - i >= 8) {
+        const DateValue date = ReadDateValue(field.substr(i));
+        const size_t length = date.length != 0 ? date.length : 8;
+        option.kind = ListOption::Kind::kDate;
+        option.value = field.substr(i, length);
+        i += length;
+      } else {
+        option.kind = ListOption::Kind::kIgnoredDate;
+      }
+      break;
+    default: {
+      // The flags' letters are the job's to know.
+      BulletinJob scratch;
+      option.kind = bulletin::SetDisplayFlag(option.letter, &scratch)
+                        ? ListOption::Kind::kFlag
+                        : ListOption::Kind::kIgnored;
+      break;
+    }
+  }
+  *at = i;
+  return option;
+}
+
+void TakeListMainDirectory(std::string_view value, text::PathText* directory) {
+  *directory = value;
+  text::UpperCaseText(*directory);
+  ApplyMainDirectoryRule(directory);
+}
+
+ListLineResult ApplyListLine(
+    const text::Text& line, RunSettings* settings, BulletinJob* job,
+    const std::function<void()>& main_directory_changed) {
+  ListLineResult result;
+  const ListLineFields fields = SplitListLine(line.view());
+  if (fields.kind != ListLineFields::Kind::kPair) return result;
+  job->templatePath = fields.templateField;
+  job->bulletinPath = fields.bulletinField;
+  if (!fields.options.empty()) {
+    ScanOptions(fields.options,
                 OptionTargets{settings, job, main_directory_changed}, &result);
   }
   text::UpperCaseText(job->templatePath);

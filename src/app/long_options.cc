@@ -23,6 +23,8 @@ constexpr LongOption kLongOptions[] = {
      "Write the statistics of a run (-M -L -H -D -R) as JSON."},
     {LongOptionId::kPlaces, "places", "N",
      "Places of each counter for --json, 1-99 (default 10)."},
+    {LongOptionId::kCheck, "check", "",
+     "Check the templates or -@ list given; write nothing."},
 };
 
 char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }

@@ -26,6 +26,7 @@ enum class LongOptionId {
   kTitle,
   kJson,
   kPlaces,
+  kCheck,
 };
 
 struct LongOption {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/check_mode.h"
 #include "app/command_line.h"
 #include "app/list_file.h"
 #include "app/modes.h"
@@ -213,10 +214,12 @@ RunOutcome RunToItsEnd(RunState& run, int argc, char** argv) {
 }  // namespace
 
 int RunProgram(RunState& run, int argc, char** argv) {
-  // The preview and publishing modes have no panel: they end before the
-  // console starts. Help and the version win over them, as over every
-  // other parameter.
+  // The checks, the previews and the publishing modes have no panel: they
+  // end before the console starts. Help and the version win over them, as
+  // over every other parameter.
   if (ModeAskedFor(ParametersFrom(argc, argv)) == Mode::kRun) {
+    int check_exit_code = 0;
+    if (RunCheckMode(argc, argv, &check_exit_code)) return check_exit_code;
     if (std::optional<int> exit_code = RunPublishMode(argc, argv)) {
       return *exit_code;
     }

@@ -122,6 +122,13 @@ constexpr bool TakesDateStyle(const Code& code) {
                    code.letter);
 }
 
+// Whether a "%" right after the code asks for a share instead of the count:
+// "#A" and "#B".
+constexpr bool TakesPercentSign(const Code& code) {
+  return code.family == CodeFamily::kCount &&
+         (code.letter == 'A' || code.letter == 'B');
+}
+
 // Whether the code shows the clock, which is read afresh for each.
 constexpr bool ReadsClock(const Code& code) {
   return code.family != CodeFamily::kNone &&

@@ -119,8 +119,7 @@ text::Text DateText(const platform::LocalTime& now) {
 // For "#A" and "#B": a "%" right after the letter, within the line, is
 // consumed and asks for the share of the M and F counts instead.
 bool TakePercentSign(ScanState* state) {
-  if (state->position >= state->line.size()) return false;
-  if (state->line.At(state->position + 1) != '%') return false;
+  if (!PercentSignAfter(state->line, state->position)) return false;
   ++state->position;
   return true;
 }
@@ -207,6 +206,107 @@ text::Text CodeText(std::string_view code, const CodeSources& sources,
   state.position = static_cast<uint16_t>(found.length);
   FieldForCode(&state, found, sources, now);
   return state.field;
+}
+
+namespace {
+
+// The longest texts of the value codes. Maxima start at 0 and only grow,
+// so a 32-bit maximum has no sign: 2147483647. The ratio L divides two
+// signed counters, so it reaches 2147483648.0; D and I divide 16-bit
+// ones: 65535.0. N in units of 60 reaches 35791394, the share of the day
+// 4551.0% (65535 minutes).
+int LongestUserValue(char letter) {
+  switch (letter) {
+    case 'D':
+    case 'I':
+      return 7;
+    case 'E':
+    case 'F':
+    case 'J':
+    case 'K':
+    case 'M':
+    case 'N':
+      return 10;
+    case 'L':
+      return 12;
+    case 'O':
+      return 8;
+    case 'R':
+    case 'S':
+    case 'T':
+    case 'U':  // ages and today's calls: a byte each
+      return 3;
+  }
+  return 5;  // the 16-bit counters
+}
+
+int LongestDayValue(char letter) {
+  if (letter == 'B') return 7;
+  if (letter == 'K' || letter == 'L') return 10;
+  return 5;
+}
+
+// A date of length characters, shaped by style.
+FieldReach DateReach(int length, char style) {
+  switch (style) {
+    case 'D':
+    case 'M':
+      return FieldReach{2, FieldKind::kDatePart};
+    case 'Y':
+      return FieldReach{length == 10 ? 4 : 2, FieldKind::kDatePart};
+    case 'T':
+      return FieldReach{text::LabelText::kCapacity, FieldKind::kTemplateName};
+  }
+  return FieldReach{length, FieldKind::kDate};
+}
+
+FieldReach LongestCountOrClock(char letter, bool percent, char style) {
+  switch (letter) {
+    case 'A':
+    case 'B':
+      return FieldReach{percent ? 6 : 10, FieldKind::kNumber};  // 100.0%
+    case 'C':
+    case 'D':  // counts: 4294967295 users, 2147483647 days
+      return FieldReach{10, FieldKind::kNumber};
+    case 'E':  // the signed system counter
+      return FieldReach{11, FieldKind::kNumber};
+    case 'F':
+      return FieldReach{6, FieldKind::kTime};  // 12:59p
+    case 'G':
+      return FieldReach{5, FieldKind::kTime};  // 23:59
+    case 'H':
+      return DateReach(10, style);
+    case 'I':
+      return FieldReach{text::LabelText::kCapacity, FieldKind::kTemplateName};
+    case 'J':  // a share of the signed system counter: -6553500.0%
+      return FieldReach{11, FieldKind::kNumber};
+    case 'K':
+    case 'L':
+      return FieldReach{3, FieldKind::kNumber};
+    case 'M':
+      return DateReach(text::DateText::kCapacity, style);
+  }
+  return FieldReach();
+}
+
+}  // namespace
+
+FieldReach LongestField(const Code& code, bool percent, char style) {
+  switch (code.family) {
+    case CodeFamily::kUserValue:
+      return FieldReach{LongestUserValue(code.letter), FieldKind::kNumber};
+    case CodeFamily::kUserHolder:
+      return FieldReach{text::NameText::kCapacity, FieldKind::kName};
+    case CodeFamily::kDayValue:
+      return FieldReach{LongestDayValue(code.letter), FieldKind::kNumber};
+    case CodeFamily::kDayDate:
+      return DateReach(text::DateText::kCapacity, style);
+    case CodeFamily::kCount:
+      return LongestCountOrClock(code.letter, percent, style);
+    case CodeFamily::kNone:
+      break;
+  }
+  return FieldReach();
 }
 
 }  // namespace bulletin

@@ -2,6 +2,7 @@
 
 // The text of each substitution code.
 
+#include <cstdint>
 #include <string_view>
 
 #include "bbsdata/records.h"
@@ -11,6 +12,7 @@
 #include "bulletin/names.h"
 #include "bulletin/scan_state.h"
 #include "platform/clock.h"
+#include "text/short_string.h"
 
 namespace bulletin {
 
@@ -23,6 +25,12 @@ struct CodeSources {
   const NameTables& names;
 };
 
+// True when a "%" stands right after 1-based position p of line, within
+// the line: after a code that TakesPercentSign it makes the share.
+inline bool PercentSignAfter(const text::Text& line, int p) {
+  return p < line.size() && line.At(p + 1) == '%';
+}
+
 // Sets state->field to the text of code, whose last letter stands at
 // state->position. For "#A" and "#B" a "%" right after the letter is
 // consumed and the field is the percentage. The clock codes show now.
@@ -33,5 +41,27 @@ void FieldForCode(ScanState* state, const Code& code,
 // formatted as FieldForCode formats it; empty when code is none.
 text::Text CodeText(std::string_view code, const CodeSources& sources,
                     const platform::LocalTime& now);
+
+// What a code's field holds, as far as its length goes.
+enum class FieldKind : uint8_t {
+  kNumber,        // a count, a value, a share or a ratio
+  kName,          // a user's name, as "!N" codes show it
+  kDate,          // a whole date
+  kDatePart,      // the day, the month number or the year of a date
+  kTemplateName,  // a month's or a weekday's name that templates define
+  kTime,          // the clock's time
+};
+
+struct FieldReach {
+  int length = 0;  // the most characters the field can have
+  FieldKind kind = FieldKind::kNumber;
+};
+
+// The longest field that code can give, before any width code: with its
+// "%" (percent, for "#A" and "#B") or its date style letter (style, 0 for
+// none). Values reach the digits and sign their counters can have, names
+// the 36 characters a holder keeps, dates MM/DD/YY (MM/DD/YYYY for "#H"),
+// and the names that templates define the 20 characters a name keeps.
+FieldReach LongestField(const Code& code, bool percent, char style);
 
 }  // namespace bulletin

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "bulletin/code_table.h"
+#include "bulletin/field_format.h"
 #include "bulletin/job.h"
 #include "bulletin/names.h"
 #include "bulletin/scan_state.h"
@@ -287,6 +289,94 @@ TEST_F(CodesTest, UnsetValuesGiveTheirEmptyForms) {
   EXPECT_EQ("", Field("@DA").field);
   EXPECT_EQ("0", Field("!VS").field) << "S starts at 0";
   EXPECT_EQ("0.0", Field("!VD").field);
+}
+
+}  // namespace
+}  // namespace bulletin
+
+namespace bulletin {
+namespace {
+
+// Each code's longest field, which the template checker measures lines by
+// and warns of width codes below: the field never grows beyond it, and the
+// counters' extremes reach it.
+TEST(LongestField, IsReachedAndNeverExceeded) {
+  const std::string kFull(40, 'N');
+  auto extremes = [&](int variant) {
+    bbsdata::StatsTable stats;
+    bbsdata::UserSection& u = stats.user;
+    u.countedUsers = variant == 0 ? 4294967295u : 1;
+    // Variants 1 and 2 make #A% and #B% 100.0%.
+    u.maleCount = variant == 0 ? 4294967295u : (variant == 1 ? 1 : 0);
+    u.femaleCount = variant == 0 ? 4294967295u : (variant == 1 ? 0 : 1);
+    u.ageSum = 255;  // !VU: one user of 255
+    u.a = u.b = u.c = u.g = u.h = u.p = u.q = 65535;
+    u.d = u.i = 65535.0;  // 65535 over 1
+    u.l = 2147483648.0;   // -2147483648 over -1
+    u.e = u.f = u.j = u.k = u.m = u.n = 2147483647;
+    u.r = u.s = u.t = 255;
+    for (text::NameText& holder : u.holders) holder = kFull;
+    bbsdata::HistorySection& h = stats.history;
+    h.a = 65535;
+    for (uint16_t& value : h.c_to_j) value = 65535;
+    h.k = h.l = h.dayCount = 2147483647;
+    for (text::DateText& date : h.dates) date = "12/31/99";
+    return stats;
+  };
+  NameTables names;
+  for (text::LabelText& month : names.months) month = kFull;
+  for (text::LabelText& day : names.weekdays) day = kFull;
+  BulletinJob job;
+  job.lowSecurityLevel = job.highSecurityLevel = 255;
+  job.dateToIgnore = "12/31/99";
+  const platform::LocalTime kClocks[] = {
+      fixture::TimeAt(2099, 12, 31, 23, 59, 0, 6),
+      fixture::TimeAt(2099, 12, 31, 12, 59, 0, 6)};
+
+  for (int family = 0; family < kFamilyCount; ++family) {
+    const CodeFamilyInfo& info = kCodeFamilies[family];
+    for (char letter : info.letters) {
+      std::string written(1, info.start);
+      if (info.kind != 0) written += info.kind;
+      written += letter;
+      text::Text plain(written);
+      const Code code = CodeAt(plain, 1);
+      std::vector<std::string> suffixes = {""};
+      if (TakesPercentSign(code)) suffixes.push_back("%");
+      if (TakesDateStyle(code)) {
+        for (const char* style : {"D", "M", "T", "Y"})
+          suffixes.push_back(style);
+      }
+      for (const std::string& suffix : suffixes) {
+        const bool percent = suffix == "%";
+        const char style = percent || suffix.empty() ? 0 : suffix[0];
+        const FieldReach reach = LongestField(code, percent, style);
+        int longest = 0;
+        for (int variant = 0; variant < 3; ++variant) {
+          // The system counter's extremes: its lowest for #E, -1 for the
+          // share of #J.
+          for (int32_t counter : {-2147483647 - 1, -1}) {
+            for (const platform::LocalTime& now : kClocks) {
+              const bbsdata::StatsTable stats = extremes(variant);
+              bbsdata::SystemRecord system;
+              system.systemCounter = counter;
+              ScanState state;
+              state.line = written + suffix;
+              state.position = static_cast<uint16_t>(code.length);
+              FieldForCode(&state, code, CodeSources{stats, system, job, names},
+                           now);
+              if (TakesDateStyle(code)) ApplyDateStyle(&state, names);
+              EXPECT_EQ(state.line.size(), state.position) << written + suffix;
+              EXPECT_LE(state.field.size(), reach.length)
+                  << written + suffix << ": " << state.field.str();
+              if (state.field.size() > longest) longest = state.field.size();
+            }
+          }
+        }
+        EXPECT_EQ(reach.length, longest) << written + suffix;
+      }
+    }
+  }
 }
 
 }  // namespace

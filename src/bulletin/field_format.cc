@@ -25,12 +25,9 @@ void KeepCharacters(text::Text* text, int from, int count) {
 }  // namespace
 
 void ApplyDateStyle(ScanState* state, const NameTables& names) {
-  const text::Text& line = state->line;
-  int p = state->position;
-  if (p >= line.size()) return;
-  char style = text::UpperCaseChar(line.At(p + 1));
-  if (style != 'D' && style != 'M' && style != 'T' && style != 'Y') return;
-  state->position = static_cast<uint16_t>(p + 1);
+  const char style = DateStyleAfter(state->line, state->position);
+  if (style == 0) return;
+  ++state->position;
 
   text::Text& field = state->field;
   int length = field.size();
@@ -71,22 +68,14 @@ void ApplyDateStyle(ScanState* state, const NameTables& names) {
 }
 
 void ApplyWidthCode(ScanState* state) {
-  const text::Text& line = state->line;
-  int n = line.size();
-  int p = state->position;
-  if (p <= n - 2 && line.At(p + 1) == '{' && text::IsDigit(line.At(p + 2))) {
-    p += 2;
-    int width = line.At(p) - '0';
-    if (p < n && text::IsDigit(line.At(p + 1))) {
-      ++p;
-      width = width * 10 + (line.At(p) - '0');
-    }
-    state->position = static_cast<uint16_t>(p);
+  const WidthCode code = WidthCodeAfter(state->line, state->position);
+  if (code.length > 0) {
+    state->position = static_cast<uint16_t>(state->position + code.length);
     text::Text& field = state->field;
-    if (field.size() > width) {
-      field.Truncate(width);
+    if (field.size() > code.width) {
+      field.Truncate(code.width);
     } else {
-      while (field.size() < width) field.Append(' ');
+      while (field.size() < code.width) field.Append(' ');
     }
   }
   state->output.Append(state->field.view());

@@ -4,9 +4,43 @@
 
 #include "bulletin/names.h"
 #include "bulletin/scan_state.h"
+#include "text/characters.h"
 #include "text/short_string.h"
 
 namespace bulletin {
+
+// The suffixes as they stand in a template line, after the character at
+// 1-based position p (the code's last letter, its "%" or its style
+// letter). The formatting below and the template checker both read them
+// here, so that they agree on what a suffix is.
+
+// The style letter right after p, upper-cased: D, M, T or Y; 0 when the
+// line ends at p or another character follows.
+inline char DateStyleAfter(const text::Text& line, int p) {
+  if (p >= line.size()) return 0;
+  const char style = text::UpperCaseChar(line.At(p + 1));
+  return style == 'D' || style == 'M' || style == 'T' || style == 'Y' ? style
+                                                                      : 0;
+}
+
+// A width code right after p: "{" and one or two digits. There is no
+// closing brace, so "{123" is the width 12 followed by the text "3".
+struct WidthCode {
+  int width = 0;   // 0 to 99
+  int length = 0;  // the characters it takes; 0 when no width code follows
+};
+
+inline WidthCode WidthCodeAfter(const text::Text& line, int p) {
+  const int n = line.size();
+  if (p > n - 2 || line.At(p + 1) != '{' || !text::IsDigit(line.At(p + 2))) {
+    return WidthCode();
+  }
+  const int first = line.At(p + 2) - '0';
+  if (p + 2 < n && text::IsDigit(line.At(p + 3))) {
+    return WidthCode{first * 10 + (line.At(p + 3) - '0'), 3};
+  }
+  return WidthCode{first, 2};
+}
 
 // May consume one style letter D, M, T or Y (either case) after the code and
 // replace state->field, a MM/DD/YY or MM/DD/YYYY date, by the day, the month

@@ -6,6 +6,7 @@
 #include "bulletin/codes.h"
 #include "bulletin/field_format.h"
 #include "bulletin/scan_state.h"
+#include "bulletin/template_line.h"
 #include "io/text_file.h"
 #include "platform/file.h"
 #include "platform/process_end.h"
@@ -95,30 +96,6 @@ void WriteFrameLine(BulletinOutput* out, std::string_view shown) {
   out->Line("");
 }
 
-// A name after its number: spaces, at most one "=", spaces, then the rest
-// of the line, trailing spaces included, cut to 20 characters.
-void StoreName(const text::Text& line, int start, text::LabelText* entry) {
-  int n = line.size();
-  int p = start;
-  while (p <= n && line.At(p) == ' ') ++p;
-  if (p <= n && line.At(p) == '=') ++p;
-  while (p <= n && line.At(p) == ' ') ++p;
-  *entry = text::Substring(line.view(), p, 255);
-}
-
-// "%1" to "%12" name a month. A third character 0 to 2 makes the number two
-// digits, so "%13=x" names month 1 "3=x". Two-digit numbers beyond 12 (%20
-// to %92) name no month; the line is dropped all the same.
-void DefineMonthName(const text::Text& line, NameTables* names) {
-  int month = line.At(2) - '0';
-  int start = 3;
-  if (line.size() >= 3 && line.At(3) >= '0' && line.At(3) <= '2') {
-    month = month * 10 + (line.At(3) - '0');
-    start = 4;
-  }
-  if (month <= 12) StoreName(line, start, &names->months[month]);
-}
-
 // Copies state->line into state->output with every code replaced by its
 // shaped field. Each character is visited once, as text or within a code;
 // the text between codes is copied a run at a time.
@@ -153,32 +130,10 @@ void ScanLine(ScanState* state, const CodeSources& sources, Clock clock) {
   }
 }
 
-// The length the BBS shows: colour codes "|dd" and "`hh" take no column.
-int VisibleLength(const text::Text& output) {
-  int n = output.size();
-  int visible = 0;
-  int p = 1;
-  while (p <= n) {
-    if (p <= n - 2) {
-      char c = output.At(p);
-      char d1 = output.At(p + 1);
-      char d2 = output.At(p + 2);
-      if ((c == '|' && text::IsDigit(d1) && text::IsDigit(d2)) ||
-          (c == '`' && text::IsHexDigit(d1) && text::IsHexDigit(d2))) {
-        p += 3;
-        continue;
-      }
-    }
-    ++visible;
-    ++p;
-  }
-  return visible;
-}
-
 // Centres the output line on 80 columns by its visible length.
 void CentreLine(ScanState* state) {
-  int spaces = 40 - VisibleLength(state->output) / 2;
-  if (spaces < 1) return;
+  const int spaces = CentringSpaces(VisibleLength(state->output.view()));
+  if (spaces == 0) return;
   text::Text centred;
   for (int i = 0; i < spaces; ++i) centred.Append(' ');
   centred.Append(state->output.view());
@@ -190,21 +145,25 @@ void ProcessLine(ScanState* state, const CodeSources& sources, Clock clock,
                  NameTables* names, BulletinOutput* out) {
   text::Text& line = state->line;
   state->output.Clear();
-  state->centred = false;
-  int n = line.size();
-  if (n >= 2 && line.At(1) == '%' && line.At(2) >= '1' && line.At(2) <= '9') {
-    DefineMonthName(line, names);
-    return;
+  const LineClass kind = ClassifyLine(line);
+  switch (kind.kind) {
+    case LineKind::kMonthName:
+      // Two-digit numbers beyond 12 (%20 to %92) name no month; the line
+      // is dropped all the same.
+      if (kind.number <= 12) {
+        names->months[kind.number] = NameFrom(line, kind.nameStart);
+      }
+      return;
+    case LineKind::kWeekdayName:
+      names->weekdays[kind.number] = NameFrom(line, kind.nameStart);
+      return;
+    case LineKind::kComment:
+      return;
+    case LineKind::kCopied:
+      break;
   }
-  if (n >= 2 && line.At(1) == '^' && line.At(2) >= '0' && line.At(2) <= '6') {
-    StoreName(line, 3, &names->weekdays[line.At(2) - '0']);
-    return;
-  }
-  if (n >= 1 && line.At(1) == ';') return;
-  if (n >= 1 && line.At(1) == '$') {
-    text::DeleteRange(line, 1, 1);
-    state->centred = true;
-  }
+  state->centred = kind.centred;
+  if (kind.centred) text::DeleteRange(line, 1, 1);
   ScanLine(state, sources, clock);
   if (state->centred) CentreLine(state);
   out->Line(state->output.view());

@@ -46,13 +46,19 @@ bool AtTextEnd(platform::File* file) {
 
 // The line is scanned in the file's buffer a stretch at a time: the first
 // 255 characters are kept, the rest of a longer line is passed over.
-bool ReadTextLine(platform::File* file, text::Text* line, int* error_number) {
+bool ReadTextLine(platform::File* file, text::Text* line, int* error_number,
+                  LineEnding* ending) {
   line->Clear();
+  if (ending != nullptr) *ending = LineEnding();
   std::string_view bytes;
   for (;;) {
     if (!platform::BufferedBytes(file, &bytes, error_number)) return false;
     if (bytes.empty()) return true;  // the file ends the line
     size_t stop = LineStop(bytes);
+    if (ending != nullptr) {
+      size_t kept = static_cast<size_t>(text::Text::kCapacity - line->size());
+      if (stop > kept) ending->beyond.append(bytes.substr(kept, stop - kept));
+    }
     line->Append(bytes.substr(0, stop));
     if (stop == bytes.size()) {
       platform::ConsumeBytes(file, stop);
@@ -61,6 +67,7 @@ bool ReadTextLine(platform::File* file, text::Text* line, int* error_number) {
     // A Ctrl-Z stays unread, so that the text ends there.
     if (bytes[stop] == kCtrlZ) {
       platform::ConsumeBytes(file, stop);
+      if (ending != nullptr) ending->atCtrlZ = true;
       return true;
     }
     // A LF alone ends the line, as Linux editors write them.
@@ -73,6 +80,10 @@ bool ReadTextLine(platform::File* file, text::Text* line, int* error_number) {
   if (!platform::BufferedBytes(file, &bytes, error_number)) return false;
   if (!bytes.empty() && bytes[0] == kLineFeed) platform::ConsumeBytes(file, 1);
   return true;
+}
+
+bool ReadTextLine(platform::File* file, text::Text* line, int* error_number) {
+  return ReadTextLine(file, line, error_number, nullptr);
 }
 
 bool WriteTextLine(platform::File* file, std::string_view characters,

@@ -116,6 +116,50 @@ TEST_F(TextFileTest, LinesOfMegabytesAndLineEndsAcrossBuffers) {
                       std::string(3 << 20, 'x') + "\nmore\rlast"));
 }
 
+// What the checker learns of each line: the characters beyond the 255th
+// and whether a Ctrl-Z ended it, also when the line runs across the 64 KiB
+// that the buffer holds.
+TEST_F(TextFileTest, ALineTellsWhatItLosesAndHowItEnded) {
+  struct Seen {
+    std::string line;
+    std::string beyond;
+    bool atCtrlZ;
+    bool operator==(const Seen&) const = default;
+  };
+  const std::string first(255, 'x');
+  struct Case {
+    std::string bytes;
+    std::vector<Seen> want;
+  };
+  const Case kCases[] = {
+      {"A\r\nB", {{"A", "", false}, {"B", "", false}}},
+      {first + "yz\r\nB\x1a", {{first, "yz", false}, {"B", "", true}}},
+      {first + "\r\n\x1a", {{first, "", false}}},
+      {"A\x1a\r\nB", {{"A", "", true}}},
+      {first + "yy\x1azz", {{first, "yy", true}}},
+      {std::string(70000, 'x') + "\r\nB",
+       {{first, std::string(70000 - 255, 'x'), false}, {"B", "", false}}},
+  };
+  for (const Case& c : kCases) {
+    std::string path = Write(c.bytes);
+    platform::File file;
+    int error_number = 0;
+    ASSERT_TRUE(platform::TryOpen(path, platform::OpenMode::kRead, &file,
+                                  &error_number));
+    std::vector<Seen> seen;
+    text::Text line;
+    LineEnding ending;
+    ending.beyond = "stale";
+    while (!AtTextEnd(&file)) {
+      ASSERT_TRUE(ReadTextLine(&file, &line, &error_number, &ending));
+      seen.push_back(Seen{line.str(), ending.beyond, ending.atCtrlZ});
+    }
+    EXPECT_TRUE(c.want == seen)
+        << testing::PrintToString(c.bytes.substr(0, 300));
+    EXPECT_TRUE(platform::CloseFile(&file, &error_number));
+  }
+}
+
 TEST_F(TextFileTest, AFailedReadIsReported) {
   // A file opened for writing cannot be read.
   std::string path = dir_.File("OUT.TXT");

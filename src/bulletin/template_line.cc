@@ -1,0 +1,64 @@
+#include "bulletin/template_line.h"
+
+#include "text/characters.h"
+
+namespace bulletin {
+
+LineClass ClassifyLine(const text::Text& line) {
+  const int n = line.size();
+  LineClass result;
+  if (n >= 2 && line.At(1) == '%' && line.At(2) >= '1' && line.At(2) <= '9') {
+    result.kind = LineKind::kMonthName;
+    result.number = line.At(2) - '0';
+    result.nameStart = 3;
+    if (n >= 3 && line.At(3) >= '0' && line.At(3) <= '2') {
+      result.number = result.number * 10 + (line.At(3) - '0');
+      result.nameStart = 4;
+    }
+    return result;
+  }
+  if (n >= 2 && line.At(1) == '^' && line.At(2) >= '0' && line.At(2) <= '6') {
+    result.kind = LineKind::kWeekdayName;
+    result.number = line.At(2) - '0';
+    result.nameStart = 3;
+    return result;
+  }
+  if (n >= 1 && line.At(1) == ';') {
+    result.kind = LineKind::kComment;
+    return result;
+  }
+  result.centred = n >= 1 && line.At(1) == '$';
+  return result;
+}
+
+text::LabelText NameFrom(const text::Text& line, int start) {
+  const int n = line.size();
+  int p = start;
+  while (p <= n && line.At(p) == ' ') ++p;
+  if (p <= n && line.At(p) == '=') ++p;
+  while (p <= n && line.At(p) == ' ') ++p;
+  return text::Substring(line.view(), p, 255);
+}
+
+int VisibleLength(std::string_view output) {
+  const size_t n = output.size();
+  int visible = 0;
+  size_t i = 0;
+  while (i < n) {
+    if (i + 2 < n) {
+      const char c = output[i];
+      const char d1 = output[i + 1];
+      const char d2 = output[i + 2];
+      if ((c == '|' && text::IsDigit(d1) && text::IsDigit(d2)) ||
+          (c == '`' && text::IsHexDigit(d1) && text::IsHexDigit(d2))) {
+        i += 3;
+        continue;
+      }
+    }
+    ++visible;
+    ++i;
+  }
+  return visible;
+}
+
+}  // namespace bulletin

@@ -1,0 +1,41 @@
+#include "check/finding.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "text/glyphs.h"
+
+namespace check {
+
+std::string FindingLine(const Finding& finding) {
+  return finding.file + ":" + std::to_string(finding.line) + ":" +
+         std::to_string(finding.column) + ": warning: " + finding.text;
+}
+
+std::string Glyphs(std::string_view characters) {
+  std::string glyphs;
+  for (char c : characters) {
+    glyphs += text::GlyphFor(static_cast<uint8_t>(c));
+  }
+  return glyphs;
+}
+
+std::string Quoted(std::string_view characters) {
+  return "\"" + Glyphs(characters) + "\"";
+}
+
+void SortFindings(std::vector<Finding>* findings) {
+  std::stable_sort(findings->begin(), findings->end(),
+                   [](const Finding& a, const Finding& b) {
+                     if (a.line != b.line) return a.line < b.line;
+                     return a.column < b.column;
+                   });
+  auto same = [](const Finding& a, const Finding& b) {
+    return a.file == b.file && a.line == b.line && a.column == b.column &&
+           a.text == b.text;
+  };
+  findings->erase(std::unique(findings->begin(), findings->end(), same),
+                  findings->end());
+}
+
+}  // namespace check

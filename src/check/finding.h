@@ -1,0 +1,41 @@
+#pragma once
+
+// The check layer: the template checker, which reads a template as a run
+// reads it and reports what the run would do that its sysop did not mean
+// (template_check.h), the findings it gives (here), the width a line shows
+// (shown_width.h) and the near misses of the ranking codes
+// (ranking_forms.h). It uses the console layer for the glyphs of code page
+// 437, and the bulletin, io, platform and text layers below it.
+//
+// A finding: one place in a file and what is wrong there, written the way
+// editors and CI read compiler warnings:
+//
+//   TOPTEN.TPL:12:31: warning: "#Calls" is the code #C followed by "alls"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace check {
+
+struct Finding {
+  std::string file;  // the path as the findings show it
+  int line = 0;      // 1-based
+  int column = 0;    // 1-based: the first character concerned
+  std::string text;  // UTF-8
+};
+
+// "FILE:LINE:COLUMN: warning: TEXT", without a line end.
+std::string FindingLine(const Finding& finding);
+
+// Characters of code page 437 as their UTF-8 glyphs.
+std::string Glyphs(std::string_view characters);
+
+// The same between double quotes, as findings quote template text.
+std::string Quoted(std::string_view characters);
+
+// Sorts the findings by line and column, keeping the order of those at the
+// same place, and drops exact repeats.
+void SortFindings(std::vector<Finding>* findings);
+
+}  // namespace check

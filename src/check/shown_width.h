@@ -1,0 +1,25 @@
+#pragma once
+
+// The columns a bulletin line takes on a caller's 80-column screen. The
+// BBS shows colour codes ("|" and two decimal digits, "`" and two
+// hexadecimal digits) and the lead-in codes "~SC", "~SP" and "~DA" as
+// nothing; every other character takes one column.
+
+#include <cstddef>
+#include <string_view>
+
+namespace check {
+
+struct ShownItem {
+  size_t length = 0;  // the characters of the line it takes
+  int columns = 0;    // 0 or 1
+};
+
+// The item of the line that starts at index at (below the line's size).
+// This is the one place that knows how the BBS shows a line's characters.
+ShownItem ShownItemAt(std::string_view line, size_t at);
+
+// The columns the whole line takes.
+int ShownWidth(std::string_view line);
+
+}  // namespace check

@@ -1,0 +1,56 @@
+#pragma once
+
+// The template checker: reads a template as a run reads it (the same line
+// reading, the same line kinds, the same code recognition) and reports
+// what the run would do that its sysop most likely did not mean: text
+// that looks like a code and is none, a code run into a word, a line cut
+// at 255 characters, width codes that cut values, month and weekday names
+// that are used but not defined, lines wider than a caller's 80 columns,
+// bytes that the BBS shows otherwise than the editor did, and colour codes
+// that are none.
+
+#include <string>
+#include <vector>
+
+#include "check/finding.h"
+#include "io/opener.h"
+
+namespace check {
+
+// A month or weekday name in force, and where it came from. A run keeps
+// the names that a template defines for its later templates, so a list's
+// templates are checked in its order on one NameRecord.
+struct NameSource {
+  bool defined = false;
+  int length = 0;
+  std::string file;  // the template that defined it, as findings show it
+  int check = 0;     // the CheckTemplate call that read its definition
+};
+
+struct NameRecord {
+  NameSource months[13];   // 1 January .. 12 December; [0] unused
+  NameSource weekdays[7];  // 0 Sunday .. 6 Saturday
+  int checks = 0;          // CheckTemplate calls so far
+};
+
+// Checks the template open in file from its start to its end, adding what
+// it finds to *findings (sorted, naming the template as shown) and its
+// name definitions to *names. A failed read throws the file's FileError;
+// a failed test for the end of the text an io::IoFailure.
+void CheckTemplate(io::OpenFile* file, const std::string& shown,
+                   NameRecord* names, std::vector<Finding>* findings);
+
+// After the last line of a text file: when a Ctrl-Z ended the text and
+// bytes follow it, a finding at the Ctrl-Z. last_line is the number of
+// lines read, last_length the characters of the last (its lost part
+// included), last_at_ctrl_z whether the Ctrl-Z ended that line. Reads the
+// file to its end; a failed read throws the file's FileError.
+void CheckTextEnd(io::OpenFile* file, const std::string& shown, int last_line,
+                  int last_length, bool last_at_ctrl_z,
+                  std::vector<Finding>* findings);
+
+// The text of a finding on a line longer than 255 characters, of length
+// characters in all: a run reads the first 255 and drops the rest.
+std::string LongLineText(size_t length);
+
+}  // namespace check

@@ -1,0 +1,119 @@
+// ksrk --check as a sysop runs it: findings on standard output, files that
+// cannot be read and usage errors on standard error, no panel, nothing
+// written, and the exit code that a script or CI tests.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testing/record_writer.h"
+#include "testing/test_support.h"
+#include "tools/sample_bbs.h"
+
+namespace {
+
+const std::string kUsage =
+    "usage: ksrk --check [-Mdir] [-@listfile] [template...]\n";
+
+TEST(CheckMode, TheSampleTemplatesAndListGiveNoFinding) {
+  fixture::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(tools::MakeSampleBbs(std::string(KSRK_SOURCE_DIR) + "/sample",
+                                   dir.path(), &error))
+      << error;
+  const std::vector<std::string> env = {"KS=K:", "KSRK_DRIVE_K=" + dir.path()};
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--check", "-@SAMPLE.LST"},
+        std::vector<std::string>{"--check", "~TOPTEN.TPL", "~DAILY.TPL",
+                                 "~SYSTEM.TPL"}}) {
+    fixture::RunResult run = fixture::RunKsrk(args, dir.path(), env);
+    EXPECT_EQ(0, run.exitCode) << args[1];
+    EXPECT_EQ("", run.output) << args[1];
+    EXPECT_EQ("", run.errors) << args[1];
+  }
+  EXPECT_FALSE(fixture::FileExists(dir.File("BULLETIN/TOPTEN.BUL")));
+}
+
+TEST(CheckMode, FindingsGoToStandardOutputAndNothingIsWritten) {
+  fixture::TempDir dir;
+  fixture::WriteFile(dir.File("top.tpl"), "Calls: #Calls\r\n");
+  fixture::WriteFile(dir.File("ok.tpl"), "Calls: #C\r\n");
+  // A name the shell passes in lower case is found as a run finds it, and
+  // shown as the file is named.
+  fixture::RunResult run =
+      fixture::RunKsrk({"ok.tpl", "--check", "top.tpl"}, dir.path());
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_EQ(
+      "top.tpl:1:8: warning: \"#Calls\" is the code #C followed by \"alls\"; "
+      "write \"# of calls\" or \"#C alls\"\n",
+      run.output);
+  EXPECT_EQ("", run.errors);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(2u, files.size());
+
+  run = fixture::RunKsrk({"--check", "OK.TPL"}, dir.path());
+  EXPECT_EQ(0, run.exitCode);
+  EXPECT_EQ("", run.output);
+}
+
+// KS and -M give the main directory that "~" stands for, as in a run; the
+// findings name the file that was read.
+TEST(CheckMode, TildesResolveWithKsAndMinusM) {
+  fixture::TempDir dir;
+  std::filesystem::create_directory(dir.File("BBS"));
+  fixture::WriteFile(dir.File("BBS/T.TPL"), "#Z\r\n");
+  const std::string kFinding =
+      ":1:1: warning: \"#Z\" is no code: after # come the letters A to M; it "
+      "stays as written\n";
+  fixture::RunResult run =
+      fixture::RunKsrk({"--check", "~T.TPL"}, dir.path(), {"KS=BBS"});
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_EQ("BBS/T.TPL" + kFinding, run.output);
+  run = fixture::RunKsrk({"--check", "-Mbbs", "~\\t.tpl"}, dir.path(),
+                         {"KS=ELSEWHERE"});
+  EXPECT_EQ("BBS/T.TPL" + kFinding, run.output);
+}
+
+TEST(CheckMode, UsageErrorsEndWithExitCode2) {
+  fixture::TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case kCases[] = {
+      {{"--check"}, "ksrk: --check needs a template or a list file\n"},
+      {{"--check", "-X", "T.TPL"}, "ksrk: bad option \"-X\"\n"},
+      {{"--check", "--colour", "T.TPL"}, "ksrk: bad option \"--COLOUR\"\n"},
+      // As in a run, "/" and a letter begin an option.
+      {{"--check", "/srv/t.tpl"}, "ksrk: bad option \"/SRV/T.TPL\"\n"},
+      {{"--check", "-@A.LST", "-@b.lst"}, "ksrk: bad option \"-@B.LST\"\n"},
+  };
+  for (const Case& c : kCases) {
+    fixture::RunResult run = fixture::RunKsrk(c.args, dir.path());
+    EXPECT_EQ(2, run.exitCode) << c.args.back();
+    EXPECT_EQ("", run.output) << c.args.back();
+    EXPECT_EQ(c.error + kUsage, run.errors) << c.args.back();
+  }
+}
+
+TEST(CheckMode, AFileThatCannotBeReadIsNamedOnStandardError) {
+  fixture::TempDir dir;
+  std::filesystem::create_directory(dir.File("DIR.TPL"));
+  fixture::WriteFile(dir.File("OK.TPL"), "fine\r\n");
+  fixture::RunResult run = fixture::RunKsrk(
+      {"--check", "NOPE.TPL", "DIR.TPL", "OK.TPL", "-@NONE.LST"}, dir.path());
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_EQ("", run.output);
+  EXPECT_EQ(
+      "ksrk: cannot open template NOPE.TPL: No such file or directory\n"
+      "ksrk: cannot open template DIR.TPL: Is a directory\n"
+      "ksrk: cannot open list file NONE.LST: No such file or directory\n",
+      run.errors);
+}
+
+}  // namespace
