@@ -1,20 +1,15 @@
 #include "check/shown_width.h"
 
-#include "text/characters.h"
+#include "view/rendering.h"
 
 namespace check {
 
+// The renderer's own reading of the codes, so that the checker measures a
+// line as the preview shows it.
 ShownItem ShownItemAt(std::string_view line, size_t at) {
-  const char c = line[at];
-  if ((c == '|' || c == '`' || c == '~') && at + 2 < line.size()) {
-    const char d1 = line[at + 1];
-    const char d2 = line[at + 2];
-    const bool shows_nothing =
-        c == '|'   ? text::IsDigit(d1) && text::IsDigit(d2)
-        : c == '`' ? text::IsHexDigit(d1) && text::IsHexDigit(d2)
-                   : (d1 == 'S' && (d2 == 'C' || d2 == 'P')) ||
-                         (d1 == 'D' && d2 == 'A');
-    if (shows_nothing) return ShownItem{3, 0};
+  const view::DisplayCode code = view::DisplayCodeAt(line, at);
+  if (code.kind != view::DisplayCode::Kind::kNone) {
+    return ShownItem{code.length, 0};
   }
   return ShownItem{1, 1};
 }

@@ -15,8 +15,8 @@ struct ShownItem {
   int columns = 0;    // 0 or 1
 };
 
-// The item of the line that starts at index at (below the line's size).
-// This is the one place that knows how the BBS shows a line's characters.
+// The item of the line that starts at index at (below the line's size), as
+// the preview's renderer reads it (view::DisplayCodeAt).
 ShownItem ShownItemAt(std::string_view line, size_t at);
 
 // The columns the whole line takes.

@@ -73,41 +73,54 @@ class Renderer {
 // Handles the colour or display code at bytes[at], if one starts there,
 // and returns its length; 0 when none does.
 size_t TakeCode(std::string_view bytes, size_t at, Renderer* renderer) {
-  if (bytes.size() - at < 3) return 0;
+  const DisplayCode code = DisplayCodeAt(bytes, at);
+  switch (code.kind) {
+    case DisplayCode::Kind::kColour:
+      if (code.value <= 15) {
+        renderer->SetForeground(code.value);
+      } else if (code.value <= 31) {
+        renderer->SetBackground(code.value - 16);
+      }
+      break;
+    case DisplayCode::Kind::kAttribute:
+      renderer->SetForeground(code.value & 0x0f);
+      renderer->SetBackground(((code.value >> 4) & 0x07) |
+                              ((code.value & 0x80) != 0 ? 8 : 0));
+      break;
+    case DisplayCode::Kind::kClear:
+      renderer->Clear();
+      break;
+    case DisplayCode::Kind::kPause:
+      renderer->Pause();
+      break;
+    case DisplayCode::Kind::kNothing:
+    case DisplayCode::Kind::kNone:
+      break;
+  }
+  return code.length;
+}
+
+}  // namespace
+
+DisplayCode DisplayCodeAt(std::string_view bytes, size_t at) {
+  using Kind = DisplayCode::Kind;
+  if (at >= bytes.size() || bytes.size() - at < 3) return DisplayCode();
   const char first = bytes[at];
   const char a = bytes[at + 1];
   const char b = bytes[at + 2];
   if (first == '|' && text::IsDigit(a) && text::IsDigit(b)) {
-    const int value = (a - '0') * 10 + (b - '0');
-    if (value <= 15) {
-      renderer->SetForeground(value);
-    } else if (value <= 31) {
-      renderer->SetBackground(value - 16);
-    }
-    return 3;
+    return DisplayCode{Kind::kColour, 3, (a - '0') * 10 + (b - '0')};
   }
   if (first == '`' && text::IsHexDigit(a) && text::IsHexDigit(b)) {
-    const int attribute = HexValue(a) * 16 + HexValue(b);
-    renderer->SetForeground(attribute & 0x0f);
-    renderer->SetBackground(((attribute >> 4) & 0x07) |
-                            ((attribute & 0x80) != 0 ? 8 : 0));
-    return 3;
+    return DisplayCode{Kind::kAttribute, 3, HexValue(a) * 16 + HexValue(b)};
   }
   if (first == '~') {
-    if (a == 'S' && b == 'C') {
-      renderer->Clear();
-      return 3;
-    }
-    if (a == 'S' && b == 'P') {
-      renderer->Pause();
-      return 3;
-    }
-    if (a == 'D' && b == 'A') return 3;
+    if (a == 'S' && b == 'C') return DisplayCode{Kind::kClear, 3, 0};
+    if (a == 'S' && b == 'P') return DisplayCode{Kind::kPause, 3, 0};
+    if (a == 'D' && b == 'A') return DisplayCode{Kind::kNothing, 3, 0};
   }
-  return 0;
+  return DisplayCode();
 }
-
-}  // namespace
 
 std::string_view ShownBytes(std::string_view bytes) {
   return bytes.substr(0, bytes.find(kCtrlZ));

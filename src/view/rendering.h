@@ -82,6 +82,26 @@ struct Rendering {
   bool brightBackground = false;
 };
 
+// A colour or display code of a file: three characters that show nothing.
+struct DisplayCode {
+  enum class Kind {
+    kNone,       // no code starts here: the character shows as it stands
+    kColour,     // "|" and two decimal digits
+    kAttribute,  // "`" and two hexadecimal digits
+    kClear,      // "~SC"
+    kPause,      // "~SP"
+    kNothing,    // "~DA"
+  };
+  Kind kind = Kind::kNone;
+  size_t length = 0;  // 3, or 0 for kNone
+  int value = 0;      // the colour number or the attribute byte
+};
+
+// The code that starts at bytes[at], if one does. This is the one place
+// that tells a code from text: the rendering and the template checker's
+// measure of a line both ask it.
+DisplayCode DisplayCodeAt(std::string_view bytes, size_t at);
+
 // The rendering of a file's bytes. Every byte sequence has one: nothing in
 // the text can fail.
 Rendering Render(std::string_view bytes);
