@@ -1,0 +1,247 @@
+#include "bbsdata/ranking.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace bbsdata {
+
+template <typename HolderText, int kHolderBytes>
+LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used)
+    : used_(used), journal_(new Row[kJournalRows]) {
+  SetBars();
+}
+
+template <typename HolderText, int kHolderBytes>
+int32_t LaneRankings<HolderText, kHolderBytes>::Bar(int lane) const {
+  const Ranking& r = rankings_[lane];
+  return r.size == kPlaces ? r.values[kPlaces - 1] : 0;
+}
+
+template <typename HolderText, int kHolderBytes>
+void LaneRankings<HolderText, kHolderBytes>::SetBars() {
+  // An unused lane's bar is the greatest value, which nothing exceeds.
+  for (int lane = 0; lane < 8; ++lane) {
+    const int32_t bar = (used_ >> lane & 1) != 0 ? Bar(lane) : 0xFFFF;
+    wordBars_[lane] = static_cast<int16_t>(static_cast<uint16_t>(bar) ^ 0x8000);
+  }
+  for (int lane = 8; lane < kLanes; ++lane) {
+    longBars_[(lane - 8) / 4][(lane - 8) % 4] =
+        (used_ >> lane & 1) != 0 ? Bar(lane) : INT32_MAX;
+  }
+}
+
+namespace {
+
+// The greater lane by lane.
+template <typename Lanes>
+Lanes Greater(Lanes a, Lanes b) {
+  const Lanes a_greater = a > b;
+  return (a & a_greater) | (b & ~a_greater);
+}
+
+template <typename Lanes>
+uint32_t NonZeroLanes(Lanes lanes, int first_bit) {
+  uint32_t bits = 0;
+  constexpr int kCount = sizeof(Lanes) / sizeof(lanes[0]);
+  for (int i = 0; i < kCount; ++i) {
+    if (lanes[i] != 0) bits |= uint32_t{1} << (first_bit + i);
+  }
+  return bits;
+}
+
+// The lanes of comparison results (each 0 or all ones) as bits, lane 0
+// as bit 0: narrowed to one byte a lane, then each byte's bit gathered
+// into the top byte of a product.
+typedef int8_t Bytes8 __attribute__((vector_size(8)));
+typedef int8_t Bytes4 __attribute__((vector_size(4)));
+
+uint32_t BitsOf(Lanes16 results) {
+  const Bytes8 bytes = __builtin_convertvector(results, Bytes8);
+  uint64_t word;
+  std::memcpy(&word, &bytes, sizeof word);
+  return static_cast<uint32_t>(
+      ((word & 0x8040201008040201ull) * 0x0101010101010101ull) >> 56);
+}
+
+uint32_t BitsOf(Lanes32 results) {
+  const Bytes4 bytes = __builtin_convertvector(results, Bytes4);
+  uint32_t word;
+  std::memcpy(&word, &bytes, sizeof word);
+  return ((word & 0x08040201u) * 0x01010101u) >> 24;
+}
+
+}  // namespace
+
+template <typename HolderText, int kHolderBytes>
+uint32_t LaneRankings<HolderText, kHolderBytes>::LanesAboveBars(
+    const LaneValues& values) const {
+  return BitsOf((values.words ^ kWordBias) > wordBars_) |
+         BitsOf(values.longs[0] > longBars_[0]) << 8 |
+         BitsOf(values.longs[1] > longBars_[1]) << 12;
+}
+
+template <typename HolderText, int kHolderBytes>
+uint32_t LaneRankings<HolderText, kHolderBytes>::RisingLanes() const {
+  // Each value is taken at no less than its lane's bar, so a row that does
+  // not rank counts as the bar: the rows that rank must then rise, and come
+  // after every row that does not.
+  Lanes16 last_words = wordBars_;
+  Lanes32 last_longs[2] = {longBars_[0], longBars_[1]};
+  Lanes16 fell_words = {};
+  Lanes32 fell_longs[2] = {};
+  for (int r = 0; r < rows_; ++r) {
+    const LaneValues& v = journal_[r].values;
+    const Lanes16 words = Greater(v.words ^ kWordBias, wordBars_);
+    fell_words |= words < last_words;
+    last_words = words;
+    for (int k = 0; k < 2; ++k) {
+      const Lanes32 longs = Greater(v.longs[k], longBars_[k]);
+      fell_longs[k] |= longs < last_longs[k];
+      last_longs[k] = longs;
+    }
+  }
+  const uint32_t fell = NonZeroLanes(fell_words, 0) |
+                        NonZeroLanes(fell_longs[0], 8) |
+                        NonZeroLanes(fell_longs[1], 12);
+  return ~fell;
+}
+
+template <typename HolderText, int kHolderBytes>
+int LaneRankings<HolderText, kHolderBytes>::MergeRising(int lane,
+                                                        Source* merged) const {
+  // The rows that rank are the last ones, in rising order: from the end,
+  // each run of equal values in the order of its rows.
+  const int32_t bar = Bar(lane);
+  Source fresh[kPlaces];
+  int fresh_count = 0;
+  int r = rows_ - 1;
+  while (r >= 0 && fresh_count < kPlaces) {
+    const int32_t value = LaneValue(journal_[r], lane);
+    if (value <= bar) break;
+    int first = r;
+    while (first > 0 && LaneValue(journal_[first - 1], lane) == value) {
+      --first;
+    }
+    const int take = std::min(r - first + 1, kPlaces - fresh_count);
+    for (int k = 0; k < take; ++k) {
+      fresh[fresh_count++] = Source{value, kJournal + first + k};
+    }
+    r = first - 1;
+  }
+  // Every row is later in the file than every place, so of equal values
+  // the place stays first.
+  const Ranking& ranking = rankings_[lane];
+  int count = 0;
+  int place = 0, row = 0;
+  while (count < kPlaces && (place < ranking.size || row < fresh_count)) {
+    if (row == fresh_count ||
+        (place < ranking.size && ranking.values[place] >= fresh[row].value)) {
+      merged[count++] = Source{ranking.values[place], place};
+      ++place;
+    } else {
+      merged[count++] = fresh[row++];
+    }
+  }
+  return count;
+}
+
+template <typename HolderText, int kHolderBytes>
+void LaneRankings<HolderText, kHolderBytes>::EnterRow(const Source& source,
+                                                      Source* merged,
+                                                      int* count) {
+  int n = *count;
+  if (n == kPlaces) {
+    if (source.value <= merged[kPlaces - 1].value) return;
+    --n;  // the last place leaves
+  }
+  // After every place that is not below it: rows come in file order. The
+  // steps take no branch on the values, which follow no pattern.
+  int at = 0;
+  for (int step = 64; step > 0; step /= 2) {
+    const bool not_below =
+        at + step <= n && !(merged[at + step - 1].value < source.value);
+    at += step & -static_cast<int>(not_below);
+  }
+  std::memmove(merged + at + 1, merged + at, sizeof(Source) * (n - at));
+  merged[at] = source;
+  *count = n + 1;
+}
+
+template <typename HolderText, int kHolderBytes>
+void LaneRankings<HolderText, kHolderBytes>::Settle(int lane,
+                                                    const Source* merged,
+                                                    int count) {
+  Ranking& ranking = rankings_[lane];
+  // The places that stay keep their holders' slots; the rows take the
+  // others.
+  bool taken[kPlaces] = {};
+  for (int i = 0; i < count; ++i) {
+    if (merged[i].from < kJournal) taken[ranking.slots[merged[i].from]] = true;
+  }
+  uint8_t slots[kPlaces];
+  int free_slot = 0;
+  for (int i = 0; i < count; ++i) {
+    if (merged[i].from < kJournal) {
+      slots[i] = ranking.slots[merged[i].from];
+      continue;
+    }
+    while (taken[free_slot]) ++free_slot;
+    taken[free_slot] = true;
+    slots[i] = static_cast<uint8_t>(free_slot);
+    const unsigned char* holder = journal_[merged[i].from - kJournal].holder;
+    const int length = std::min<int>(holder[0], HolderText::kCapacity);
+    ranking.holders[free_slot].Assign(
+        std::string_view(reinterpret_cast<const char*>(holder + 1),
+                         static_cast<size_t>(length)));
+  }
+  for (int i = 0; i < count; ++i) {
+    ranking.values[i] = merged[i].value;
+    ranking.slots[i] = slots[i];
+  }
+  ranking.size = count;
+}
+
+template <typename HolderText, int kHolderBytes>
+void LaneRankings<HolderText, kHolderBytes>::Merge() {
+  if (rows_ == 0) return;
+  const uint32_t rising = RisingLanes() & used_;
+  const uint32_t others = used_ & ~rising;
+  int counts[kLanes] = {};
+  // The other lanes take the rows one by one, in file order, into copies
+  // of their places, all of which stay in the cache together.
+  for (int lane = 0; lane < kLanes; ++lane) {
+    if ((others >> lane & 1) == 0) continue;
+    const Ranking& ranking = rankings_[lane];
+    for (int i = 0; i < ranking.size; ++i) {
+      merged_[lane][i] = Source{ranking.values[i], i};
+    }
+    counts[lane] = ranking.size;
+  }
+  if (others != 0) {
+    for (int r = 0; r < rows_; ++r) {
+      uint32_t lanes = LanesAboveBars(journal_[r].values) & others;
+      while (lanes != 0) {
+        const int lane = __builtin_ctz(lanes);
+        lanes &= lanes - 1;
+        EnterRow(Source{LaneValue(journal_[r], lane), kJournal + r},
+                 merged_[lane], &counts[lane]);
+      }
+    }
+  }
+  for (int lane = 0; lane < kLanes; ++lane) {
+    if ((rising >> lane & 1) != 0) {
+      counts[lane] = MergeRising(lane, merged_[lane]);
+    }
+    if ((used_ >> lane & 1) != 0) Settle(lane, merged_[lane], counts[lane]);
+  }
+  rows_ = 0;
+  journalRows_ = std::min(2 * journalRows_, kJournalRows);
+  SetBars();
+}
+
+// The user names and the day dates, each its length byte and the
+// characters the text holds, rounded up to whole words.
+template class LaneRankings<text::NameText, 40>;
+template class LaneRankings<text::DateText, 16>;
+
+}  // namespace bbsdata
