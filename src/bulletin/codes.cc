@@ -91,6 +91,74 @@ text::Text HistoryValueText(const bbsdata::HistorySection& h, char letter) {
   return text::Text();
 }
 
+// The text of a user counter's value as its plain code shows it: the
+// ratios with one decimal, O (N in units of 60) as a whole number.
+text::Text UserCounterText(double value, char letter) {
+  switch (letter) {
+    case 'D':
+    case 'I':
+    case 'L':
+      return RealText(value, 1);
+    case 'O':
+      return RealText(value / 60, 0);
+  }
+  return text::FormatInteger(static_cast<int32_t>(value));
+}
+
+// A place of a ranking: its value or its holder, empty when the place has
+// no entry. O is a place of N; B, of A, as a share of the day.
+text::Text PlaceText(ScanState* state, const Code& code,
+                     const bbsdata::StatsTable& stats) {
+  ++state->placeCodes;
+  const char letter = code.letter;
+  switch (code.family) {
+    case CodeFamily::kUserPlaceValue:
+    case CodeFamily::kUserPlaceHolder: {
+      const bbsdata::UserPlace* place = bbsdata::UserPlaceAt(
+          stats.user, letter == 'O' ? 'N' : letter, code.place);
+      if (place == nullptr) return text::Text();
+      ++state->placesTaken;
+      if (code.family == CodeFamily::kUserPlaceHolder) return place->name;
+      return UserCounterText(place->value, letter);
+    }
+    default: {
+      const bbsdata::DayPlace* place = bbsdata::DayPlaceAt(
+          stats.history, letter == 'B' ? 'A' : letter, code.place);
+      if (place == nullptr) return text::Text();
+      ++state->placesTaken;
+      if (code.family == CodeFamily::kDayPlaceDate) return place->date;
+      if (letter == 'B') return PercentText(place->value, 1440);
+      return text::FormatInteger(place->value);
+    }
+  }
+}
+
+// The sums and averages over the counted users and days. The ratios' sums
+// are the quotients of their counters' sums.
+text::Text TotalText(const Code& code, const bbsdata::StatsTable& stats) {
+  const char letter = code.letter;
+  const bbsdata::UserSection& u = stats.user;
+  const bbsdata::HistorySection& h = stats.history;
+  switch (code.family) {
+    case CodeFamily::kUserTotal:
+      if (letter == 'D' || letter == 'I' || letter == 'L') {
+        return RealText(bbsdata::RatioOfTotals(u, letter), 1);
+      }
+      return text::FormatLongInteger(u.totals[letter - 'A']);
+    case CodeFamily::kUserAverage:
+      return RealText(bbsdata::UserAverage(u, letter), 1);
+    case CodeFamily::kDayTotal:
+      return text::FormatLongInteger(h.totals[bbsdata::DateIndex(letter)]);
+    default:
+      // The average of A as a share of the day's 1440 minutes.
+      if (letter == 'B') {
+        return PercentText(h.totals[bbsdata::DateIndex('A')],
+                           int64_t{h.dayCount} * 1440);
+      }
+      return RealText(bbsdata::DayAverage(h, letter), 1);
+  }
+}
+
 text::Text TwelveHourTime(const platform::LocalTime& now) {
   int hour = now.hour % 12 == 0 ? 12 : now.hour % 12;
   text::Text t = text::FormatInteger(hour);
@@ -192,6 +260,18 @@ void FieldForCode(ScanState* state, const Code& code,
       return;
     case CodeFamily::kDayDate:
       state->field = sources.stats.history.dates[bbsdata::DateIndex(letter)];
+      return;
+    case CodeFamily::kUserPlaceValue:
+    case CodeFamily::kUserPlaceHolder:
+    case CodeFamily::kDayPlaceValue:
+    case CodeFamily::kDayPlaceDate:
+      state->field.Assign(PlaceText(state, code, sources.stats).view());
+      return;
+    case CodeFamily::kUserTotal:
+    case CodeFamily::kUserAverage:
+    case CodeFamily::kDayTotal:
+    case CodeFamily::kDayAverage:
+      state->field.Assign(TotalText(code, sources.stats).view());
       return;
     case CodeFamily::kNone:
       return;

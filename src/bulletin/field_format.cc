@@ -74,8 +74,13 @@ void ApplyWidthCode(ScanState* state) {
   const text::Text& line = state->line;
   int n = line.size();
   int p = state->position;
-  if (p <= n - 2 && line.At(p + 1) == '{' && text::IsDigit(line.At(p + 2))) {
-    p += 2;
+  // "{" and a digit, or "{>" and a digit: the field right-aligned.
+  const bool left =
+      p <= n - 2 && line.At(p + 1) == '{' && text::IsDigit(line.At(p + 2));
+  const bool right = !left && p <= n - 3 && line.At(p + 1) == '{' &&
+                     line.At(p + 2) == '>' && text::IsDigit(line.At(p + 3));
+  if (left || right) {
+    p += right ? 3 : 2;
     int width = line.At(p) - '0';
     if (p < n && text::IsDigit(line.At(p + 1))) {
       ++p;
@@ -83,10 +88,16 @@ void ApplyWidthCode(ScanState* state) {
     }
     state->position = static_cast<uint16_t>(p);
     text::Text& field = state->field;
-    if (field.size() > width) {
+    if (field.size() >= width) {
       field.Truncate(width);
-    } else {
+    } else if (left) {
       while (field.size() < width) field.Append(' ');
+    } else {
+      const int spaces = width - field.size();
+      text::Text padded;
+      for (int i = 0; i < spaces; ++i) padded.Append(' ');
+      padded.Append(field.view());
+      field = padded;
     }
   }
   state->output.Append(state->field.view());

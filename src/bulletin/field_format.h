@@ -15,8 +15,10 @@ namespace bulletin {
 void ApplyDateStyle(ScanState* state, const NameTables& names);
 
 // May consume a width code "{" and one or two digits and cut or pad the
-// field with spaces to that width; then appends the field to the output
-// line (what does not fit in 255 characters is dropped).
+// field with spaces at its end to that width, or "{>" and one or two
+// digits and pad it with spaces in front (a longer field is cut at its end
+// either way); then appends the field to the output line (what does not
+// fit in 255 characters is dropped).
 void ApplyWidthCode(ScanState* state);
 
 // part / whole * 100 with one decimal and "%"; "0.0%" when whole is 0.

@@ -189,6 +189,8 @@ void ProcessLine(ScanState* state, const CodeSources& sources, Clock clock,
   text::Text& line = state->line;
   state->output.Clear();
   state->centred = false;
+  state->placeCodes = 0;
+  state->placesTaken = 0;
   int n = line.size();
   if (n >= 2 && line.At(1) == '%' && line.At(2) >= '1' && line.At(2) <= '9') {
     DefineMonthName(line, names);
@@ -204,6 +206,9 @@ void ProcessLine(ScanState* state, const CodeSources& sources, Clock clock,
     state->centred = true;
   }
   ScanLine(state, sources, clock);
+  // A line of a top list whose places all have no entry is left out, so
+  // that a list shows as many rows as the ranking has places.
+  if (state->placeCodes > 0 && state->placesTaken == 0) return;
   if (state->centred) CentreLine(state);
   out->Line(state->output.view());
   out->Check();
