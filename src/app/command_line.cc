@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "bbsdata/dates.h"
+#include "platform/clock.h"
 #include "text/characters.h"
 #include "text/number.h"
 
@@ -37,6 +39,15 @@ uint8_t SecurityLevelOrReject(const text::Text& parameter,
   text::ParsedInteger parsed = text::ParseInteger(value);
   if (parsed.errorPosition != 0) Reject(parameter);
   return static_cast<uint8_t>(static_cast<uint32_t>(parsed.value));
+}
+
+// -W: the date to ignore becomes the first day of a window of that many
+// days ending today, so that a nightly job needs no date edited.
+void TakeWindow(const text::Text& parameter, std::string_view value,
+                BulletinJob* job) {
+  const std::optional<int> days = WindowDays(value);
+  if (!days.has_value()) Reject(parameter);
+  job->dateToIgnore = bbsdata::WindowStart(platform::Now(), *days);
 }
 
 void TakeOption(const text::Text& parameter, RunSettings* settings,
@@ -83,6 +94,9 @@ void TakeOption(const text::Text& parameter, RunSettings* settings,
         Reject(parameter);
       }
       job->dateToIgnore = value.substr(0, 8);
+      break;
+    case 'W':
+      TakeWindow(parameter, value, job);
       break;
     default:
       // The flags ignore whatever follows their letter.
@@ -141,6 +155,17 @@ bool ResolveJobPaths(std::string_view main_directory, BulletinJob* job) {
   ExpandTilde(main_directory, &job->templatePath);
   ExpandTilde(main_directory, &job->bulletinPath);
   return true;
+}
+
+std::optional<int> WindowDays(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  int days = 0;
+  for (char c : digits) {
+    if (!text::IsDigit(c)) return std::nullopt;
+    days = days * 10 + (c - '0');
+    if (days > 9999) return std::nullopt;
+  }
+  return days;
 }
 
 bool HasDateShape(std::string_view eight) {

@@ -1,9 +1,12 @@
 #include "app/list_file.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/command_line.h"
+#include "bbsdata/dates.h"
+#include "platform/clock.h"
 #include "text/characters.h"
 #include "text/number.h"
 
@@ -44,6 +47,21 @@ uint8_t SecurityLevel(std::string_view digits) {
   text::ParsedInteger parsed = text::ParseInteger(digits);
   int32_t number = parsed.errorPosition == 0 ? parsed.value : 0;
   return static_cast<uint8_t>(static_cast<uint32_t>(number));
+}
+
+// The digits of an option W, from start: a window of that many days ending
+// today becomes the date to ignore, and the history pass runs again. A W
+// without digits, or with a number beyond 9999, changes nothing. Returns
+// where the scan goes on.
+size_t TakeWindow(std::string_view field, size_t start, BulletinJob* job,
+                  ListLineResult* result) {
+  size_t end = RunEnd(field, start, [](char c) { return !text::IsDigit(c); });
+  const std::optional<int> days = WindowDays(field.substr(start, end - start));
+  if (days.has_value()) {
+    job->dateToIgnore = bbsdata::WindowStart(platform::Now(), *days);
+    result->rerunHistoryPass = true;
+  }
+  return end;
 }
 
 // What the options of a line change, and whom to tell of an option M.
@@ -95,6 +113,9 @@ void ScanOptions(std::string_view field, const OptionTargets& targets,
           result->rerunHistoryPass = true;
           i += 8;
         }
+        break;
+      case 'W':
+        i = TakeWindow(field, i, job, result);
         break;
       default:
         bulletin::SetDisplayFlag(letter, job);  // any other is ignored

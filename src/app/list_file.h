@@ -6,6 +6,7 @@
 //   ; comment
 //   ~TOPTEN.TPL ~TOPTEN.BUL L10 B
 //   ~WEEK.TPL ~WEEK.BUL D01/01/97 MC:\OTHER
+//   ~MONTH.TPL ~MONTH.BUL W30
 //
 // Fields are separated by spaces only; a tab is an ordinary character.
 
@@ -24,7 +25,7 @@ struct ListLineResult {
   // one-field lines.
   bool hasPair = false;
   // Statistics the line's options invalidated: L or H for the user pass, D
-  // for the history pass, M for both.
+  // or W for the history pass, M for both.
   bool rerunUserPass = false;
   bool rerunHistoryPass = false;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/dates.h"
 #include "bbsdata/stats_table.h"
 #include "io/file_error.h"
 #include "testing/bbs_test_fixture.h"
@@ -299,6 +300,34 @@ TEST_F(GatherHistoryStatsTest, RanksLongFilesAsThePlainWayDoes) {
                &plain);
     }
     EXPECT_EQ("", fixture::HistorySectionDifference(plain, Gather()));
+  }
+}
+
+}  // namespace
+}  // namespace bbsdata
+
+namespace bbsdata {
+namespace {
+
+TEST(WindowStart, CountsBackFromToday) {
+  struct Case {
+    int year, month, day, days;
+    const char* start;
+  };
+  const Case kCases[] = {
+      {2026, 12, 23, 30, "11/23/26"}, {2026, 12, 23, 0, "12/23/26"},
+      {2027, 1, 1, 1, "12/31/26"},    {2024, 3, 1, 1, "02/29/24"},
+      {2023, 3, 1, 1, "02/28/23"},    {2000, 3, 1, 1, "02/29/00"},
+      {2100, 3, 1, 1, "02/28/00"},    {2026, 12, 23, 9999, "08/08/99"},
+      {2026, 3, 31, 31, "02/28/26"},  {1980, 1, 31, 30, "01/01/80"},
+      {1980, 1, 31, 31, "01/01/80"},  {1985, 6, 1, 9999, "01/01/80"},
+      {1979, 6, 1, 0, "01/01/80"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(
+        c.start,
+        WindowStart(fixture::TimeAt(c.year, c.month, c.day), c.days).str())
+        << c.month << "/" << c.day << "/" << c.year << " less " << c.days;
   }
 }
 
