@@ -92,7 +92,9 @@ text::Text HistoryValueText(const bbsdata::HistorySection& h, char letter) {
 }
 
 // The text of a user counter's value as its plain code shows it: the
-// ratios with one decimal, O (N in units of 60) as a whole number.
+// ratios with one decimal, O (N in units of 60) as a whole number, the
+// counters (whole numbers that the 12 digits of a real hold exactly) as
+// integers.
 text::Text UserCounterText(double value, char letter) {
   switch (letter) {
     case 'D':
@@ -102,7 +104,7 @@ text::Text UserCounterText(double value, char letter) {
     case 'O':
       return RealText(value / 60, 0);
   }
-  return text::FormatInteger(static_cast<int32_t>(value));
+  return RealText(value, 0);
 }
 
 // A place of a ranking: its value or its holder, empty when the place has
