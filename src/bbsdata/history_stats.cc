@@ -70,15 +70,6 @@ LaneValues LanesOf(const DayView& day) {
   return lanes;
 }
 
-// The sums of the lanes, in 64-bit arithmetic.
-void AddToTotals(const LaneValues& lanes, int64_t* totals) {
-  for (int lane = 0; lane < 8; ++lane) {
-    totals[lane] += static_cast<uint16_t>(lanes.words[lane]);
-  }
-  for (int lane = 8; lane < 11; ++lane)
-    totals[lane] += lanes.longs[0][lane - 8];
-}
-
 // A lane's ranking into the section, and its place 1 into the maximum and
 // its date.
 template <typename T>
@@ -148,6 +139,7 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
   // OfferDay's work by the fast way: the maxima are place 1 of the
   // rankings.
   auto lanes = std::make_unique<DayLaneRankings>(kDayLanes);
+  LaneTotals totals;  // by DateIndex
   unsigned char across[kHistoryRecordSize];
   for (;;) {
     const std::string_view records =
@@ -160,13 +152,16 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
       if (!filter.Counts(day.StoredDate())) continue;
       ++s.dayCount;
       const LaneValues values = LanesOf(day);
-      AddToTotals(values, s.totals);
+      totals.Add(values);
       if (lanes->BeatsABar(values)) lanes->Offer(values, day.bytes);
     }
   }
   io::CloseOrThrow(&file);
   lanes->Merge();
   SettleRankings(*lanes, &s);
+  int64_t sums[kLanes];
+  totals.Settle(sums);
+  for (int i = 0; i < 11; ++i) s.totals[i] = sums[i];
   return s;
 }
 

@@ -7,7 +7,9 @@ namespace bbsdata {
 
 template <typename HolderText, int kHolderBytes>
 LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used)
-    : used_(used), journal_(new Row[kJournalRows]) {
+    // The journal is written whole at once, so that a pass takes the same
+    // memory whatever the length of its file.
+    : used_(used), journal_(new Row[kJournalRows]()) {
   SetBars();
 }
 
@@ -28,16 +30,16 @@ void LaneRankings<HolderText, kHolderBytes>::SetBars() {
     longBars_[(lane - 8) / 4][(lane - 8) % 4] =
         (used_ >> lane & 1) != 0 ? Bar(lane) : INT32_MAX;
   }
+  // The journal starts empty: nothing has fallen below the bars.
+  lastWords_ = wordBars_;
+  fellWords_ = Lanes16{};
+  for (int k = 0; k < 2; ++k) {
+    lastLongs_[k] = longBars_[k];
+    fellLongs_[k] = Lanes32{};
+  }
 }
 
 namespace {
-
-// The greater lane by lane.
-template <typename Lanes>
-Lanes Greater(Lanes a, Lanes b) {
-  const Lanes a_greater = a > b;
-  return (a & a_greater) | (b & ~a_greater);
-}
 
 template <typename Lanes>
 uint32_t NonZeroLanes(Lanes lanes, int first_bit) {
@@ -82,33 +84,15 @@ uint32_t LaneRankings<HolderText, kHolderBytes>::LanesAboveBars(
 
 template <typename HolderText, int kHolderBytes>
 uint32_t LaneRankings<HolderText, kHolderBytes>::RisingLanes() const {
-  // Each value is taken at no less than its lane's bar, so a row that does
-  // not rank counts as the bar: the rows that rank must then rise, and come
-  // after every row that does not.
-  Lanes16 last_words = wordBars_;
-  Lanes32 last_longs[2] = {longBars_[0], longBars_[1]};
-  Lanes16 fell_words = {};
-  Lanes32 fell_longs[2] = {};
-  for (int r = 0; r < rows_; ++r) {
-    const LaneValues& v = journal_[r].values;
-    const Lanes16 words = Greater(v.words ^ kWordBias, wordBars_);
-    fell_words |= words < last_words;
-    last_words = words;
-    for (int k = 0; k < 2; ++k) {
-      const Lanes32 longs = Greater(v.longs[k], longBars_[k]);
-      fell_longs[k] |= longs < last_longs[k];
-      last_longs[k] = longs;
-    }
-  }
-  const uint32_t fell = NonZeroLanes(fell_words, 0) |
-                        NonZeroLanes(fell_longs[0], 8) |
-                        NonZeroLanes(fell_longs[1], 12);
+  const uint32_t fell = NonZeroLanes(fellWords_, 0) |
+                        NonZeroLanes(fellLongs_[0], 8) |
+                        NonZeroLanes(fellLongs_[1], 12);
   return ~fell;
 }
 
 template <typename HolderText, int kHolderBytes>
-int LaneRankings<HolderText, kHolderBytes>::MergeRising(int lane,
-                                                        Source* merged) const {
+void LaneRankings<HolderText, kHolderBytes>::MergeRising(
+    int lane, Working* working) const {
   // The rows that rank are the last ones, in rising order: from the end,
   // each run of equal values in the order of its rows.
   const int32_t bar = Bar(lane);
@@ -131,6 +115,7 @@ int LaneRankings<HolderText, kHolderBytes>::MergeRising(int lane,
   // Every row is later in the file than every place, so of equal values
   // the place stays first.
   const Ranking& ranking = rankings_[lane];
+  Source* const merged = working->places;
   int count = 0;
   int place = 0, row = 0;
   while (count < kPlaces && (place < ranking.size || row < fresh_count)) {
@@ -142,16 +127,17 @@ int LaneRankings<HolderText, kHolderBytes>::MergeRising(int lane,
       merged[count++] = fresh[row++];
     }
   }
-  return count;
+  working->first = 0;
+  working->count = count;
 }
 
 template <typename HolderText, int kHolderBytes>
 void LaneRankings<HolderText, kHolderBytes>::EnterRow(const Source& source,
-                                                      Source* merged,
-                                                      int* count) {
-  int n = *count;
+                                                      Working* merged) {
+  int n = merged->count;
+  Source* const places = merged->places + merged->first;
   if (n == kPlaces) {
-    if (source.value <= merged[kPlaces - 1].value) return;
+    if (source.value <= places[kPlaces - 1].value) return;
     --n;  // the last place leaves
   }
   // After every place that is not below it: rows come in file order. The
@@ -159,19 +145,30 @@ void LaneRankings<HolderText, kHolderBytes>::EnterRow(const Source& source,
   int at = 0;
   for (int step = 64; step > 0; step /= 2) {
     const bool not_below =
-        at + step <= n && !(merged[at + step - 1].value < source.value);
+        at + step <= n && !(places[at + step - 1].value < source.value);
     at += step & -static_cast<int>(not_below);
   }
-  std::memmove(merged + at + 1, merged + at, sizeof(Source) * (n - at));
-  merged[at] = source;
-  *count = n + 1;
+  // The places on the nearer side move, unless that side has no room left
+  // (then the other side has: the array holds twice the places).
+  const bool up =
+      merged->first > 0 && (at < n - at || merged->first + n == 2 * kPlaces);
+  if (up) {
+    std::memmove(places - 1, places, sizeof(Source) * at);
+    --merged->first;
+    places[at - 1] = source;
+  } else {
+    std::memmove(places + at + 1, places + at, sizeof(Source) * (n - at));
+    places[at] = source;
+  }
+  merged->count = n + 1;
 }
 
 template <typename HolderText, int kHolderBytes>
 void LaneRankings<HolderText, kHolderBytes>::Settle(int lane,
-                                                    const Source* merged,
-                                                    int count) {
+                                                    const Working& working) {
   Ranking& ranking = rankings_[lane];
+  const Source* const merged = working.places + working.first;
+  const int count = working.count;
   // The places that stay keep their holders' slots; the rows take the
   // others.
   bool taken[kPlaces] = {};
@@ -206,16 +203,17 @@ void LaneRankings<HolderText, kHolderBytes>::Merge() {
   if (rows_ == 0) return;
   const uint32_t rising = RisingLanes() & used_;
   const uint32_t others = used_ & ~rising;
-  int counts[kLanes] = {};
   // The other lanes take the rows one by one, in file order, into copies
   // of their places, all of which stay in the cache together.
   for (int lane = 0; lane < kLanes; ++lane) {
     if ((others >> lane & 1) == 0) continue;
     const Ranking& ranking = rankings_[lane];
+    Working& working = merged_[lane];
+    working.first = kPlaces / 2;
+    working.count = ranking.size;
     for (int i = 0; i < ranking.size; ++i) {
-      merged_[lane][i] = Source{ranking.values[i], i};
+      working.places[working.first + i] = Source{ranking.values[i], i};
     }
-    counts[lane] = ranking.size;
   }
   if (others != 0) {
     for (int r = 0; r < rows_; ++r) {
@@ -224,15 +222,13 @@ void LaneRankings<HolderText, kHolderBytes>::Merge() {
         const int lane = __builtin_ctz(lanes);
         lanes &= lanes - 1;
         EnterRow(Source{LaneValue(journal_[r], lane), kJournal + r},
-                 merged_[lane], &counts[lane]);
+                 &merged_[lane]);
       }
     }
   }
   for (int lane = 0; lane < kLanes; ++lane) {
-    if ((rising >> lane & 1) != 0) {
-      counts[lane] = MergeRising(lane, merged_[lane]);
-    }
-    if ((used_ >> lane & 1) != 0) Settle(lane, merged_[lane], counts[lane]);
+    if ((rising >> lane & 1) != 0) MergeRising(lane, &merged_[lane]);
+    if ((used_ >> lane & 1) != 0) Settle(lane, merged_[lane]);
   }
   rows_ = 0;
   journalRows_ = std::min(2 * journalRows_, kJournalRows);

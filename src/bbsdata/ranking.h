@@ -60,6 +60,51 @@ struct LaneValues {
 
 constexpr int kLanes = 16;
 
+// The sums of the lanes of many records, kept in 32-bit vector lanes that
+// are added to 64-bit sums before they can overflow: the 16-bit lanes as
+// they are, the 32-bit ones as their low 16 bits (unsigned) and their high
+// 16 bits (signed), none of which 32,768 records carry past 31 bits.
+class LaneTotals {
+ public:
+  void Add(const LaneValues& lanes) {
+    const Unsigned16 w = reinterpret_cast<Unsigned16>(lanes.words);
+    words_[0] += __builtin_convertvector(
+        __builtin_shufflevector(w, w, 0, 1, 2, 3), Unsigned32);
+    words_[1] += __builtin_convertvector(
+        __builtin_shufflevector(w, w, 4, 5, 6, 7), Unsigned32);
+    for (int k = 0; k < 2; ++k) {
+      low_[k] += lanes.longs[k] & 0xFFFF;
+      high_[k] += lanes.longs[k] >> 16;
+    }
+    if (++unflushed_ == 32768) Flush();
+  }
+  // The sums of every lane (the 16-bit ones unsigned).
+  void Settle(int64_t* sums) {
+    Flush();
+    for (int lane = 0; lane < kLanes; ++lane) sums[lane] = sums_[lane];
+  }
+
+ private:
+  typedef uint16_t Unsigned16 __attribute__((vector_size(16)));
+  typedef uint32_t Unsigned32 __attribute__((vector_size(16)));
+
+  __attribute__((noinline)) void Flush() {
+    for (int i = 0; i < 8; ++i) {
+      sums_[i] += words_[i / 4][i % 4];
+      sums_[8 + i] += low_[i / 4][i % 4] + int64_t{high_[i / 4][i % 4]} * 65536;
+    }
+    words_[0] = words_[1] = Unsigned32{};
+    low_[0] = low_[1] = high_[0] = high_[1] = Lanes32{};
+    unflushed_ = 0;
+  }
+
+  Unsigned32 words_[2] = {};  // lanes 0-3 and 4-7
+  Lanes32 low_[2] = {};       // lanes 8-11 and 12-15
+  Lanes32 high_[2] = {};
+  int unflushed_ = 0;
+  int64_t sums_[kLanes] = {};
+};
+
 // Rankings of up to kLanes integer counters of the same records, which are
 // offered in file order. HolderText is the holder's text type (NameText,
 // DateText); a record's holder is given as its length-prefixed field,
@@ -92,6 +137,7 @@ class LaneRankings {
     Row& row = journal_[rows_];
     row.values = values;
     std::memcpy(row.holder, holder, kHolderBytes);
+    NoteFalls(values);
     if (++rows_ == journalRows_) Merge();
   }
 
@@ -146,28 +192,56 @@ class LaneRankings {
   }
   int32_t Bar(int lane) const;
   void SetBars();
-  // The lanes whose rows above their bars rise through the journal (do not
-  // fall from one row to the next), as bits.
+  // Notes the lanes in which a row's value, taken at no less than the
+  // lane's bar, is below the last row's: a row that does not rank counts
+  // as the bar, so in a lane without such a fall the rows that rank rise
+  // through the journal and come after every row that does not.
+  void NoteFalls(const LaneValues& values) {
+    const Lanes16 words = Greater(values.words ^ kWordBias, wordBars_);
+    fellWords_ |= words < lastWords_;
+    lastWords_ = words;
+    for (int k = 0; k < 2; ++k) {
+      const Lanes32 longs = Greater(values.longs[k], longBars_[k]);
+      fellLongs_[k] |= longs < lastLongs_[k];
+      lastLongs_[k] = longs;
+    }
+  }
+  template <typename Lanes>
+  static Lanes Greater(Lanes a, Lanes b) {
+    const Lanes a_greater = a > b;
+    return (a & a_greater) | (b & ~a_greater);
+  }
+  // The lanes in which no row fell since the last merge, as bits.
   uint32_t RisingLanes() const;
+  // A place of a merge as it is built: room on both sides of the places,
+  // so that a newcomer moves those on the nearer side.
+  struct Working {
+    int first;
+    int count;
+    Source places[2 * kPlaces];
+  };
   // A rising lane's rows that rank (the last ones), at most kPlaces of
-  // them, merged with its places into merged; returns how many.
-  int MergeRising(int lane, Source* merged) const;
-  // Enters the journal row of source into merged (count of them, in
-  // order), if it ranks there.
-  static void EnterRow(const Source& source, Source* merged, int* count);
+  // them, merged with its places into merged.
+  void MergeRising(int lane, Working* merged) const;
+  // Enters the journal row of source into merged, if it ranks there.
+  static void EnterRow(const Source& source, Working* merged);
   // The merged places into the lane's ranking, each row's holder copied
   // into a slot that no place keeps.
-  void Settle(int lane, const Source* merged, int count);
+  void Settle(int lane, const Working& merged);
 
   uint32_t used_;
   Lanes16 wordBars_;
   Lanes32 longBars_[2];
+  // The last row's values at no less than the bars, and the lanes that
+  // fell, since the last merge.
+  Lanes16 lastWords_, fellWords_;
+  Lanes32 lastLongs_[2], fellLongs_[2];
   int rows_ = 0;
   int journalRows_ = kFirstJournalRows;  // rows that make the journal full
   std::unique_ptr<Row[]> journal_;
   Ranking rankings_[kLanes];
   // Each lane's places during a merge.
-  Source merged_[kLanes][kPlaces];
+  Working merged_[kLanes];
 };
 
 // A ranking of one counter whose newcomers are inserted at once: an array

@@ -192,107 +192,37 @@ LaneValues LanesOf(const UserView& user, uint8_t age) {
   return lanes;
 }
 
-// The sums of the lanes' counters, kept in 32-bit vector lanes that are
-// added to the 64-bit sums before they can overflow: the 16-bit counters
-// as they are, the 32-bit ones as their low 16 bits (unsigned) and their
-// high 16 bits (signed), each of which 32,768 users cannot carry past 31
-// bits.
-typedef uint16_t Unsigned16 __attribute__((vector_size(16)));
-typedef uint32_t Unsigned32 __attribute__((vector_size(16)));
-typedef int64_t Signed64 __attribute__((vector_size(16)));
-
-struct LaneTotals {
-  Unsigned32 words[2] = {};  // lanes 0-3 and 4-7
-  Lanes32 low[2] = {};       // lanes 8-11 and 12-15
-  Lanes32 high[2] = {};
-  int unflushed = 0;
-  int64_t sums[kLanes] = {};
-
-  void Add(const LaneValues& lanes) {
-    const Unsigned16 w = reinterpret_cast<Unsigned16>(lanes.words);
-    words[0] += __builtin_convertvector(
-        __builtin_shufflevector(w, w, 0, 1, 2, 3), Unsigned32);
-    words[1] += __builtin_convertvector(
-        __builtin_shufflevector(w, w, 4, 5, 6, 7), Unsigned32);
-    for (int k = 0; k < 2; ++k) {
-      low[k] += lanes.longs[k] & 0xFFFF;
-      high[k] += lanes.longs[k] >> 16;
-    }
-    if (++unflushed == 32768) Flush();
-  }
-  __attribute__((noinline)) void Flush() {
-    for (int i = 0; i < 8; ++i) {
-      sums[i] += words[i / 4][i % 4];
-      sums[8 + i] += low[i / 4][i % 4] + int64_t{high[i / 4][i % 4]} * 65536;
-    }
-    words[0] = words[1] = Unsigned32{};
-    low[0] = low[1] = high[0] = high[1] = Lanes32{};
-    unflushed = 0;
-  }
-  // Into the section's sums, by letter; the ages' lanes are no counters.
-  void Settle(int64_t* totals) {
-    Flush();
-    for (int lane = 0; lane < kYoungestLane; ++lane) {
-      totals[kLaneLetters[lane] - 'A'] = sums[lane];
-    }
-  }
-};
-
-// A ratio as the pass ranks it: the quotient that UserView gives, and the
-// fraction it came from with its divisor made positive, against which a
-// later user's fraction is compared without dividing.
-struct Ratio {
-  double value = 0;
-  int64_t dividend = 0;
-  int64_t divisor = 1;
-};
-bool operator>(const Ratio& a, const Ratio& b) { return a.value > b.value; }
-bool operator<(const Ratio& a, const Ratio& b) { return a.value < b.value; }
-
 // The ratios, which a user of a large file almost never beats, are
-// ranked one at a time.
+// ranked one at a time. Each is divided for every user: the divisions of
+// one user overlap, and cost less than telling without them.
 struct RatioLists {
-  TopList<Ratio, text::NameText> d, i, l;
+  TopList<double, text::NameText> d, i, l;
 };
 
-// Ranks the ratio of the user whose quotient is Quotient(dividend,
-// divisor) when it exceeds the bar. A fraction at or below the bar's
-// (compared crosswise, exactly in 64-bit arithmetic) has a quotient at or
-// below it, since rounding keeps the order; so only a fraction above the
-// bar's is divided, and its quotient compared with the bar's.
 inline __attribute__((always_inline)) void EnterRatio(
-    int64_t dividend, int64_t divisor, TopList<Ratio, text::NameText>* list,
-    const UserView& user) {
-  if (divisor == 0) return;  // 0.0, which never exceeds a bar
-  const Ratio& bar = list->Bar();
-  const int64_t sign = divisor < 0 ? -1 : 1;
-  if (sign * dividend * bar.divisor <= bar.dividend * (sign * divisor)) return;
-  const double value =
-      Quotient(static_cast<double>(dividend), static_cast<double>(divisor));
-  if (value > bar.value) {
-    list->Enter(Ratio{value, sign * dividend, sign * divisor}, user.Name());
-  }
+    double ratio, TopList<double, text::NameText>* list, const UserView& user) {
+  if (ratio > list->Bar()) list->Enter(ratio, user.Name());
 }
 
 inline __attribute__((always_inline)) void EnterRatios(const UserView& user,
                                                        RatioLists* lists) {
-  EnterRatio(user.CounterQ(), user.CounterA(), &lists->d, user);
-  EnterRatio(user.CounterH(), user.CounterG(), &lists->i, user);
-  EnterRatio(user.CounterK(), user.CounterJ(), &lists->l, user);
+  EnterRatio(user.RatioD(), &lists->d, user);
+  EnterRatio(user.RatioI(), &lists->i, user);
+  EnterRatio(user.RatioL(), &lists->l, user);
 }
 
 // A ranking's places into the section, and its place 1 into the maximum
 // and its holder.
-void SettleRatio(const TopList<Ratio, text::NameText>& list, double* maximum,
+void SettleRatio(const TopList<double, text::NameText>& list, double* maximum,
                  UserSection* s, char letter) {
   UserRanking& ranking = s->rankings[HolderIndex(letter)];
   ranking.size = list.size();
   for (int i = 0; i < list.size(); ++i) {
-    ranking.places[i].value = list.ValueAt(i).value;
+    ranking.places[i].value = list.ValueAt(i);
     ranking.places[i].name = list.HolderAt(i);
   }
   if (list.size() > 0) {
-    *maximum = list.ValueAt(0).value;
+    *maximum = list.ValueAt(0);
     *Held(s, letter) = list.HolderAt(0);
   }
 }
@@ -372,7 +302,7 @@ UserSection GatherUserStats(const io::Opener& opener,
   // rankings.
   auto lanes = std::make_unique<UserLaneRankings>(0xFFFFu);
   RatioLists ratios;
-  LaneTotals totals;
+  LaneTotals totals;  // in the lanes' order
   const AgeTable ages(today);
   const Admission admission(filter);
   unsigned char across[kUserRecordSize];
@@ -396,7 +326,12 @@ UserSection GatherUserStats(const io::Opener& opener,
   io::CloseOrThrow(&file);
   lanes->Merge();
   SettleRankings(*lanes, ratios, &s);
-  totals.Settle(s.totals);
+  int64_t sums[kLanes];
+  totals.Settle(sums);
+  // By letter; the ages' lanes are no counters.
+  for (int lane = 0; lane < kYoungestLane; ++lane) {
+    s.totals[kLaneLetters[lane] - 'A'] = sums[lane];
+  }
   FinishUserSection(&s);
   return s;
 }
