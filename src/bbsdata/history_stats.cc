@@ -153,6 +153,7 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
       ++s.dayCount;
       const LaneValues values = LanesOf(day);
       totals.Add(values);
+      if (s.dayCount % LaneTotals::kFlushEvery == 0) totals.Flush();
       if (lanes->BeatsABar(values)) lanes->Offer(values, day.bytes);
     }
   }

@@ -63,20 +63,34 @@ constexpr int kLanes = 16;
 // The sums of the lanes of many records, kept in 32-bit vector lanes that
 // are added to 64-bit sums before they can overflow: the 16-bit lanes as
 // they are, the 32-bit ones as their low 16 bits (unsigned) and their high
-// 16 bits (signed), none of which 32,768 records carry past 31 bits.
+// 16 bits (signed), none of which kFlushEvery records carry past 31 bits.
+// The caller calls Flush after every kFlushEvery records it adds.
 class LaneTotals {
  public:
+  static constexpr uint32_t kFlushEvery = 32768;
+
   void Add(const LaneValues& lanes) {
-    const Unsigned16 w = reinterpret_cast<Unsigned16>(lanes.words);
-    words_[0] += __builtin_convertvector(
-        __builtin_shufflevector(w, w, 0, 1, 2, 3), Unsigned32);
-    words_[1] += __builtin_convertvector(
-        __builtin_shufflevector(w, w, 4, 5, 6, 7), Unsigned32);
-    for (int k = 0; k < 2; ++k) {
-      low_[k] += lanes.longs[k] & 0xFFFF;
-      high_[k] += lanes.longs[k] >> 16;
+    const Lanes16 zero = {};
+    words_[0] += reinterpret_cast<Lanes32>(
+        __builtin_shufflevector(lanes.words, zero, 0, 8, 1, 9, 2, 10, 3, 11));
+    words_[1] += reinterpret_cast<Lanes32>(
+        __builtin_shufflevector(lanes.words, zero, 4, 12, 5, 13, 6, 14, 7, 15));
+    low_[0] += lanes.longs[0] & 0xFFFF;
+    low_[1] += lanes.longs[1] & 0xFFFF;
+    high_[0] += lanes.longs[0] >> 16;
+    high_[1] += lanes.longs[1] >> 16;
+  }
+  // Adds what is kept to the 64-bit sums.
+  void Flush() {
+    int32_t words[8], low[8], high[8];
+    std::memcpy(words, words_, sizeof words);
+    std::memcpy(low, low_, sizeof low);
+    std::memcpy(high, high_, sizeof high);
+    for (int i = 0; i < 8; ++i) {
+      sums_[i] += static_cast<uint32_t>(words[i]);
+      sums_[8 + i] += low[i] + int64_t{high[i]} * 65536;
     }
-    if (++unflushed_ == 32768) Flush();
+    words_[0] = words_[1] = low_[0] = low_[1] = high_[0] = high_[1] = Lanes32{};
   }
   // The sums of every lane (the 16-bit ones unsigned).
   void Settle(int64_t* sums) {
@@ -85,23 +99,9 @@ class LaneTotals {
   }
 
  private:
-  typedef uint16_t Unsigned16 __attribute__((vector_size(16)));
-  typedef uint32_t Unsigned32 __attribute__((vector_size(16)));
-
-  __attribute__((noinline)) void Flush() {
-    for (int i = 0; i < 8; ++i) {
-      sums_[i] += words_[i / 4][i % 4];
-      sums_[8 + i] += low_[i / 4][i % 4] + int64_t{high_[i / 4][i % 4]} * 65536;
-    }
-    words_[0] = words_[1] = Unsigned32{};
-    low_[0] = low_[1] = high_[0] = high_[1] = Lanes32{};
-    unflushed_ = 0;
-  }
-
-  Unsigned32 words_[2] = {};  // lanes 0-3 and 4-7
-  Lanes32 low_[2] = {};       // lanes 8-11 and 12-15
+  Lanes32 words_[2] = {};  // lanes 0-3 and 4-7, each unsigned
+  Lanes32 low_[2] = {};    // lanes 8-11 and 12-15
   Lanes32 high_[2] = {};
-  int unflushed_ = 0;
   int64_t sums_[kLanes] = {};
 };
 

@@ -28,7 +28,7 @@ text::NameText* Held(UserSection* s, char letter) {
 void Count(const UserView& user, uint8_t age, UserSection* s) {
   ++s->countedUsers;
   // Clearing bit 5 upper-cases "m" and "f" and turns no other byte into
-  // "M" or "F".
+  // "M" or "F" (the fast way does the same).
   const unsigned sex = static_cast<unsigned char>(user.SexLetter()) & 0xDFu;
   s->maleCount += sex == 'M';
   s->femaleCount += sex == 'F';
@@ -194,7 +194,8 @@ LaneValues LanesOf(const UserView& user, uint8_t age) {
 
 // The ratios, which a user of a large file almost never beats, are
 // ranked one at a time. Each is divided for every user: the divisions of
-// one user overlap, and cost less than telling without them.
+// one user overlap with the rest of its work, and take fewer instructions
+// than telling without them.
 struct RatioLists {
   TopList<double, text::NameText> d, i, l;
 };
@@ -305,6 +306,9 @@ UserSection GatherUserStats(const io::Opener& opener,
   LaneTotals totals;  // in the lanes' order
   const AgeTable ages(today);
   const Admission admission(filter);
+  // Count's work on locals, which stay in registers.
+  uint32_t counted = 0, male = 0, female = 0;
+  int32_t age_sum = 0;
   unsigned char across[kUserRecordSize];
   for (;;) {
     const std::string_view records =
@@ -316,14 +320,23 @@ UserSection GatherUserStats(const io::Opener& opener,
       const UserView user{first + at};
       if (!admission.Counts(user)) continue;
       const uint8_t age = ages.Of(user.BirthDate());
-      Count(user, age, &s);
+      ++counted;
+      const unsigned sex = static_cast<unsigned char>(user.SexLetter()) & 0xDFu;
+      male += sex == 'M';
+      female += sex == 'F';
+      age_sum += age;
       const LaneValues values = LanesOf(user, age);
       totals.Add(values);
+      if (counted % LaneTotals::kFlushEvery == 0) totals.Flush();
       if (lanes->BeatsABar(values)) lanes->Offer(values, user.bytes);
       EnterRatios(user, &ratios);
     }
   }
   io::CloseOrThrow(&file);
+  s.countedUsers = counted;
+  s.maleCount = male;
+  s.femaleCount = female;
+  s.ageSum = age_sum;
   lanes->Merge();
   SettleRankings(*lanes, ratios, &s);
   int64_t sums[kLanes];
