@@ -267,6 +267,24 @@ TEST_F(GatherHistoryStatsTest, RanksTheCountedDaysAndAddsThemUp) {
   EXPECT_EQ(0.0, DayAverage(HistorySection(), 'A'));
 }
 
+// Sums past what 32 bits hold, over more days than the pass adds up in
+// 32-bit lanes at a time.
+TEST_F(GatherHistoryStatsTest, AddsUpManyDaysInSixtyFourBits) {
+  const int kDays = 70000;
+  DayFields day = Day("01/01/97");
+  day.a = 65535;
+  day.cToJ[7] = 65535;  // J
+  day.k = 2147483647;
+  day.l = -2147483647 - 1;
+  WriteDays(std::vector<DayFields>(kDays, day));
+  const HistorySection s = Gather();
+  EXPECT_EQ(kDays, s.dayCount);
+  EXPECT_EQ(int64_t{65535} * kDays, s.totals[DateIndex('A')]);
+  EXPECT_EQ(int64_t{65535} * kDays, s.totals[DateIndex('J')]);
+  EXPECT_EQ(int64_t{2147483647} * kDays, s.totals[DateIndex('K')]);
+  EXPECT_EQ(int64_t{-2147483647 - 1} * kDays, s.totals[DateIndex('L')]);
+}
+
 // Files long enough that the pass merges what it kept many times: rising,
 // falling, equal and unordered days give the section of the plain way.
 TEST_F(GatherHistoryStatsTest, RanksLongFilesAsThePlainWayDoes) {

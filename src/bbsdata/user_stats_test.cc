@@ -456,12 +456,20 @@ TEST_F(GatherUserStatsTest, CountsDoNotWrapOnALargeBbs) {
   const int kUsers = 65536 + 65536 + 10;
   std::vector<UserFields> users(kUsers, User("U", "06/15/96"));
   for (int i = 0; i < kUsers; i += 2) users[i].sex = 'F';
+  // The sums too, at the edges of the counters' ranges.
+  for (UserFields& u : users) {
+    u.a = 65535, u.e = 2147483647, u.f = -2147483647 - 1, u.r = 255;
+  }
   WriteUsers(users);
   const UserSection s = Gather();
   EXPECT_EQ(uint32_t{kUsers}, s.countedUsers);
   EXPECT_EQ(uint32_t{kUsers / 2}, s.maleCount);
   EXPECT_EQ(uint32_t{kUsers / 2}, s.femaleCount);
   EXPECT_EQ(30 * kUsers, s.ageSum);
+  EXPECT_EQ(int64_t{65535} * kUsers, s.totals['A' - 'A']);
+  EXPECT_EQ(int64_t{2147483647} * kUsers, s.totals['E' - 'A']);
+  EXPECT_EQ(int64_t{-2147483647 - 1} * kUsers, s.totals['F' - 'A']);
+  EXPECT_EQ(int64_t{255} * kUsers, s.totals['R' - 'A']);
 }
 
 }  // namespace
