@@ -1,12 +1,17 @@
 // Writes a synthetic BBS for the benchmark into a directory: CONFIG.KS,
 // SYSTEM.DAT, USERS.DAT, HISTORY.DAT, a template dense with codes and
-// suffixes, and a list file whose every line re-runs a pass.
+// suffixes, a template of places 1 to 10 of every counter with the totals
+// and the averages (RANK.TPL), and a list file whose every line re-runs a
+// pass. With "rising", every counter of USERS.DAT rises through the file,
+// so that each user enters every top list: the worst case for the
+// rankings.
 //
-//   ksrk_benchgen DIR USERS DAYS TEMPLATE_LINES LIST_LINES
+//   ksrk_benchgen DIR USERS DAYS TEMPLATE_LINES LIST_LINES [rising]
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -62,6 +67,40 @@ void WriteUsers(const std::string& path, long count, Random* random) {
   }
 }
 
+// Every user counted, each counter rising with the user's place in the
+// file: the 32-bit ones strictly, the 16-bit and 8-bit ones as far as
+// their range lets them (equal values rank in file order, so each user
+// still enters below the equal ones), the ages from 0 to 99.
+void WriteRisingUsers(const std::string& path, long count) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const long last = count > 1 ? count - 1 : 1;
+  std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  const int year = today.tm_year + 1900;
+  for (long i = 0; i < count; ++i) {
+    fixture::UserFields u;
+    u.name = "Rising Caller " + std::to_string(i);
+    const int age = static_cast<int>(i * 99 / last);
+    u.birthDate = "01/01/" + TwoDigits(static_cast<uint32_t>(year - age));
+    u.sex = "MF"[i % 2];
+    u.securityLevel = 50;
+    const auto word = [&] {
+      return static_cast<uint16_t>(1 + i * 65534 / last);
+    };
+    const int64_t step = 1800000000 / last;
+    const auto rising = [&](int32_t offset) {
+      return static_cast<int32_t>(offset + i * step);
+    };
+    u.a = word(), u.b = word(), u.c = word(), u.g = word();
+    u.h = word(), u.p = word(), u.q = word();
+    u.e = rising(1), u.f = rising(2), u.j = rising(3), u.k = rising(4);
+    u.m = rising(5), u.n = rising(6);
+    u.r = static_cast<uint8_t>(1 + i * 254 / last);
+    out << fixture::UserRecordBytes(u);
+  }
+}
+
 void WriteHistory(const std::string& path, long count, Random* random) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (long i = 0; i < count; ++i) {
@@ -101,6 +140,44 @@ void WriteTemplate(const std::string& path, long lines) {
   }
 }
 
+// Places 1 to 10 of every ranked counter, value and holder in columns, the
+// totals and the averages.
+void WriteRankingTemplate(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (char letter : std::string("ABCDEFGHIJKLMNOPQRST")) {
+    out << "$Top ten of " << letter << "\r\n";
+    for (int place = 1; place <= 10; ++place) {
+      std::string p = std::to_string(place);
+      out << p << ". ";
+      if (letter != 'O') out << "!N" << p << letter << "{24 ";
+      out << "!V" << p << letter << "{>10\r\n";
+    }
+  }
+  for (char letter : std::string("ABCDEFGHIJKL")) {
+    out << "$Best days of " << letter << "\r\n";
+    for (int place = 1; place <= 10; ++place) {
+      std::string p = std::to_string(place);
+      out << p << ". ";
+      if (letter != 'B')
+        out << "@D" << p << letter << "T{3 @D" << p << letter << "D ";
+      out << "@V" << p << letter << "{>7\r\n";
+    }
+  }
+  out << "Totals:";
+  for (char letter : std::string("ABCDEFGHIJKLMNPQR")) {
+    out << " !V+" << letter << "{>12";
+  }
+  out << "\r\nAverages:";
+  for (char letter : std::string("ABCEFGHJKMNPQR")) {
+    out << " !V/" << letter << "{>12";
+  }
+  out << "\r\nDays:";
+  for (char letter : std::string("ACDEFGHIJKL")) {
+    out << " @V+" << letter << "{>10 @V/" << letter << "{>8";
+  }
+  out << " @V/B\r\n";
+}
+
 // Every line re-runs a pass: L and H the user pass, D the history pass.
 void WriteListFile(const std::string& path, long lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -114,8 +191,11 @@ void WriteListFile(const std::string& path, long lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: %s DIR USERS DAYS TEMPLATE_LINES LIST_LINES\n",
+  const bool rising = argc == 7 && std::string(argv[6]) == "rising";
+  if (argc != 6 && !rising) {
+    std::fprintf(stderr,
+                 "usage: %s DIR USERS DAYS TEMPLATE_LINES LIST_LINES "
+                 "[rising]\n",
                  argv[0]);
     return 2;
   }
@@ -127,9 +207,14 @@ int main(int argc, char** argv) {
   Random random;
   fixture::WriteFile(dir + "/CONFIG.KS", fixture::ConfigRecordBytes(""));
   fixture::WriteFile(dir + "/SYSTEM.DAT", fixture::SystemRecordBytes(987654));
-  WriteUsers(dir + "/USERS.DAT", users, &random);
+  if (rising) {
+    WriteRisingUsers(dir + "/USERS.DAT", users);
+  } else {
+    WriteUsers(dir + "/USERS.DAT", users, &random);
+  }
   WriteHistory(dir + "/HISTORY.DAT", days, &random);
   WriteTemplate(dir + "/BENCH.TPL", template_lines);
+  WriteRankingTemplate(dir + "/RANK.TPL");
   WriteListFile(dir + "/BENCH.LST", list_lines);
   return 0;
 }

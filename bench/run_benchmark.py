@@ -13,7 +13,11 @@ what the reference takes to write the same bulletins the way ksrk does
 (into a new file, flushed with fdatasync, renamed into place), less the
 reference's start and its reading of those bytes. Then their ratio, the
 cost of the flushes (the reference with and without fdatasync) and the
-peak resident memory of ksrk; then the template processing speed and which
+peak resident memory of ksrk. Then, on the full size, the same for a
+template of the rankings (places 1 to 10 of every counter, the sums and
+the averages), with the users file of the full size and with one in which
+every counter rises through the file (each user enters every top list: the
+worst case for the rankings); then the template processing speed and which
 of the targets of the figures are met. It prints figures only and never
 fails on a slow machine.
 
@@ -156,6 +160,27 @@ def measure_size(ksrk, generator, writer, base, divisor, runs):
             "rss": max(single_rss, list_rss)}
 
 
+def measure_rankings(ksrk, generator, base, runs):
+    """The ranking template's single run on the full-size users file and on
+    one whose counters rise through it, each against its floor."""
+    rows = []
+    for users_kind in ("random", "rising"):
+        directory = os.path.join(base, f"bbs-rank-{users_kind}")
+        os.makedirs(directory)
+        extra = ["rising"] if users_kind == "rising" else []
+        subprocess.run([generator, directory, str(FULL["users"]),
+                        str(FULL["days"]), "1", "1"] + extra, check=True)
+        env = dict(os.environ)
+        env.pop("KS", None)
+        (single, rss), (floor, _) = median_runs(
+            [([ksrk, "RANK.TPL", "RANK.BUL"], env),
+             (["cat", "CONFIG.KS", "SYSTEM.DAT", "USERS.DAT", "HISTORY.DAT",
+               "RANK.TPL"], None)], directory, runs)
+        rows.append({"users": users_kind, "single": single, "floor": floor,
+                     "rss": rss})
+    return rows
+
+
 def template_speed(ksrk, generator, base, runs):
     """MB/s of template text: a large template against a tiny BBS, less the
     same run with a one-line template."""
@@ -177,17 +202,22 @@ def template_speed(ksrk, generator, base, runs):
     return big / 1e6, big / 1e6 / max(with_big - with_one, 1e-9)
 
 
-def print_targets(rows, speed):
+def print_targets(rows, ranked, speed):
     """One line saying which of the program's speed and memory targets these
     figures meet: on the full size, a single run and a list run within 1.2
-    times the floor; a peak below 6 MB that stays within 5% from the
-    smallest size to the largest; templates processed at 100 MB/s or more."""
+    times the floor, and the single run of the ranking template on both
+    users files; a peak below 6 MB that stays within 5% from the smallest
+    size to the largest; templates processed at 100 MB/s or more."""
     large = rows[-1]
     peaks = [r["rss"] for r in rows]
     checks = [
         ("single<=1.2", large["single"] / large["single_floor"] <= 1.2),
         ("list<=1.2", large["list"] / large["list_floor"] <= 1.2),
-        ("peak<6MB", max(peaks) < 6 * 1024),
+    ] + [
+        (f"rank-{r['users']}<=1.2", r["single"] / r["floor"] <= 1.2)
+        for r in ranked
+    ] + [
+        ("peak<6MB", max(peaks + [r["rss"] for r in ranked]) < 6 * 1024),
         ("flat<=5%", peaks[-1] <= peaks[0] * 1.05),
         ("template>=100MB/s", speed >= 100),
     ]
@@ -229,9 +259,18 @@ def main():
                   flush=True)
         smallest, largest = rows[0]["rss"], rows[-1]["rss"]
         print(f"peak memory: largest/smallest = {largest / smallest:.3f}")
+        ranked = measure_rankings(ksrk, generator, base, args.runs)
+        print(f"rankings template, {FULL['users']} users:"
+              f" {'users':>8} {'single':>8} {'floor':>8} {'ratio':>6}"
+              f" {'peak KiB':>9}")
+        for r in ranked:
+            print(f"{'':>34} {r['users']:>8} {r['single'] * 1e3:>8.1f}"
+                  f" {r['floor'] * 1e3:>8.1f}"
+                  f" {r['single'] / r['floor']:>6.2f} {r['rss']:>9}",
+                  flush=True)
         mb, speed = template_speed(ksrk, generator, base, args.runs)
         print(f"template: {mb:.1f} MB processed at {speed:.0f} MB/s")
-        print_targets(rows, speed)
+        print_targets(rows, ranked, speed)
     finally:
         if not args.keep:
             shutil.rmtree(base, ignore_errors=True)

@@ -4,22 +4,28 @@
 // a whole file does not, and that the fast pass gives, field by field, the
 // section of its plain way: for the users, OfferUser with AgeOn for each
 // user that UserCounts admits, then FinishUserSection; for the days, a
-// plain loop that filters by the DatePiece pieces and offers every day.
-// Along the way it checks the fast ways of the dates against the plain
-// ones (DigitDatePieces against DatePiece, AgeTable against AgeOn,
-// DayFilter against the plain order), and the counts, maxima and holders
-// against a model that reads the records' bytes independently.
+// plain loop that filters by the DatePiece pieces and offers every day by
+// OfferDay. Along the way it checks the fast ways of the dates against the
+// plain ones (DigitDatePieces against DatePiece, AgeTable against AgeOn,
+// DayFilter against the plain order), and the counts, maxima, holders,
+// rankings and sums against a model that reads the records' bytes
+// independently: it ranks every counter by a plain sort of all counted
+// records, compares every place, and finds place 1 to be the maximum.
 //
 // Input: byte 0 picks the pass (bit 0) and whether the rest is repeated
 // until the file is longer than the 64 KiB that the file buffer holds, so
-// that records run across a refill (bit 1); bytes 1-2 are the low and high
-// security levels; byte 3 picks the date to ignore and the day the users
-// are aged on; the rest is the file.
+// that records run across a refill (bit 1), or until it holds 1,000
+// records, so that the pass merges its journal of rankings several times
+// (bit 2); bytes 1-2 are the low and high security levels; byte 3 picks
+// the date to ignore and the day the users are aged on; the rest is the
+// file.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bbsdata/dates.h"
 #include "bbsdata/history_stats.h"
@@ -126,9 +132,61 @@ double Ratio(double dividend, double divisor) {
   return divisor == 0 ? 0.0 : dividend / divisor;
 }
 
-// The counts, maxima and holders against a model that reads the bytes at
-// the on-disk offsets by itself.
+// A counted record of the model: its value in one counter, where it stands
+// in the file, and its holder's text.
+struct Ranked {
+  double value;
+  size_t order;
+  std::string holder;
+};
+
+// The model's ranking: every record that ranks (ranks(value)), sorted by
+// better (before(x, y)) and then by file order, cut to 99.
+template <typename Before, typename Ranks>
+std::vector<Ranked> PlainRanking(std::vector<Ranked> all, Before before,
+                                 Ranks ranks) {
+  std::vector<Ranked> ranked;
+  for (Ranked& r : all) {
+    if (ranks(r.value)) ranked.push_back(std::move(r));
+  }
+  std::sort(ranked.begin(), ranked.end(),
+            [&](const Ranked& x, const Ranked& y) {
+              if (before(x.value, y.value)) return true;
+              if (before(y.value, x.value)) return false;
+              return x.order < y.order;
+            });
+  if (ranked.size() > static_cast<size_t>(bbsdata::kPlaces)) {
+    ranked.resize(bbsdata::kPlaces);
+  }
+  return ranked;
+}
+
+std::vector<Ranked> GreaterFirst(std::vector<Ranked> all) {
+  return PlainRanking(
+      std::move(all), [](double x, double y) { return x > y; },
+      [](double v) { return v > 0; });
+}
+
+// Every place of a user ranking against the model's.
+void CheckUserRanking(const bbsdata::UserSection& got, char letter,
+                      const std::vector<Ranked>& want) {
+  const bbsdata::UserRanking& r = got.rankings[bbsdata::HolderIndex(letter)];
+  if (r.size != static_cast<int>(want.size())) {
+    fuzz::Fail(std::string("the number of places of ") + letter);
+  }
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (r.places[i].value != want[i].value ||
+        r.places[i].name.str() != want[i].holder) {
+      fuzz::Fail(std::string("place ") + std::to_string(i + 1) + " of " +
+                 letter);
+    }
+  }
+}
+
+// The counts, maxima, holders, rankings and sums against a model that
+// reads the bytes at the on-disk offsets by itself.
 void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
+                            const platform::LocalTime& today,
                             const bbsdata::UserSection& got) {
   const size_t size = bbsdata::kUserRecordSize;
   uint32_t counted = 0, male = 0, female = 0;
@@ -141,6 +199,9 @@ void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
   Maximum<int32_t> longs[6];
   Maximum<uint8_t> r;
   Maximum<double> d, i, l;
+  // By letter: every counted user's value, and the sums.
+  std::vector<Ranked> all[26];
+  int64_t sums[26] = {};
   for (size_t at = 0; at + size <= file.size(); at += size) {
     const unsigned char* u =
         reinterpret_cast<const unsigned char*>(file.data() + at);
@@ -155,12 +216,37 @@ void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
     size_t length = u[0] < 231 ? u[0] : 231;
     std::string name =
         std::string(reinterpret_cast<const char*>(u + 1), length).substr(0, 36);
-    for (int k = 0; k < 7; ++k) words[k].Offer(Word(u, kWordOffsets[k]), name);
-    for (int k = 0; k < 6; ++k) longs[k].Offer(Long(u, kLongOffsets[k]), name);
+    const auto keep = [&](char letter, double value) {
+      all[letter - 'A'].push_back(Ranked{value, at, name});
+    };
+    for (int k = 0; k < 7; ++k) {
+      const uint16_t v = Word(u, kWordOffsets[k]);
+      words[k].Offer(v, name);
+      keep(kWordLetters[k], v);
+      sums[kWordLetters[k] - 'A'] += v;
+    }
+    for (int k = 0; k < 6; ++k) {
+      const int32_t v = Long(u, kLongOffsets[k]);
+      longs[k].Offer(v, name);
+      keep(kLongLetters[k], v);
+      sums[kLongLetters[k] - 'A'] += v;
+    }
     r.Offer(u[663], name);
-    d.Offer(Ratio(Word(u, 656), Word(u, 506)), name);
-    i.Offer(Ratio(Word(u, 630), Word(u, 628)), name);
-    l.Offer(Ratio(Long(u, 638), Long(u, 634)), name);
+    keep('R', u[663]);
+    sums['R' - 'A'] += u[663];
+    const double ratio_d = Ratio(Word(u, 656), Word(u, 506));
+    const double ratio_i = Ratio(Word(u, 630), Word(u, 628));
+    const double ratio_l = Ratio(Long(u, 638), Long(u, 634));
+    d.Offer(ratio_d, name);
+    i.Offer(ratio_i, name);
+    l.Offer(ratio_l, name);
+    keep('D', ratio_d);
+    keep('I', ratio_i);
+    keep('L', ratio_l);
+    const uint8_t age =
+        bbsdata::AgeOn(reinterpret_cast<const char*>(u + 233), today);
+    keep('S', age);
+    keep('T', age);
   }
   if (got.countedUsers != counted || got.maleCount != male ||
       got.femaleCount != female) {
@@ -198,6 +284,41 @@ void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
   if (!holder('S').empty() && got.s > got.t) {
     fuzz::Fail("youngest above oldest");
   }
+
+  // Every place of every ranking; place 1 is the maximum and its holder.
+  for (char letter : std::string("ABCDEFGHIJKLMNPQR")) {
+    CheckUserRanking(got, letter, GreaterFirst(all[letter - 'A']));
+  }
+  const std::vector<Ranked> youngest = PlainRanking(
+      all['S' - 'A'], [](double x, double y) { return x < y; },
+      [](double age) { return age < 255; });
+  CheckUserRanking(got, 'S', youngest);
+  CheckUserRanking(got, 'T', GreaterFirst(all['T' - 'A']));
+  const auto real = [](auto v) { return static_cast<double>(v); };
+  const double got_maxima[] = {
+      real(got.a), real(got.b), real(got.c), got.d,       real(got.e),
+      real(got.f), real(got.g), real(got.h), got.i,       real(got.j),
+      real(got.k), got.l,       real(got.m), real(got.n), real(got.p),
+      real(got.q), real(got.r), real(got.s), real(got.t)};
+  const std::string kRanked = "ABCDEFGHIJKLMNPQRST";
+  for (size_t k = 0; k < kRanked.size(); ++k) {
+    const char letter = kRanked[k];
+    const bbsdata::UserRanking& ranking =
+        got.rankings[bbsdata::HolderIndex(letter)];
+    const std::string first =
+        ranking.size > 0 ? ranking.places[0].name.str() : "";
+    double value = ranking.size > 0 ? ranking.places[0].value : 0;
+    // The youngest without a name shows as 0.
+    if (letter == 'S' && first.empty()) value = 0;
+    if (got_maxima[k] != value || holder(letter) != first) {
+      fuzz::Fail(std::string("place 1 of ") + letter + " is not the maximum");
+    }
+  }
+  for (int k = 0; k < 26; ++k) {
+    if (got.totals[k] != sums[k]) {
+      fuzz::Fail(std::string("the sum of ") + static_cast<char>('A' + k));
+    }
+  }
 }
 
 void CheckUsers(std::string_view file, const bbsdata::UserFilter& filter,
@@ -232,7 +353,7 @@ void CheckUsers(std::string_view file, const bbsdata::UserFilter& filter,
     fuzz::Fail("the user pass against its plain way: " + difference);
   }
   CheckUsersAgainstModel(file, filter.lowSecurityLevel,
-                         filter.highSecurityLevel, fast);
+                         filter.highSecurityLevel, today, fast);
 }
 
 // The plain order of a date: its DatePiece pieces as unsigned 16-bit
@@ -281,6 +402,11 @@ void CheckHistory(std::string_view file, std::string_view ignore, bool whole) {
   }
   const size_t size = bbsdata::kHistoryRecordSize;
   bbsdata::HistorySection plain;
+  // The model: the maxima by PlainOffer, and by DateIndex every counted
+  // day's value and the sums.
+  bbsdata::HistorySection maxima;
+  std::vector<Ranked> all[11];
+  int64_t sums[11] = {};
   for (size_t at = 0; at + size <= file.size(); at += size) {
     const bbsdata::DayView day{
         reinterpret_cast<const unsigned char*>(file.data() + at)};
@@ -291,22 +417,60 @@ void CheckHistory(std::string_view file, std::string_view ignore, bool whole) {
       fuzz::Fail("DayFilter against the plain order");
     }
     if (!counts) continue;
-    ++plain.dayCount;
-    PlainOffer(day.CounterA(), &plain.a, &plain.dates[bbsdata::DateIndex('A')],
-               day);
+    bbsdata::OfferDay(day, &plain);
+    PlainOffer(day.CounterA(), &maxima.a,
+               &maxima.dates[bbsdata::DateIndex('A')], day);
     for (int i = 0; i < 8; ++i) {
-      PlainOffer(day.CounterCToJ(i), &plain.c_to_j[i],
-                 &plain.dates[bbsdata::DateIndex('C') + i], day);
+      PlainOffer(day.CounterCToJ(i), &maxima.c_to_j[i],
+                 &maxima.dates[bbsdata::DateIndex('C') + i], day);
     }
-    PlainOffer(day.CounterK(), &plain.k, &plain.dates[bbsdata::DateIndex('K')],
-               day);
-    PlainOffer(day.CounterL(), &plain.l, &plain.dates[bbsdata::DateIndex('L')],
-               day);
+    PlainOffer(day.CounterK(), &maxima.k,
+               &maxima.dates[bbsdata::DateIndex('K')], day);
+    PlainOffer(day.CounterL(), &maxima.l,
+               &maxima.dates[bbsdata::DateIndex('L')], day);
+    const unsigned char* b = day.bytes;
+    const std::string date(reinterpret_cast<const char*>(b + 1),
+                           b[0] < 8 ? b[0] : 8);
+    const int64_t values[11] = {Word(b, 61), Word(b, 63), Word(b, 65),
+                                Word(b, 67), Word(b, 69), Word(b, 71),
+                                Word(b, 73), Word(b, 75), Word(b, 77),
+                                Long(b, 79), Long(b, 83)};
+    for (int i = 0; i < 11; ++i) {
+      all[i].push_back(Ranked{static_cast<double>(values[i]), at, date});
+      sums[i] += values[i];
+    }
   }
   if (!completed) return;
   const std::string difference = fixture::HistorySectionDifference(fast, plain);
   if (!difference.empty()) {
     fuzz::Fail("the history pass against its plain way: " + difference);
+  }
+  const int32_t got_maxima[11] = {
+      fast.a,         fast.c_to_j[0], fast.c_to_j[1], fast.c_to_j[2],
+      fast.c_to_j[3], fast.c_to_j[4], fast.c_to_j[5], fast.c_to_j[6],
+      fast.c_to_j[7], fast.k,         fast.l};
+  const int32_t want_maxima[11] = {
+      maxima.a,         maxima.c_to_j[0], maxima.c_to_j[1], maxima.c_to_j[2],
+      maxima.c_to_j[3], maxima.c_to_j[4], maxima.c_to_j[5], maxima.c_to_j[6],
+      maxima.c_to_j[7], maxima.k,         maxima.l};
+  for (int i = 0; i < 11; ++i) {
+    const std::vector<Ranked> want = GreaterFirst(all[i]);
+    const bbsdata::DayRanking& r = fast.rankings[i];
+    if (r.size != static_cast<int>(want.size())) {
+      fuzz::Fail("the number of places of a daily counter");
+    }
+    for (size_t k = 0; k < want.size(); ++k) {
+      if (r.places[k].value != want[k].value ||
+          r.places[k].date.str() != want[k].holder) {
+        fuzz::Fail("place " + std::to_string(k + 1) + " of a daily counter");
+      }
+    }
+    if (got_maxima[i] != want_maxima[i] || fast.dates[i] != maxima.dates[i] ||
+        (r.size > 0 ? r.places[0].value : 0) != want_maxima[i] ||
+        (r.size > 0 ? r.places[0].date.str() : "") != maxima.dates[i].str()) {
+      fuzz::Fail("place 1 of a daily counter is not the maximum");
+    }
+    if (fast.totals[i] != sums[i]) fuzz::Fail("the sum of a daily counter");
   }
 }
 
@@ -327,15 +491,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const platform::LocalTime today =
       fixture::TimeAt(1980 + 2 * v, 1 + v % 12, 1 + v * 11 % 31);
   std::string body(reinterpret_cast<const char*>(data + 4), size - 4);
+  const size_t record_size = static_cast<size_t>(
+      users ? bbsdata::kUserRecordSize : bbsdata::kHistoryRecordSize);
   std::string repeated;
   if ((data[0] & 2) != 0 && !body.empty()) {
     while (repeated.size() < kPastOneBuffer) repeated += body;
+  } else if ((data[0] & 4) != 0 && !body.empty()) {
+    // Each repetition a little changed, so that the values do not repeat.
+    for (uint8_t round = 0; repeated.size() < 1000 * record_size; ++round) {
+      std::string varied = body;
+      for (size_t i = round % 7; i < varied.size(); i += 7) {
+        varied[i] = static_cast<char>(varied[i] + round);
+      }
+      repeated += varied;
+    }
   }
   std::string_view file = repeated.empty() ? std::string_view(body) : repeated;
   fuzz::PutFile(users ? "USERS.DAT" : "HISTORY.DAT", file);
 
-  const size_t record_size = static_cast<size_t>(
-      users ? bbsdata::kUserRecordSize : bbsdata::kHistoryRecordSize);
   const bool whole = file.size() % record_size == 0;
   if (users) {
     CheckUsers(file, filter, today, whole);

@@ -2,9 +2,11 @@
 // empty one), with the lead-in flags taken from the input. Checks the
 // bulletin's frame: the lead-in lines, the header and trailer lines laid out
 // here independently, one bulletin line for each template line that is not
-// a comment or a name line (lines split by their own rules here), no line
-// over 255 characters, and every line without a code start character copied
-// as it stands (centred when it began with "$").
+// a comment or a name line and not a line whose place codes all show
+// places without an entry (lines split, and place codes found, by their
+// own rules here), no line over 255 characters, and every line without a
+// code start character copied as it stands (centred when it began with
+// "$").
 //
 // Input: byte 0 holds the flags (bits 0-3: A, B, E, C), picks the table
 // (bits 4-5) and whether the rest is repeated until the template is longer
@@ -12,6 +14,7 @@
 // refill (bit 6); the rest is the template.
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +75,28 @@ void FillTable(int variant, bbsdata::StatsTable* stats,
                                 "12/31/9",  "ab/cd/ef", "07-03-97"};
   for (int i = 0; i < 11; ++i) h.dates[i] = kDates[(i + variant) % 6];
   h.dayCount = variant == 3 ? -1 : 365;
+  // Rankings of every length from none to 99 places, and sums of every
+  // size.
+  for (int i = 0; i < 19; ++i) {
+    bbsdata::UserRanking& r = u.rankings[i];
+    r.size = (i * 11 + variant * 37) % (bbsdata::kPlaces + 1);
+    for (int place = 0; place < r.size; ++place) {
+      r.places[place].value = variant == 3 ? -1e15 / (place + 1) : 99 - place;
+      r.places[place].name = kNames[(i + place) % 6];
+    }
+  }
+  for (int i = 0; i < 11; ++i) {
+    bbsdata::DayRanking& r = h.rankings[i];
+    r.size = (i * 13 + variant * 41) % (bbsdata::kPlaces + 1);
+    for (int place = 0; place < r.size; ++place) {
+      r.places[place].value = variant == 3 ? -2147483647 - 1 : 1440 - place;
+      r.places[place].date = kDates[(i + place) % 6];
+    }
+    h.totals[i] = variant == 3 ? INT64_MIN : int64_t{i} * 123456789;
+  }
+  for (int i = 0; i < 26; ++i) {
+    u.totals[i] = variant == 3 ? INT64_MAX - i : int64_t{i} << 33;
+  }
 
   system->systemCounter =
       variant == 1 ? 100000 : (variant == 2 ? 0 : -2147483647 - 1);
@@ -194,6 +219,49 @@ void CheckNameTables(const std::vector<std::string>& lines,
   }
 }
 
+// Whether a line is left out: it holds a place code ("!V", "!N", "@V" or
+// "@D", one or two digits of a place 1 to 99, then a letter of the
+// family), and every place it names has no entry. Every "!" and "@" of a
+// line is where a code may start (no code or suffix holds one), so each is
+// looked at.
+bool LeftOut(const std::string& line, const bbsdata::StatsTable& stats) {
+  int places = 0, taken = 0;
+  const auto upper = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t i = 0; i + 3 < line.size(); ++i) {
+    if (line[i] != '!' && line[i] != '@') continue;
+    const char kind = upper(line[i + 1]);
+    size_t at = i + 2;
+    if (!digit(line[at])) continue;
+    int place = line[at] - '0';
+    if (at + 1 < line.size() && digit(line[at + 1])) {
+      place = place * 10 + (line[++at] - '0');
+    }
+    ++at;
+    if (place == 0 || at >= line.size()) continue;
+    const char letter = upper(line[at]);
+    std::string letters;
+    if (line[i] == '!' && kind == 'V') letters = "ABCDEFGHIJKLMNOPQRST";
+    if (line[i] == '!' && kind == 'N') letters = "ABCDEFGHIJKLMNPQRST";
+    if (line[i] == '@' && kind == 'V') letters = "ABCDEFGHIJKL";
+    if (line[i] == '@' && kind == 'D') letters = "ACDEFGHIJKL";
+    if (letters.find(letter) == std::string::npos) continue;
+    ++places;
+    int size;
+    if (line[i] == '!') {
+      const char ranked = letter == 'O' ? 'N' : letter;
+      size = stats.user.rankings[bbsdata::HolderIndex(ranked)].size;
+    } else {
+      const char ranked = letter == 'B' ? 'A' : letter;
+      size = stats.history.rankings[bbsdata::DateIndex(ranked)].size;
+    }
+    if (place <= size) ++taken;
+  }
+  return places > 0 && taken == 0;
+}
+
 std::string FrameLine(std::string_view text) {
   int t = static_cast<int>(text.size());
   int left = 40 - t / 2;
@@ -268,7 +336,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckNameTables(lines, names);
   std::vector<std::string> body_source;
   for (const std::string& line : lines) {
-    if (!IsNameOrComment(line)) body_source.push_back(line);
+    if (!IsNameOrComment(line) && !LeftOut(line, stats)) {
+      body_source.push_back(line);
+    }
   }
   if (out.size() != want_head.size() + body_source.size() + want_tail.size()) {
     fuzz::Fail("bulletin has " + std::to_string(out.size()) + " lines, want " +

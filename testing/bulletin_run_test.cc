@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
@@ -69,6 +71,56 @@ TEST(BulletinRun, ProgramWritesTheBulletinOfASmallBbs) {
           "\r\n"
           "~SP\r\n",
       fixture::ReadFile(dir.File("TOP.BUL")));
+}
+
+// A window of days ending today, on the command line and in a list file,
+// under a frozen clock: the days on or after its first day count, and the
+// bulletin and the panel show that date.
+TEST(BulletinRun, WindowsCountTheLastDaysUpToToday) {
+  const std::vector<std::string> frozen =
+      fixture::FrozenClockEnvironment("2026-12-23 12:51:00");
+  if (frozen.empty()) GTEST_SKIP() << "libfaketime is not installed";
+  fixture::TempDir dir;
+  fixture::WriteFile(dir.File("CONFIG.KS"),
+                     fixture::ConfigRecordBytes(dir.path() + "/"));
+  fixture::WriteFile(dir.File("SYSTEM.DAT"), fixture::SystemRecordBytes(1));
+  fixture::WriteFile(dir.File("USERS.DAT"), fixture::UsersFileBytes({}));
+  std::vector<fixture::DayFields> days(4);
+  const char* const kDates[] = {"11/22/26", "11/23/26", "12/22/26", "12/23/26"};
+  for (int i = 0; i < 4; ++i) {
+    days[i].date = kDates[i];
+    days[i].cToJ[0] = static_cast<uint16_t>(10 * (i + 1));
+  }
+  fixture::WriteFile(dir.File("HISTORY.DAT"), fixture::HistoryFileBytes(days));
+  fixture::WriteFile(dir.File("T.TPL"),
+                     "since #M: #D days, @V+C calls, best @D1C\r\n");
+  fixture::WriteFile(dir.File("T.LST"),
+                     "T.TPL W0.BUL W0\r\n"
+                     "T.TPL W1.BUL W1\r\n"
+                     "T.TPL SAME.BUL\r\n");
+  std::vector<std::string> env = frozen;
+  env.push_back("KS=");
+
+  fixture::RunResult single =
+      fixture::RunKsrk({"-W30", "T.TPL", "W30.BUL"}, dir.path(), env);
+  EXPECT_EQ(0, single.exitCode) << single.output;
+  EXPECT_NE(std::string::npos, single.output.find("Date to Ignore: 11/23/26"))
+      << single.output;
+  fixture::RunResult listed =
+      fixture::RunKsrk({"-@T.LST", "-W30"}, dir.path(), env);
+  EXPECT_EQ(0, listed.exitCode) << listed.output;
+  const std::pair<const char*, const char*> kBulletins[] = {
+      {"W30.BUL", "since 11/23/26: 3 days, 90 calls, best 12/23/26\r\n"},
+      {"W0.BUL", "since 12/23/26: 1 days, 40 calls, best 12/23/26\r\n"},
+      {"W1.BUL", "since 12/22/26: 2 days, 70 calls, best 12/23/26\r\n"},
+      {"SAME.BUL", "since 12/22/26: 2 days, 70 calls, best 12/23/26\r\n"},
+  };
+  for (auto [name, line] : kBulletins) {
+    const std::string bulletin = fixture::ReadFile(dir.File(name));
+    EXPECT_NE(std::string::npos, bulletin.find(std::string("\r\n") + line))
+        << name << ":\n"
+        << bulletin;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // that a code that shows another code's value is caught.
 
 #include <cstdint>
+#include <string>
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
@@ -13,8 +14,11 @@
 namespace fixture {
 
 // Fills every statistic of stats, the system counter, the job's filters
-// and the name of Thursday (weekday 4). The job's display flags and the
-// month names are left as they are: a template defines the names it shows.
+// and the name of Thursday (weekday 4). Each ranking has three places: the
+// maximum and its holder, then two below it ("Ann 2", "Ann 3"; the days
+// after the maximum's). Each sum has a value of its own. The job's display
+// flags and the month names are left as they are: a template defines the
+// names it shows.
 inline void FillStatistics(bbsdata::StatsTable* stats,
                            bbsdata::SystemRecord* system,
                            bulletin::BulletinJob* job,
@@ -48,6 +52,23 @@ inline void FillStatistics(bbsdata::StatsTable* stats,
       "Ann", "Bob", "Cy",  "Dee", "Eve", "Fay",  "Gus", "Hal", "Ida", "Jo",
       "Kim", "Lu",  "Max", "Ned", "Pat", "Quin", "Roy", "Sue", "Tom"};
   for (int i = 0; i < 19; ++i) u.holders[i] = kHolders[i];
+  const double kMaxima[] = {1234, 2,    3,  4.25, -5, 70000, 7,  8,  9.96, 10,
+                            11,   0.04, 13, 150,  16, 300,   18, 19, 65};
+  for (int i = 0; i < 19; ++i) {
+    bbsdata::UserRanking& r = u.rankings[i];
+    r.size = 3;
+    for (int place = 0; place < 3; ++place) {
+      r.places[place].value = kMaxima[i] - place;
+      std::string name = kHolders[i];
+      if (place > 0) name += " " + std::to_string(place + 1);
+      r.places[place].name = name;
+    }
+  }
+  // S ranks the lower age first.
+  for (int place = 0; place < 3; ++place) {
+    u.rankings[bbsdata::HolderIndex('S')].places[place].value = 19 + place;
+  }
+  for (int i = 0; i < 26; ++i) u.totals[i] = 100000 * (i + 1) + i;
 
   bbsdata::HistorySection& h = stats->history;
   h.a = 720;
@@ -60,6 +81,22 @@ inline void FillStatistics(bbsdata::StatsTable* stats,
                                 "07/07/97", "08/18/97", "12/31/96"};
   for (int i = 0; i < 11; ++i) h.dates[i] = kDates[i];
   h.dayCount = 12;
+  const int32_t kDayMaxima[] = {720, 30, 31, 32,  33,   34,
+                                35,  36, 37, -40, 70000};
+  for (int i = 0; i < 11; ++i) {
+    bbsdata::DayRanking& r = h.rankings[i];
+    r.size = 3;
+    for (int place = 0; place < 3; ++place) {
+      r.places[place].value = kDayMaxima[i] - place;
+      std::string date = kDates[i];
+      if (place > 0) {  // the 21st and the 22nd of the month
+        date[3] = '2';
+        date[4] = static_cast<char>('0' + place);
+      }
+      r.places[place].date = date;
+    }
+    h.totals[i] = 1000 * (i + 1) + i;
+  }
 
   system->systemCounter = 100000;
 

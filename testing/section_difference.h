@@ -42,6 +42,22 @@ inline std::string UserSectionDifference(const bbsdata::UserSection& a,
       return std::string("holder of ") + letter;
     }
   }
+  for (char letter : std::string("ABCDEFGHIJKLMNPQRST")) {
+    const bbsdata::UserRanking& x = a.rankings[bbsdata::HolderIndex(letter)];
+    const bbsdata::UserRanking& y = b.rankings[bbsdata::HolderIndex(letter)];
+    if (x.size != y.size) return std::string("places of ") + letter;
+    for (int i = 0; i < x.size; ++i) {
+      if (x.places[i].value != y.places[i].value ||
+          x.places[i].name != y.places[i].name) {
+        return std::string("place ") + std::to_string(i + 1) + " of " + letter;
+      }
+    }
+  }
+  for (int i = 0; i < 26; ++i) {
+    if (a.totals[i] != b.totals[i]) {
+      return std::string("total of ") + static_cast<char>('A' + i);
+    }
+  }
   return "";
 }
 
@@ -57,9 +73,21 @@ inline std::string HistorySectionDifference(const bbsdata::HistorySection& a,
   if (a.k != b.k) return "K";
   if (a.l != b.l) return "L";
   for (char letter : std::string("ACDEFGHIJKL")) {
-    if (a.dates[bbsdata::DateIndex(letter)] !=
-        b.dates[bbsdata::DateIndex(letter)]) {
+    const int index = bbsdata::DateIndex(letter);
+    if (a.dates[index] != b.dates[index]) {
       return std::string("date of ") + letter;
+    }
+    const bbsdata::DayRanking& x = a.rankings[index];
+    const bbsdata::DayRanking& y = b.rankings[index];
+    if (x.size != y.size) return std::string("places of ") + letter;
+    for (int i = 0; i < x.size; ++i) {
+      if (x.places[i].value != y.places[i].value ||
+          x.places[i].date != y.places[i].date) {
+        return std::string("place ") + std::to_string(i + 1) + " of " + letter;
+      }
+    }
+    if (a.totals[index] != b.totals[index]) {
+      return std::string("total of ") + letter;
     }
   }
   return "";

@@ -185,4 +185,18 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
   return result;
 }
 
+std::vector<std::string> FrozenClockEnvironment(const std::string& local_time) {
+  for (const char* library :
+       {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+        "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+        "/usr/lib/faketime/libfaketime.so.1",
+        "/usr/lib64/faketime/libfaketime.so.1"}) {
+    if (std::filesystem::exists(library)) {
+      return {std::string("LD_PRELOAD=") + library, "FAKETIME=@" + local_time,
+              "TZ=UTC"};
+    }
+  }
+  return {};
+}
+
 }  // namespace fixture

@@ -59,4 +59,9 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
                             const std::string& cwd, int columns, int rows,
                             const std::vector<std::string>& env = {});
 
+// The environment entries (for RunKsrk) that freeze the clock of a run at
+// local_time ("2026-12-23 12:51:00", in UTC) with libfaketime; empty when
+// libfaketime is not installed (a test then skips).
+std::vector<std::string> FrozenClockEnvironment(const std::string& local_time);
+
 }  // namespace fixture

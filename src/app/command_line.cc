@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/long_options.h"
+#include "bbsdata/dates.h"
+#include "platform/clock.h"
 #include "text/characters.h"
 #include "text/number.h"
 
@@ -60,6 +62,17 @@ uint8_t SecurityLevelOrReject(const text::Text& parameter,
     RejectOption(parameter, "the security level is not a number");
   }
   return static_cast<uint8_t>(static_cast<uint32_t>(parsed.value));
+}
+
+// -W: the date to ignore becomes the first day of a window of that many
+// days ending today, so that a nightly job needs no date edited.
+void TakeWindow(const text::Text& parameter, std::string_view value,
+                BulletinJob* job) {
+  const std::optional<int> days = WindowDays(value);
+  if (!days.has_value()) {
+    RejectOption(parameter, "the window is a number of days from 0 to 9999");
+  }
+  job->dateToIgnore = bbsdata::WindowStart(platform::Now(), *days);
 }
 
 void TakeOption(const text::Text& parameter, RunSettings* settings,
@@ -120,6 +133,9 @@ void TakeOption(const text::Text& parameter, RunSettings* settings,
       job->dateToIgnore = date.date;
       break;
     }
+    case 'W':
+      TakeWindow(parameter, value, job);
+      break;
     default:
       // The flags ignore whatever follows their letter.
       if (!bulletin::SetDisplayFlag(p[1], job)) {
@@ -205,6 +221,17 @@ bool ResolveJobPaths(std::string_view main_directory, BulletinJob* job) {
   ExpandTilde(main_directory, &job->templatePath);
   ExpandTilde(main_directory, &job->bulletinPath);
   return true;
+}
+
+std::optional<int> WindowDays(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  int days = 0;
+  for (char c : digits) {
+    if (!text::IsDigit(c)) return std::nullopt;
+    days = days * 10 + (c - '0');
+    if (days > 9999) return std::nullopt;
+  }
+  return days;
 }
 
 namespace {

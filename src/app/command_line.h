@@ -3,6 +3,7 @@
 // The command line: the parameters as the shell split them, read into the
 // run settings and the bulletin job before any file is opened.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ void ExpandTilde(std::string_view main_directory, text::PathText* path);
 // (and a "\" after it) in both paths with main_directory and returns true.
 bool ResolveJobPaths(std::string_view main_directory,
                      bulletin::BulletinJob* job);
+
+// The days of a window option's value (-W, list option W): decimal digits
+// only, 0 to 9999; nothing for any other value.
+std::optional<int> WindowDays(std::string_view digits);
 
 // True when the 8 characters are digit, digit, separator, digit, digit,
 // separator, digit, digit, with "-", "." or "/" as separators. Only the

@@ -8,11 +8,18 @@
 
 #include "app/settings.h"
 #include "bulletin/job.h"
+#include "testing/fixed_clock.h"
+#include "text/characters.h"
 
 namespace app {
 namespace {
 
 using Parameters = std::vector<std::string>;
+
+std::string UpperCased(std::string parameter) {
+  for (char& c : parameter) c = text::UpperCaseChar(c);
+  return parameter;
+}
 
 // The settings as the run has them when it reads its parameters: with
 // sharing, so 1000 attempts per open.
@@ -206,12 +213,51 @@ TEST_F(CommandLineTest, DateOutOfRangeIsABadOption) {
   }
 }
 
+// -W: the first day of a window of that many days ending today.
+TEST_F(CommandLineTest, WindowCountsBackFromToday) {
+  fixture::FixedClock clock(fixture::TimeAt(2026, 12, 23));
+  struct Case {
+    const char* parameter;
+    const char* stored;  // nullptr: a bad option
+  };
+  const Case kCases[] = {
+      {"-W30", "11/23/26"},   {"-w0", "12/23/26"},    {"/W1", "12/22/26"},
+      {"-W9999", "08/08/99"}, {"-W0366", "12/22/25"}, {"-W10000", nullptr},
+      {"-W", nullptr},        {"-WX", nullptr},       {"-W-1", nullptr},
+      {"-W+5", nullptr},      {"-W5X", nullptr},      {"-W$1F", nullptr},
+      {"-W 5", nullptr},
+  };
+  for (const Case& c : kCases) {
+    Restart();
+    const std::optional<std::string> rejected = Rejected({c.parameter});
+    if (c.stored == nullptr) {
+      EXPECT_EQ(UpperCased(c.parameter), rejected) << c.parameter;
+    } else {
+      ASSERT_EQ(std::nullopt, rejected) << c.parameter;
+      EXPECT_EQ(c.stored, job_.dateToIgnore.view()) << c.parameter;
+    }
+  }
+  // Before 1980 two-digit years cannot say it: the earliest is 01/01/80.
+  clock.Set(fixture::TimeAt(1985, 6, 1));
+  Restart();
+  ASSERT_EQ(std::nullopt, Rejected({"-W9999"}));
+  EXPECT_EQ("01/01/80", job_.dateToIgnore.view());
+}
+
 TEST_F(CommandLineTest, LaterOptionOverridesEarlier) {
   ASSERT_EQ(std::nullopt, Rejected({"-L5", "-L7", "-Mc:\\one", "-Md:\\two",
                                     "-D01/01/90", "-D02/02/92"}));
   EXPECT_EQ(7, job_.lowSecurityLevel);
   EXPECT_EQ("D:\\TWO\\", settings_.mainDirectory.view());
   EXPECT_EQ("02/02/92", job_.dateToIgnore.view());
+  // -D and -W alike.
+  fixture::FixedClock clock(fixture::TimeAt(2026, 12, 23));
+  Restart();
+  ASSERT_EQ(std::nullopt, Rejected({"-D01/01/90", "-W30"}));
+  EXPECT_EQ("11/23/26", job_.dateToIgnore.view());
+  Restart();
+  ASSERT_EQ(std::nullopt, Rejected({"-W30", "-D01/01/90"}));
+  EXPECT_EQ("01/01/90", job_.dateToIgnore.view());
 }
 
 TEST_F(CommandLineTest, MainDirectoryRule) {

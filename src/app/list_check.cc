@@ -140,8 +140,8 @@ void ListChecker::Options(
     if (!after_ignored_date) {
       Add(found, field_column + static_cast<int>(ignored_from),
           Quoted(options.substr(ignored_from, end - ignored_from)) +
-              " does nothing: the list options are M, L, H, D, A, B, E and "
-              "C");
+              " does nothing: the list options are M, L, H, D, W, A, B, E "
+              "and C");
     }
     ignored_from = std::string_view::npos;
   };
@@ -190,6 +190,13 @@ void ListChecker::Options(
         }
         break;
       }
+      case ListOption::Kind::kWindow:
+        if (!WindowDays(option.value).has_value()) {
+          Add(found, column,
+              Quoted(written) +
+                  " changes nothing: W takes a number of days from 0 to 9999");
+        }
+        break;
       case ListOption::Kind::kIgnoredDate:
         Add(found, column,
             "\"D\" is ignored: fewer than 8 characters follow it, and they "

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "bbsdata/dates.h"
+#include "platform/clock.h"
 #include "text/characters.h"
 #include "text/number.h"
 
@@ -80,6 +82,17 @@ void ScanOptions(std::string_view field, const OptionTargets& targets,
         result->rerunHistoryPass = true;
         break;
       }
+      case ListOption::Kind::kWindow: {
+        // A window of that many days ending today becomes the date to
+        // ignore, and the history pass runs again. A W without digits, or
+        // with a number beyond 9999, changes nothing.
+        const std::optional<int> days = WindowDays(option.value);
+        if (days.has_value()) {
+          job->dateToIgnore = bbsdata::WindowStart(platform::Now(), *days);
+          result->rerunHistoryPass = true;
+        }
+        break;
+      }
       case ListOption::Kind::kFlag:
         bulletin::SetDisplayFlag(option.letter, job);
         break;
@@ -128,6 +141,13 @@ ListOption NextListOption(std::string_view field, size_t* at) {
     case 'M': {
       size_t end = RunEnd(field, i, [](char c) { return c == kBlank; });
       option.kind = ListOption::Kind::kMainDirectory;
+      option.value = field.substr(i, end - i);
+      i = end;
+      break;
+    }
+    case 'W': {
+      size_t end = RunEnd(field, i, [](char c) { return !text::IsDigit(c); });
+      option.kind = ListOption::Kind::kWindow;
       option.value = field.substr(i, end - i);
       i = end;
       break;

@@ -6,6 +6,7 @@
 //   ; comment
 //   ~TOPTEN.TPL ~TOPTEN.BUL L10 B
 //   ~WEEK.TPL ~WEEK.BUL D01/01/97 MC:\OTHER
+//   ~MONTH.TPL ~MONTH.BUL W30
 //
 // Fields are separated by spaces only; a tab is an ordinary character.
 
@@ -27,7 +28,7 @@ struct ListLineResult {
   // one-field lines.
   bool hasPair = false;
   // Statistics the line's options invalidated: L or H for the user pass, D
-  // for the history pass, M for both.
+  // or W for the history pass, M for both.
   bool rerunUserPass = false;
   bool rerunHistoryPass = false;
 };
@@ -56,7 +57,8 @@ struct ListOption {
     kMainDirectory,  // M and the characters up to the next blank
     kLowLevel,       // L and the run of digits after it
     kHighLevel,      // H and the run of digits after it
-    kDate,           // D and the 8 characters after it
+    kDate,           // D and the 8 (MM/DD/YYYY: 10) characters after it
+    kWindow,         // W and the run of digits after it
     kIgnoredDate,    // D with fewer than 8 characters after it
     kFlag,           // A, B, E or C
     kIgnored,        // any other character

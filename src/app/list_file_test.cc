@@ -15,6 +15,7 @@
 #include "console/panel.h"
 #include "io/file_error.h"
 #include "testing/bbs_test_fixture.h"
+#include "testing/fixed_clock.h"
 #include "testing/program_run.h"
 #include "testing/record_writer.h"
 #include "testing/screen_text.h"
@@ -176,6 +177,43 @@ TEST_F(ListLineTest, OptionsTable) {
     EXPECT_EQ(c.date, job_.dateToIgnore.view()) << line;
     EXPECT_EQ(c.user, result.rerunUserPass) << line;
     EXPECT_EQ(c.history, result.rerunHistoryPass) << line;
+  }
+}
+
+// W and digits: the window of that many days ending today, and the history
+// pass runs again; the digits are consumed. Without digits (or beyond
+// 9999) the W changes nothing. D and W override each other in turn.
+TEST_F(ListLineTest, WindowOptionCountsBackFromToday) {
+  fixture::FixedClock clock(fixture::TimeAt(2026, 12, 23));
+  struct Case {
+    const char* options;
+    const char* date;
+    bool history;
+    std::string flags;
+  };
+  const Case kCases[] = {
+      {"W30", "11/23/26", true, ""},
+      {"w0", "12/23/26", true, ""},
+      {"W0030 B", "11/23/26", true, "B"},
+      {"W9999", "08/08/99", true, ""},
+      {"W", "01/01/90", false, ""},
+      {"W E", "01/01/90", false, "E"},
+      {"WA", "01/01/90", false, "A"},
+      {"W10000 C", "01/01/90", false, "C"},
+      {"W30A", "11/23/26", true, "A"},
+      {"W30 D12/31/96", "12/31/96", true, ""},
+      {"D12/31/96 W1", "12/22/26", true, ""},
+      {"-W7 -E", "12/16/26", true, "E"},
+  };
+  for (const Case& c : kCases) {
+    Restart();
+    const std::string line = std::string("t.txt b.txt ") + c.options;
+    ListLineResult result = Apply(line);
+    ASSERT_TRUE(result.hasPair) << line;
+    EXPECT_EQ(c.date, job_.dateToIgnore.view()) << line;
+    EXPECT_EQ(c.history, result.rerunHistoryPass) << line;
+    EXPECT_FALSE(result.rerunUserPass) << line;
+    EXPECT_EQ(c.flags, Flags(job_)) << line;
   }
 }
 

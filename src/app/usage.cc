@@ -27,6 +27,8 @@ constexpr std::string_view kUsageLines[] = {
     "         -L[sl]   - Security level or lower to ignore.",
     "         -H[sl]   - Security level or higher to ignore.",
     "         -D[date] - Date and earlier to ignore.  MM/DD/YY format.",
+    "         -W[#]    - Days back from today to count.  Sets -D to # days "
+    "ago.",
     "         -A       - Disable option to abort the bulletin.  Default OFF.",
     "         -B       - Pause beginning of the bulletin.  Default OFF.",
     "         -E       - Pause end of the bulletin.  Default OFF.",

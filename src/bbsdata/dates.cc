@@ -49,4 +49,57 @@ AgeTable::AgeTable(const platform::LocalTime& today) : today_(today) {
   birthdayToday_ = BirthdayKey(today.month, today.day);
 }
 
+namespace {
+
+// Days since 03/01/0000 of the proleptic Gregorian calendar and back, with
+// the year counted from March so that a leap day ends it.
+int64_t DayNumber(int64_t year, int month, int day) {
+  if (month <= 2) --year;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t of_era = year - era * 400;
+  const int64_t of_year =
+      (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const int64_t of_cycle = of_era * 365 + of_era / 4 - of_era / 100 + of_year;
+  return era * 146097 + of_cycle;
+}
+
+struct Date {
+  int64_t year;
+  int month, day;
+};
+
+Date DateOfDayNumber(int64_t number) {
+  const int64_t era = (number >= 0 ? number : number - 146096) / 146097;
+  const int64_t of_cycle = number - era * 146097;
+  const int64_t of_era =
+      (of_cycle - of_cycle / 1460 + of_cycle / 36524 - of_cycle / 146096) / 365;
+  const int64_t of_year = of_cycle - (365 * of_era + of_era / 4 - of_era / 100);
+  const int64_t month_index = (5 * of_year + 2) / 153;
+  const int day = static_cast<int>(of_year - (153 * month_index + 2) / 5 + 1);
+  const int month =
+      static_cast<int>(month_index < 10 ? month_index + 3 : month_index - 9);
+  return Date{of_era + era * 400 + (month <= 2), month, day};
+}
+
+void AppendTwoDigits(int64_t value, text::DateText* date) {
+  const int two = static_cast<int>(((value % 100) + 100) % 100);
+  date->Append(static_cast<char>('0' + two / 10));
+  date->Append(static_cast<char>('0' + two % 10));
+}
+
+}  // namespace
+
+text::DateText WindowStart(const platform::LocalTime& today, int days) {
+  const int64_t first = DayNumber(today.year, today.month, today.day) - days;
+  const int64_t earliest = DayNumber(1980, 1, 1);
+  const Date start = DateOfDayNumber(first < earliest ? earliest : first);
+  text::DateText date;
+  AppendTwoDigits(start.month, &date);
+  date.Append('/');
+  AppendTwoDigits(start.day, &date);
+  date.Append('/');
+  AppendTwoDigits(start.year, &date);
+  return date;
+}
+
 }  // namespace bbsdata

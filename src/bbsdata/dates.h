@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "text/short_string.h"
 
 namespace bbsdata {
 
@@ -86,5 +87,10 @@ class AgeTable {
   int64_t birthdayToday_ = 0;  // month and day of today, as BirthdayKey
   int8_t byYear_[100] = {};    // the age on the birthday, by birth year
 };
+
+// The date days before today as MM/DD/YY, the first day of a window that
+// ends today (0 days: today itself). Two-digit years cannot state a date
+// before 01/01/1980, so an earlier one is 01/01/80.
+text::DateText WindowStart(const platform::LocalTime& today, int days);
 
 }  // namespace bbsdata

@@ -1,6 +1,10 @@
 #include "bbsdata/history_stats.h"
 
+#include <cstring>
+#include <memory>
+
 #include "bbsdata/dates.h"
+#include "bbsdata/ranking.h"
 #include "bbsdata/records.h"
 #include "io/record_file.h"
 #include "text/short_string.h"
@@ -42,26 +46,54 @@ void Offer(T value, T* entry, text::DateText* holder, const DayView& day) {
   }
 }
 
-// Counter C + i of the day.
-template <int i>
-void OfferCToJ(const DayView& day, HistorySection* s) {
-  Offer(day.CounterCToJ(i), &s->c_to_j[i], &s->dates[DateIndex('C') + i], day);
+// The plain way of a ranking: a value above 0 ranks, the greater first.
+void RankPlainly(int32_t value, const DayView& day, DayRanking* ranking) {
+  if (value <= 0) return;
+  RankPlainly(DayPlace{value, day.Date()}, &ranking->size, ranking->places,
+              [](int32_t x, int32_t y) { return x > y; });
 }
 
-void OfferDay(const DayView& day, HistorySection* s) {
-  ++s->dayCount;
-  Offer(day.CounterA(), &s->a, &s->dates[DateIndex('A')], day);
-  // C to J, written out: a loop here costs the pass more than its work.
-  OfferCToJ<0>(day, s);
-  OfferCToJ<1>(day, s);
-  OfferCToJ<2>(day, s);
-  OfferCToJ<3>(day, s);
-  OfferCToJ<4>(day, s);
-  OfferCToJ<5>(day, s);
-  OfferCToJ<6>(day, s);
-  OfferCToJ<7>(day, s);
-  Offer(day.CounterK(), &s->k, &s->dates[DateIndex('K')], day);
-  Offer(day.CounterL(), &s->l, &s->dates[DateIndex('L')], day);
+// The fast way ranks the day's counters in the lanes of LaneRankings,
+// lane by DateIndex: the 16-bit counters A and C to I as they lie in the
+// record, then J, K and L.
+using DayLaneRankings = LaneRankings<text::DateText, 16>;
+constexpr uint32_t kDayLanes = (1u << 11) - 1;
+
+LaneValues LanesOf(const DayView& day) {
+  static_assert(kDayCounterCAt == kDayCounterAAt + 2,
+                "C to J follow A, two bytes each");
+  LaneValues lanes;
+  std::memcpy(&lanes.words, day.bytes + kDayCounterAAt, sizeof lanes.words);
+  lanes.longs[0] =
+      Lanes32{day.CounterCToJ(7), day.CounterK(), day.CounterL(), 0};
+  lanes.longs[1] = Lanes32{};
+  return lanes;
+}
+
+// A lane's ranking into the section, and its place 1 into the maximum and
+// its date.
+template <typename T>
+void SettleLane(const DayLaneRankings& lanes, int lane, T* maximum,
+                HistorySection* s) {
+  DayRanking& ranking = s->rankings[lane];
+  ranking.size = lanes.Size(lane);
+  for (int i = 0; i < ranking.size; ++i) {
+    ranking.places[i].value = lanes.ValueAt(lane, i);
+    ranking.places[i].date = lanes.HolderAt(lane, i);
+  }
+  if (ranking.size > 0) {
+    *maximum = static_cast<T>(lanes.ValueAt(lane, 0));
+    s->dates[lane] = lanes.HolderAt(lane, 0);
+  }
+}
+
+void SettleRankings(const DayLaneRankings& lanes, HistorySection* s) {
+  SettleLane(lanes, DateIndex('A'), &s->a, s);
+  for (int i = 0; i < kDayCountersCToJ; ++i) {
+    SettleLane(lanes, DateIndex('C') + i, &s->c_to_j[i], s);
+  }
+  SettleLane(lanes, DateIndex('K'), &s->k, s);
+  SettleLane(lanes, DateIndex('L'), &s->l, s);
 }
 
 }  // namespace
@@ -79,12 +111,35 @@ bool DayFilter::Counts(const char* stored) const {
   return OnOrAfter(order, ignore_);
 }
 
+void OfferDay(const DayView& day, HistorySection* s) {
+  ++s->dayCount;
+  Offer(day.CounterA(), &s->a, &s->dates[DateIndex('A')], day);
+  RankPlainly(day.CounterA(), day, &s->rankings[DateIndex('A')]);
+  s->totals[DateIndex('A')] += day.CounterA();
+  for (int i = 0; i < kDayCountersCToJ; ++i) {
+    const int index = DateIndex('C') + i;
+    Offer(day.CounterCToJ(i), &s->c_to_j[i], &s->dates[index], day);
+    RankPlainly(day.CounterCToJ(i), day, &s->rankings[index]);
+    s->totals[index] += day.CounterCToJ(i);
+  }
+  Offer(day.CounterK(), &s->k, &s->dates[DateIndex('K')], day);
+  RankPlainly(day.CounterK(), day, &s->rankings[DateIndex('K')]);
+  s->totals[DateIndex('K')] += day.CounterK();
+  Offer(day.CounterL(), &s->l, &s->dates[DateIndex('L')], day);
+  RankPlainly(day.CounterL(), day, &s->rankings[DateIndex('L')]);
+  s->totals[DateIndex('L')] += day.CounterL();
+}
+
 HistorySection GatherHistoryStats(const io::Opener& opener,
                                   std::string_view data_directory,
                                   const DayFilter& filter) {
   io::OpenFile file = opener.Open(text::Join(data_directory, "HISTORY.DAT"),
                                   io::FileKind::kHistory);
   HistorySection s;
+  // OfferDay's work by the fast way: the maxima are place 1 of the
+  // rankings.
+  auto lanes = std::make_unique<DayLaneRankings>(kDayLanes);
+  LaneTotals totals;  // by DateIndex
   unsigned char across[kHistoryRecordSize];
   for (;;) {
     const std::string_view records =
@@ -94,10 +149,20 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
         reinterpret_cast<const unsigned char*>(records.data());
     for (size_t at = 0; at < records.size(); at += kHistoryRecordSize) {
       const DayView day{first + at};
-      if (filter.Counts(day.StoredDate())) OfferDay(day, &s);
+      if (!filter.Counts(day.StoredDate())) continue;
+      ++s.dayCount;
+      const LaneValues values = LanesOf(day);
+      totals.Add(values);
+      if (s.dayCount % LaneTotals::kFlushEvery == 0) totals.Flush();
+      if (lanes->BeatsABar(values)) lanes->Offer(values, day.bytes);
     }
   }
   io::CloseOrThrow(&file);
+  lanes->Merge();
+  SettleRankings(*lanes, &s);
+  int64_t sums[kLanes];
+  totals.Settle(sums);
+  for (int i = 0; i < 11; ++i) s.totals[i] = sums[i];
   return s;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 // The history pass: one pass over HISTORY.DAT that counts the days a job
-// asks for and finds the best value of every daily counter and its day.
+// asks for, finds the best value of every daily counter and its day, ranks
+// the days of every counter to place 99 and adds up the counters.
 
 #include <cstdint>
 #include <string_view>
 
+#include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "io/opener.h"
 
@@ -40,5 +42,12 @@ class DayFilter {
 HistorySection GatherHistoryStats(const io::Opener& opener,
                                   std::string_view data_directory,
                                   const DayFilter& filter);
+
+// The plain way of the pass, which gives the same section by a faster way
+// (the passes fuzzer compares the two): starting from HistorySection(),
+// each day that counts is offered in file order: counted, each value
+// offered to its maximum, which only a strictly greater value replaces,
+// ranked by RankPlainly and added to its sum.
+void OfferDay(const DayView& day, HistorySection* section);
 
 }  // namespace bbsdata

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/dates.h"
 #include "bbsdata/stats_table.h"
 #include "io/file_error.h"
 #include "testing/bbs_test_fixture.h"
 #include "testing/record_writer.h"
+#include "testing/section_difference.h"
 
 namespace bbsdata {
 namespace {
@@ -219,6 +221,132 @@ TEST_F(GatherHistoryStatsTest, AMissingFileIsAnOpeningError) {
   EXPECT_EQ(io::FileOperation::kOpening, error->operation);
   EXPECT_EQ(data_directory_ + "HISTORY.DAT", error->path);
   EXPECT_EQ(ENOENT, error->errorNumber);
+}
+
+}  // namespace
+}  // namespace bbsdata
+
+namespace bbsdata {
+namespace {
+
+std::vector<std::string> Dates(const HistorySection& s, char letter) {
+  std::vector<std::string> dates;
+  const DayRanking& r = s.rankings[DateIndex(letter)];
+  for (int i = 0; i < r.size; ++i) dates.push_back(r.places[i].date.str());
+  return dates;
+}
+
+using Dates_ = std::vector<std::string>;
+
+// Days above 0 rank, the greater first and equal values in file order;
+// every counted day adds to the sums, whatever its value.
+TEST_F(GatherHistoryStatsTest, RanksTheCountedDaysAndAddsThemUp) {
+  DayFields a = Day("01/01/97");
+  a.a = 7, a.cToJ[0] = 65535, a.k = -5, a.l = 3;
+  DayFields b = Day("01/02/97");
+  b.a = 9, b.cToJ[0] = 1, b.k = 2147483647, b.l = 3;
+  DayFields c = Day("01/03/97");
+  c.a = 7, c.cToJ[0] = 0, c.k = 2147483647, c.l = 0;
+  DayFields early = Day("12/31/96");  // before the date to ignore
+  early.a = 100;
+  WriteDays({early, a, b, c});
+  const HistorySection s = Gather("01/01/97");
+  EXPECT_EQ((Dates_{"01/02/97", "01/01/97", "01/03/97"}), Dates(s, 'A'));
+  EXPECT_EQ((Dates_{"01/01/97", "01/02/97"}), Dates(s, 'C'));
+  EXPECT_EQ((Dates_{"01/02/97", "01/03/97"}), Dates(s, 'K'));
+  EXPECT_EQ((Dates_{"01/01/97", "01/02/97"}), Dates(s, 'L'));
+  EXPECT_EQ(Dates_{}, Dates(s, 'D'));
+  ASSERT_NE(nullptr, DayPlaceAt(s, 'C', 1));
+  EXPECT_EQ(65535, DayPlaceAt(s, 'C', 1)->value);
+  EXPECT_EQ(nullptr, DayPlaceAt(s, 'C', 3));
+  EXPECT_EQ(23, s.totals[DateIndex('A')]);
+  EXPECT_EQ(65536, s.totals[DateIndex('C')]);
+  EXPECT_EQ(int64_t{2147483647} * 2 - 5, s.totals[DateIndex('K')]);
+  EXPECT_EQ(6, s.totals[DateIndex('L')]);
+  EXPECT_DOUBLE_EQ(23.0 / 3, DayAverage(s, 'A'));
+  EXPECT_EQ(0.0, DayAverage(HistorySection(), 'A'));
+}
+
+// Sums past what 32 bits hold, over more days than the pass adds up in
+// 32-bit lanes at a time.
+TEST_F(GatherHistoryStatsTest, AddsUpManyDaysInSixtyFourBits) {
+  const int kDays = 70000;
+  DayFields day = Day("01/01/97");
+  day.a = 65535;
+  day.cToJ[7] = 65535;  // J
+  day.k = 2147483647;
+  day.l = -2147483647 - 1;
+  WriteDays(std::vector<DayFields>(kDays, day));
+  const HistorySection s = Gather();
+  EXPECT_EQ(kDays, s.dayCount);
+  EXPECT_EQ(int64_t{65535} * kDays, s.totals[DateIndex('A')]);
+  EXPECT_EQ(int64_t{65535} * kDays, s.totals[DateIndex('J')]);
+  EXPECT_EQ(int64_t{2147483647} * kDays, s.totals[DateIndex('K')]);
+  EXPECT_EQ(int64_t{-2147483647 - 1} * kDays, s.totals[DateIndex('L')]);
+}
+
+// Files long enough that the pass merges what it kept many times: rising,
+// falling, equal and unordered days give the section of the plain way.
+TEST_F(GatherHistoryStatsTest, RanksLongFilesAsThePlainWayDoes) {
+  const int kDays = 9000;
+  int64_t (*const kOrders[])(int i, int counter) = {
+      [](int i, int c) { return int64_t{i} * (c + 1); },
+      [](int i, int) { return int64_t{i / 5}; },
+      [](int i, int c) { return int64_t{kDays - i} + c; },
+      [](int, int c) { return int64_t{c}; },
+      [](int i, int c) {
+        return int64_t{(i * 7919 + c * 104729) % 65521} - 3000;
+      },
+  };
+  for (auto value : kOrders) {
+    std::vector<DayFields> days;
+    for (int i = 0; i < kDays; ++i) {
+      DayFields d = Day(std::to_string(10 + i % 90) + "/01/97");
+      d.a = static_cast<uint16_t>(value(i, 0) & 0xFFFF);
+      for (int c = 0; c < 8; ++c) {
+        d.cToJ[c] = static_cast<uint16_t>(value(i, c + 1) & 0xFFFF);
+      }
+      d.k = static_cast<int32_t>(value(i, 9) * 50000);
+      d.l = static_cast<int32_t>(value(i, 10));
+      days.push_back(d);
+    }
+    WriteDays(days);
+    HistorySection plain;
+    for (const DayFields& d : days) {
+      const std::string record = fixture::HistoryRecordBytes(d);
+      OfferDay(DayView{reinterpret_cast<const unsigned char*>(record.data())},
+               &plain);
+    }
+    EXPECT_EQ("", fixture::HistorySectionDifference(plain, Gather()));
+  }
+}
+
+}  // namespace
+}  // namespace bbsdata
+
+namespace bbsdata {
+namespace {
+
+TEST(WindowStart, CountsBackFromToday) {
+  struct Case {
+    int year, month, day, days;
+    const char* start;
+  };
+  const Case kCases[] = {
+      {2026, 12, 23, 30, "11/23/26"}, {2026, 12, 23, 0, "12/23/26"},
+      {2027, 1, 1, 1, "12/31/26"},    {2024, 3, 1, 1, "02/29/24"},
+      {2023, 3, 1, 1, "02/28/23"},    {2000, 3, 1, 1, "02/29/00"},
+      {2100, 3, 1, 1, "02/28/00"},    {2026, 12, 23, 9999, "08/08/99"},
+      {2026, 3, 31, 31, "02/28/26"},  {1980, 1, 31, 30, "01/01/80"},
+      {1980, 1, 31, 31, "01/01/80"},  {1985, 6, 1, 9999, "01/01/80"},
+      {1979, 6, 1, 0, "01/01/80"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(
+        c.start,
+        WindowStart(fixture::TimeAt(c.year, c.month, c.day), c.days).str())
+        << c.month << "/" << c.day << "/" << c.year << " less " << c.days;
+  }
 }
 
 }  // namespace

@@ -5,12 +5,47 @@
 // builds its section afresh from its starting values. A maximum
 // is replaced only by a strictly greater value, so of equal values the first
 // record in file order keeps the holder.
+//
+// Beside each maximum a section keeps the ranking of its counter, places 1
+// to 99: exactly the records that could hold the maximum (a value above 0;
+// for the youngest an age below 255, for the oldest one above 0), the
+// greater value first and of equal values the earlier record first, so
+// that place 1 is always the holder of the maximum. It also keeps the sum
+// of every counter over the counted records.
 
 #include <cstdint>
+#include <string_view>
 
 #include "text/short_string.h"
 
 namespace bbsdata {
+
+// The places a ranking keeps: 1 to kPlaces.
+constexpr int kPlaces = 99;
+
+// One place of a user counter's ranking. The value is the counter's (exact
+// for every integer counter), the ratio for D, I and L, the age for S and
+// T.
+struct UserPlace {
+  double value = 0;
+  text::NameText name;
+};
+
+struct UserRanking {
+  int size = 0;  // places 1 to size have an entry
+  UserPlace places[kPlaces];
+};
+
+// One place of a daily counter's ranking: the day's value and its date.
+struct DayPlace {
+  int32_t value = 0;
+  text::DateText date;
+};
+
+struct DayRanking {
+  int size = 0;  // places 1 to size have an entry
+  DayPlace places[kPlaces];
+};
 
 struct UserSection {
   // Counts in unsigned 32-bit arithmetic, so a large BBS never wraps them.
@@ -32,6 +67,13 @@ struct UserSection {
   uint8_t t = 0;    // oldest age
   // Holders of A to N and P to T, indexed by HolderIndex().
   text::NameText holders[19];
+  // The rankings of A to N and P to T, indexed by HolderIndex(). S ranks the
+  // lower age first.
+  UserRanking rankings[19];
+  // The sums of the counters over the counted users, in 64-bit arithmetic,
+  // indexed by letter - 'A': A to C, E to H, J, K, M, N and P to R; the
+  // other letters stay 0.
+  int64_t totals[26] = {};
 };
 
 // Index into UserSection::holders for a letter A-N or P-T.
@@ -46,11 +88,66 @@ struct HistorySection {
   // Dates of A and C to L, indexed by DateIndex().
   text::DateText dates[11];
   int32_t dayCount = 0;
+  // The rankings and the sums over the counted days of A and C to L,
+  // indexed by DateIndex().
+  DayRanking rankings[11];
+  int64_t totals[11] = {};
 };
 
 // Index into HistorySection::dates for a letter A or C-L.
 constexpr int DateIndex(char letter) {
   return letter == 'A' ? 0 : letter - 'B';
+}
+
+// The letters that have a sum over the counted users.
+inline constexpr std::string_view kUserTotalLetters = "ABCEFGHJKMNPQR";
+
+// Place (1 to kPlaces) of the ranking of user counter letter (A to N, P to
+// T), or nullptr when the place has no entry.
+inline const UserPlace* UserPlaceAt(const UserSection& section, char letter,
+                                    int place) {
+  const UserRanking& ranking = section.rankings[HolderIndex(letter)];
+  return place >= 1 && place <= ranking.size ? &ranking.places[place - 1]
+                                             : nullptr;
+}
+
+// Place (1 to kPlaces) of the ranking of daily counter letter (A, C to L),
+// or nullptr when the place has no entry.
+inline const DayPlace* DayPlaceAt(const HistorySection& section, char letter,
+                                  int place) {
+  const DayRanking& ranking = section.rankings[DateIndex(letter)];
+  return place >= 1 && place <= ranking.size ? &ranking.places[place - 1]
+                                             : nullptr;
+}
+
+// The sum of a ratio's dividends over the sum of its divisors (D: Q over A,
+// the board's messages per call; I: H over G; L: K over J); 0.0 when the
+// divisors add up to 0.
+inline double RatioOfTotals(const UserSection& section, char letter) {
+  const char dividend = letter == 'D' ? 'Q' : letter == 'I' ? 'H' : 'K';
+  const char divisor = letter == 'D' ? 'A' : letter == 'I' ? 'G' : 'J';
+  const int64_t below = section.totals[divisor - 'A'];
+  return below == 0 ? 0.0
+                    : static_cast<double>(section.totals[dividend - 'A']) /
+                          static_cast<double>(below);
+}
+
+// The sum of counter letter over the number of counted users; 0.0 when
+// nobody is counted.
+inline double UserAverage(const UserSection& section, char letter) {
+  return section.countedUsers == 0
+             ? 0.0
+             : static_cast<double>(section.totals[letter - 'A']) /
+                   section.countedUsers;
+}
+
+// The sum of daily counter letter (A, C to L) over the number of counted
+// days; 0.0 when no day is counted.
+inline double DayAverage(const HistorySection& section, char letter) {
+  return section.dayCount <= 0
+             ? 0.0
+             : static_cast<double>(section.totals[DateIndex(letter)]) /
+                   section.dayCount;
 }
 
 // The user section before any pass: everything zero or empty, the

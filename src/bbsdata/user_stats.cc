@@ -1,8 +1,10 @@
 #include "bbsdata/user_stats.h"
 
 #include <cstring>
+#include <memory>
 
 #include "bbsdata/dates.h"
+#include "bbsdata/ranking.h"
 #include "io/record_file.h"
 
 namespace bbsdata {
@@ -26,7 +28,7 @@ text::NameText* Held(UserSection* s, char letter) {
 void Count(const UserView& user, uint8_t age, UserSection* s) {
   ++s->countedUsers;
   // Clearing bit 5 upper-cases "m" and "f" and turns no other byte into
-  // "M" or "F".
+  // "M" or "F" (the fast way does the same).
   const unsigned sex = static_cast<unsigned char>(user.SexLetter()) & 0xDFu;
   s->maleCount += sex == 'M';
   s->femaleCount += sex == 'F';
@@ -63,6 +65,61 @@ void OfferTheRest(const UserView& user, uint8_t age, UserSection* s) {
   Offer(age, &s->t, Held(s, 'T'), user);
 }
 
+// The plain way of the rankings: every counter of the user, each ranked
+// when above 0; the youngest by the lower age (below 255), the oldest by
+// the higher (above 0).
+void RankPlainly(double value, const UserView& user, UserRanking* ranking) {
+  if (!(value > 0)) return;
+  RankPlainly(UserPlace{value, user.Name()}, &ranking->size, ranking->places,
+              [](double x, double y) { return x > y; });
+}
+
+void RankUserPlainly(const UserView& user, uint8_t age, UserSection* s) {
+  auto ranking = [s](char letter) { return &s->rankings[HolderIndex(letter)]; };
+  RankPlainly(user.CounterA(), user, ranking('A'));
+  RankPlainly(user.CounterB(), user, ranking('B'));
+  RankPlainly(user.CounterC(), user, ranking('C'));
+  RankPlainly(user.RatioD(), user, ranking('D'));
+  RankPlainly(user.CounterE(), user, ranking('E'));
+  RankPlainly(user.CounterF(), user, ranking('F'));
+  RankPlainly(user.CounterG(), user, ranking('G'));
+  RankPlainly(user.CounterH(), user, ranking('H'));
+  RankPlainly(user.RatioI(), user, ranking('I'));
+  RankPlainly(user.CounterJ(), user, ranking('J'));
+  RankPlainly(user.CounterK(), user, ranking('K'));
+  RankPlainly(user.RatioL(), user, ranking('L'));
+  RankPlainly(user.CounterM(), user, ranking('M'));
+  RankPlainly(user.CounterN(), user, ranking('N'));
+  RankPlainly(user.CounterP(), user, ranking('P'));
+  RankPlainly(user.CounterQ(), user, ranking('Q'));
+  RankPlainly(user.CounterR(), user, ranking('R'));
+  if (age < 255) {
+    UserRanking* youngest = ranking('S');
+    RankPlainly(UserPlace{static_cast<double>(age), user.Name()},
+                &youngest->size, youngest->places,
+                [](double x, double y) { return x < y; });
+  }
+  RankPlainly(age, user, ranking('T'));
+}
+
+// The counters of the user added to the sums, each in 64-bit arithmetic.
+void AddToTotals(const UserView& user, int64_t* totals) {
+  totals['A' - 'A'] += user.CounterA();
+  totals['B' - 'A'] += user.CounterB();
+  totals['C' - 'A'] += user.CounterC();
+  totals['E' - 'A'] += user.CounterE();
+  totals['F' - 'A'] += user.CounterF();
+  totals['G' - 'A'] += user.CounterG();
+  totals['H' - 'A'] += user.CounterH();
+  totals['J' - 'A'] += user.CounterJ();
+  totals['K' - 'A'] += user.CounterK();
+  totals['M' - 'A'] += user.CounterM();
+  totals['N' - 'A'] += user.CounterN();
+  totals['P' - 'A'] += user.CounterP();
+  totals['Q' - 'A'] += user.CounterQ();
+  totals['R' - 'A'] += user.CounterR();
+}
+
 // Counted: not flagged out, above the low level and, when there is one,
 // below the high level.
 class Admission {
@@ -88,15 +145,14 @@ class Admission {
   unsigned levelsBetween_;
 };
 
-// The pass compares 14 integer counters of each user with their maxima, and
-// a user of a large file almost never beats one: the counters are loaded as
-// they lie in the record into two vectors and compared with the maxima in
-// a few instructions; only a user who beats some maximum goes through them
-// one by one. 16-bit lanes: A, B, C, (the 2 bytes after C), G, H, P, Q,
-// biased by 0x8000 so that a signed comparison orders them as unsigned;
-// 32-bit lanes: E, F, J, K and M, N.
-typedef int16_t Lanes16 __attribute__((vector_size(16)));
-typedef int32_t Lanes32 __attribute__((vector_size(16)));
+// The fast way ranks the integer counters and the ages in the lanes of
+// LaneRankings, loaded as they lie in the record: the 16-bit counters A,
+// B, C, (R), G, H, P, Q, and the 32-bit ones E, F, J, K, M, N, then the
+// youngest by 255 less the age (the lower age the greater key, an age of
+// 255 never ranked) and the oldest by the age.
+constexpr char kLaneLetters[] = "ABCRGHPQEFJKMNST";
+constexpr int kYoungestLane = 14;
+
 typedef uint64_t Words __attribute__((vector_size(16)));
 
 uint64_t Load64(const unsigned char* bytes, int offset) {
@@ -110,16 +166,7 @@ uint64_t Load32(const unsigned char* bytes, int offset) {
   return word;
 }
 
-constexpr Lanes16 kBias = {INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN,
-                           INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN};
-
-struct CounterLanes {
-  Lanes16 small;  // A, B, C, -, G, H, P, Q
-  Lanes32 large;  // E, F, J, K
-  Lanes32 more;   // M, N, -, -
-};
-
-CounterLanes LanesOf(const unsigned char* bytes) {
+LaneValues LanesOf(const UserView& user, uint8_t age) {
   static_assert(kUserCounterBAt == kUserCounterAAt + 2 &&
                     kUserCounterCAt == kUserCounterAAt + 4 &&
                     kUserCounterHAt == kUserCounterGAt + 2 &&
@@ -128,41 +175,102 @@ CounterLanes LanesOf(const unsigned char* bytes) {
                     kUserCounterKAt == kUserCounterJAt + 4 &&
                     kUserCounterNAt == kUserCounterMAt + 4,
                 "the counters lie in pairs and threes");
-  CounterLanes lanes;
-  Words small = {Load64(bytes, kUserCounterAAt),
-                 Load32(bytes, kUserCounterGAt) | Load32(bytes, kUserCounterPAt)
-                                                      << 32};
-  lanes.small = reinterpret_cast<Lanes16>(small) ^ kBias;
-  Words large = {Load64(bytes, kUserCounterEAt),
-                 Load64(bytes, kUserCounterJAt)};
-  lanes.large = reinterpret_cast<Lanes32>(large);
-  Words more = {Load64(bytes, kUserCounterMAt), 0};
-  lanes.more = reinterpret_cast<Lanes32>(more);
+  const unsigned char* bytes = user.bytes;
+  LaneValues lanes;
+  // A, B and C, and R in place of the two bytes after C.
+  const uint64_t abc = Load64(bytes, kUserCounterAAt) & 0xFFFFFFFFFFFFull;
+  const Words words = {
+      abc | uint64_t{user.CounterR()} << 48,
+      Load32(bytes, kUserCounterGAt) | Load32(bytes, kUserCounterPAt) << 32};
+  std::memcpy(&lanes.words, &words, sizeof words);
+  const Words efjk = {Load64(bytes, kUserCounterEAt),
+                      Load64(bytes, kUserCounterJAt)};
+  std::memcpy(&lanes.longs[0], &efjk, sizeof efjk);
+  const Words mn_ages = {Load64(bytes, kUserCounterMAt),
+                         uint64_t{255u - age} | uint64_t{age} << 32};
+  std::memcpy(&lanes.longs[1], &mn_ages, sizeof mn_ages);
   return lanes;
 }
 
-// The maxima in the lanes of LanesOf; the unused lanes hold the greatest
-// value, which no counter beats.
-CounterLanes MaximaOf(const UserSection& s) {
-  CounterLanes m;
-  m.small = Lanes16{static_cast<int16_t>(s.a), static_cast<int16_t>(s.b),
-                    static_cast<int16_t>(s.c), INT16_MAX,
-                    static_cast<int16_t>(s.g), static_cast<int16_t>(s.h),
-                    static_cast<int16_t>(s.p), static_cast<int16_t>(s.q)} ^
-            Lanes16 {
-              INT16_MIN, INT16_MIN, INT16_MIN, 0, INT16_MIN, INT16_MIN,
-                  INT16_MIN, INT16_MIN
-            };
-  m.large = Lanes32{s.e, s.f, s.j, s.k};
-  m.more = Lanes32{s.m, s.n, INT32_MAX, INT32_MAX};
-  return m;
+// The ratios, which a user of a large file almost never beats, are
+// ranked one at a time. Each is divided for every user: the divisions of
+// one user overlap with the rest of its work, and take fewer instructions
+// than telling without them.
+struct RatioLists {
+  TopList<double, text::NameText> d, i, l;
+};
+
+inline __attribute__((always_inline)) void EnterRatio(
+    double ratio, TopList<double, text::NameText>* list, const UserView& user) {
+  if (ratio > list->Bar()) list->Enter(ratio, user.Name());
 }
 
-bool BeatsAMaximum(const CounterLanes& user, const CounterLanes& maxima) {
-  Lanes32 beaten = reinterpret_cast<Lanes32>(user.small > maxima.small) |
-                   (user.large > maxima.large) | (user.more > maxima.more);
-  Words words = reinterpret_cast<Words>(beaten);
-  return (words[0] | words[1]) != 0;
+inline __attribute__((always_inline)) void EnterRatios(const UserView& user,
+                                                       RatioLists* lists) {
+  EnterRatio(user.RatioD(), &lists->d, user);
+  EnterRatio(user.RatioI(), &lists->i, user);
+  EnterRatio(user.RatioL(), &lists->l, user);
+}
+
+// A ranking's places into the section, and its place 1 into the maximum
+// and its holder.
+void SettleRatio(const TopList<double, text::NameText>& list, double* maximum,
+                 UserSection* s, char letter) {
+  UserRanking& ranking = s->rankings[HolderIndex(letter)];
+  ranking.size = list.size();
+  for (int i = 0; i < list.size(); ++i) {
+    ranking.places[i].value = list.ValueAt(i);
+    ranking.places[i].name = list.HolderAt(i);
+  }
+  if (list.size() > 0) {
+    *maximum = list.ValueAt(0);
+    *Held(s, letter) = list.HolderAt(0);
+  }
+}
+
+using UserLaneRankings = LaneRankings<text::NameText, 40>;
+
+// The value of lane's place i as its letter ranks it.
+double LaneValue(const UserLaneRankings& lanes, int lane, int i) {
+  const int32_t value = lanes.ValueAt(lane, i);
+  return lane == kYoungestLane ? 255 - value : value;
+}
+
+template <typename T>
+void SettleLane(const UserLaneRankings& lanes, int lane, T* maximum,
+                UserSection* s) {
+  const char letter = kLaneLetters[lane];
+  UserRanking& ranking = s->rankings[HolderIndex(letter)];
+  ranking.size = lanes.Size(lane);
+  for (int i = 0; i < ranking.size; ++i) {
+    ranking.places[i].value = LaneValue(lanes, lane, i);
+    ranking.places[i].name = lanes.HolderAt(lane, i);
+  }
+  if (ranking.size > 0) {
+    *maximum = static_cast<T>(LaneValue(lanes, lane, 0));
+    *Held(s, letter) = lanes.HolderAt(lane, 0);
+  }
+}
+
+// The section's maxima, holders and rankings; the youngest age stays 255
+// when nobody ranks.
+void SettleRankings(const UserLaneRankings& lanes, const RatioLists& ratios,
+                    UserSection* s) {
+  uint16_t* const words[] = {&s->a, &s->b, &s->c, nullptr,
+                             &s->g, &s->h, &s->p, &s->q};
+  for (int lane = 0; lane < 8; ++lane) {
+    if (words[lane] != nullptr) SettleLane(lanes, lane, words[lane], s);
+  }
+  SettleLane(lanes, 3, &s->r, s);
+  int32_t* const longs[] = {&s->e, &s->f, &s->j, &s->k, &s->m, &s->n};
+  for (int lane = 8; lane < 14; ++lane) {
+    SettleLane(lanes, lane, longs[lane - 8], s);
+  }
+  SettleLane(lanes, kYoungestLane, &s->s, s);
+  SettleLane(lanes, 15, &s->t, s);
+  SettleRatio(ratios.d, &s->d, s, 'D');
+  SettleRatio(ratios.i, &s->i, s, 'I');
+  SettleRatio(ratios.l, &s->l, s, 'L');
 }
 
 }  // namespace
@@ -180,6 +288,8 @@ void OfferUser(const UserView& user, uint8_t age, UserSection* section) {
   Count(user, age, section);
   OfferIntegerCounters(user, section);
   OfferTheRest(user, age, section);
+  RankUserPlainly(user, age, section);
+  AddToTotals(user, section->totals);
 }
 
 UserSection GatherUserStats(const io::Opener& opener,
@@ -189,9 +299,16 @@ UserSection GatherUserStats(const io::Opener& opener,
   io::OpenFile file = opener.Open(text::Join(data_directory, "USERS.DAT"),
                                   io::FileKind::kUsers);
   UserSection s;  // the pass's starting values: all 0 or empty, S 255
+  // OfferUser's work by the fast way: the maxima are place 1 of the
+  // rankings.
+  auto lanes = std::make_unique<UserLaneRankings>(0xFFFFu);
+  RatioLists ratios;
+  LaneTotals totals;  // in the lanes' order
   const AgeTable ages(today);
   const Admission admission(filter);
-  CounterLanes maxima = MaximaOf(s);
+  // Count's work on locals, which stay in registers.
+  uint32_t counted = 0, male = 0, female = 0;
+  int32_t age_sum = 0;
   unsigned char across[kUserRecordSize];
   for (;;) {
     const std::string_view records =
@@ -203,17 +320,31 @@ UserSection GatherUserStats(const io::Opener& opener,
       const UserView user{first + at};
       if (!admission.Counts(user)) continue;
       const uint8_t age = ages.Of(user.BirthDate());
-      Count(user, age, &s);
-      // OfferUser's work, with the integer counters offered only when the
-      // lanes say that one of them beats its maximum.
-      if (BeatsAMaximum(LanesOf(user.bytes), maxima)) {
-        OfferIntegerCounters(user, &s);
-        maxima = MaximaOf(s);
-      }
-      OfferTheRest(user, age, &s);
+      ++counted;
+      const unsigned sex = static_cast<unsigned char>(user.SexLetter()) & 0xDFu;
+      male += sex == 'M';
+      female += sex == 'F';
+      age_sum += age;
+      const LaneValues values = LanesOf(user, age);
+      totals.Add(values);
+      if (counted % LaneTotals::kFlushEvery == 0) totals.Flush();
+      if (lanes->BeatsABar(values)) lanes->Offer(values, user.bytes);
+      EnterRatios(user, &ratios);
     }
   }
   io::CloseOrThrow(&file);
+  s.countedUsers = counted;
+  s.maleCount = male;
+  s.femaleCount = female;
+  s.ageSum = age_sum;
+  lanes->Merge();
+  SettleRankings(*lanes, ratios, &s);
+  int64_t sums[kLanes];
+  totals.Settle(sums);
+  // By letter; the ages' lanes are no counters.
+  for (int lane = 0; lane < kYoungestLane; ++lane) {
+    s.totals[kLaneLetters[lane] - 'A'] = sums[lane];
+  }
   FinishUserSection(&s);
   return s;
 }

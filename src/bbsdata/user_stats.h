@@ -1,7 +1,8 @@
 #pragma once
 
 // The user pass: one pass over USERS.DAT that counts the users a job asks
-// for and finds the best value of every user counter and who holds it.
+// for, finds the best value of every user counter and who holds it, ranks
+// the users of every counter to place 99 and adds up the counters.
 
 #include <cstdint>
 #include <string_view>
@@ -35,9 +36,10 @@ UserSection GatherUserStats(const io::Opener& opener,
 // The plain way of the pass, which gives the same section by a faster way
 // (the passes fuzzer compares the two): starting from UserSection(), each
 // user who counts, with the age AgeOn gives, is offered in file order:
-// counted, and each value offered to its maximum, which only a strictly
-// greater value replaces. FinishUserSection ends the section: the youngest
-// age is 0 when the youngest has no name (or nobody counted).
+// counted, each value offered to its maximum, which only a strictly
+// greater value replaces, ranked by RankPlainly and added to its sum.
+// FinishUserSection ends the section: the youngest age is 0 when the
+// youngest has no name (or nobody counted).
 void OfferUser(const UserView& user, uint8_t age, UserSection* section);
 void FinishUserSection(UserSection* section);
 

@@ -456,12 +456,198 @@ TEST_F(GatherUserStatsTest, CountsDoNotWrapOnALargeBbs) {
   const int kUsers = 65536 + 65536 + 10;
   std::vector<UserFields> users(kUsers, User("U", "06/15/96"));
   for (int i = 0; i < kUsers; i += 2) users[i].sex = 'F';
+  // The sums too, at the edges of the counters' ranges.
+  for (UserFields& u : users) {
+    u.a = 65535, u.e = 2147483647, u.f = -2147483647 - 1, u.r = 255;
+  }
   WriteUsers(users);
   const UserSection s = Gather();
   EXPECT_EQ(uint32_t{kUsers}, s.countedUsers);
   EXPECT_EQ(uint32_t{kUsers / 2}, s.maleCount);
   EXPECT_EQ(uint32_t{kUsers / 2}, s.femaleCount);
   EXPECT_EQ(30 * kUsers, s.ageSum);
+  EXPECT_EQ(int64_t{65535} * kUsers, s.totals['A' - 'A']);
+  EXPECT_EQ(int64_t{2147483647} * kUsers, s.totals['E' - 'A']);
+  EXPECT_EQ(int64_t{-2147483647 - 1} * kUsers, s.totals['F' - 'A']);
+  EXPECT_EQ(int64_t{255} * kUsers, s.totals['R' - 'A']);
+}
+
+}  // namespace
+}  // namespace bbsdata
+
+namespace bbsdata {
+namespace {
+
+// The names of places 1 to size of a ranking, and their values.
+std::vector<std::string> Names(const UserSection& s, char letter) {
+  std::vector<std::string> names;
+  const UserRanking& r = s.rankings[HolderIndex(letter)];
+  for (int i = 0; i < r.size; ++i) names.push_back(r.places[i].name.str());
+  return names;
+}
+std::vector<double> Values(const UserSection& s, char letter) {
+  std::vector<double> values;
+  const UserRanking& r = s.rankings[HolderIndex(letter)];
+  for (int i = 0; i < r.size; ++i) values.push_back(r.places[i].value);
+  return values;
+}
+
+using Names_ = std::vector<std::string>;
+using Values_ = std::vector<double>;
+
+// Who ranks: exactly those who could hold the maximum, the greater value
+// first and of equal values the earlier user first; place 1 is the holder.
+TEST_F(GatherUserStatsTest, RanksTheGreaterFirstAndTiesInFileOrder) {
+  today_ = fixture::TimeAt(2026, 6, 15);
+  UserFields ann = User("ANN", "01/01/96");  // 30
+  ann.a = 5, ann.e = -3, ann.f = 0, ann.r = 7, ann.q = 10, ann.k = -8;
+  ann.j = -4;
+  UserFields bob = User("BOB", "01/01/06");  // 20
+  bob.a = 9, bob.e = 4, bob.f = 0, bob.r = 7, bob.q = 0, bob.k = 8, bob.j = 0;
+  UserFields cal = User("CAL", "01/01/96");  // 30
+  cal.a = 5, cal.e = -1, cal.f = 0, cal.r = 7, cal.q = 3, cal.k = 6, cal.j = 4;
+  UserFields dee = User("", "01/01/06");  // 20, no name
+  dee.a = 0, dee.e = 4, dee.r = 8;
+  UserFields out = User("OUT", "01/01/26");  // 0, flagged out
+  out.flags = 1;
+  out.a = 100;
+  WriteUsers({ann, bob, cal, dee, out});
+  const UserSection s = Gather();
+  EXPECT_EQ((Names_{"BOB", "ANN", "CAL"}), Names(s, 'A'));  // 0 never ranks
+  EXPECT_EQ((Values_{9, 5, 5}), Values(s, 'A'));
+  EXPECT_EQ((Names_{"BOB", ""}), Names(s, 'E'));  // negatives never rank
+  EXPECT_EQ(Names_{}, Names(s, 'F'));
+  EXPECT_EQ((Names_{"", "ANN", "BOB", "CAL"}), Names(s, 'R'));
+  // D is Q over A; L is K over J: 8/0 is 0.0, -8/-4 is 2.0.
+  EXPECT_EQ((Names_{"ANN", "CAL"}), Names(s, 'D'));
+  EXPECT_EQ((Values_{2.0, 0.6}), Values(s, 'D'));
+  EXPECT_EQ((Names_{"ANN", "CAL"}), Names(s, 'L'));
+  EXPECT_EQ((Values_{2.0, 1.5}), Values(s, 'L'));
+  // The youngest by the lower age, the oldest by the higher; ties in file
+  // order. The youngest has no name: !VS shows 0, place 1 still ranks.
+  EXPECT_EQ((Names_{"BOB", "", "ANN", "CAL"}), Names(s, 'S'));
+  EXPECT_EQ((Values_{20, 20, 30, 30}), Values(s, 'S'));
+  EXPECT_EQ((Names_{"ANN", "CAL", "BOB", ""}), Names(s, 'T'));
+  EXPECT_EQ(20, s.s);
+  EXPECT_EQ("BOB", Holder(s, 'S'));
+  for (char letter : std::string("ABCDEFGHIJKLMNPQRST")) {
+    const UserRanking& r = s.rankings[HolderIndex(letter)];
+    EXPECT_EQ(r.size > 0 ? r.places[0].name.str() : "", Holder(s, letter))
+        << letter;
+  }
+  EXPECT_EQ(nullptr, UserPlaceAt(s, 'A', 4));
+  EXPECT_EQ(nullptr, UserPlaceAt(s, 'A', 0));
+  ASSERT_NE(nullptr, UserPlaceAt(s, 'A', 3));
+  EXPECT_EQ("CAL", UserPlaceAt(s, 'A', 3)->name.str());
+}
+
+TEST_F(GatherUserStatsTest, AYoungestWithoutANameStillTakesPlaceOne) {
+  WriteUsers({User("OLD", "01/01/80"), User("", "01/01/20")});
+  const UserSection s = Gather();
+  EXPECT_EQ(0, s.s);
+  EXPECT_EQ((Names_{"", "OLD"}), Names(s, 'S'));
+  EXPECT_EQ((Values_{6, 46}), Values(s, 'S'));
+}
+
+// 200 users: places 1 to 99 of the greatest, the last place taken by the
+// earlier of two equal values.
+TEST_F(GatherUserStatsTest, KeepsNinetyNinePlacesOfTwoHundredUsers) {
+  std::vector<UserFields> users;
+  for (int i = 0; i < 200; ++i) {
+    users.push_back(User("U" + std::to_string(i)));
+    users.back().m = 1000 - i / 2 * 2;  // 1000, 1000, 998, 998, ...
+  }
+  WriteUsers(users);
+  const UserSection s = Gather();
+  const UserRanking& m = s.rankings[HolderIndex('M')];
+  ASSERT_EQ(kPlaces, m.size);
+  for (int i = 0; i < kPlaces; ++i) {
+    EXPECT_EQ("U" + std::to_string(i), m.places[i].name.str()) << i;
+  }
+  EXPECT_EQ(1000 - 98, m.places[98].value);
+}
+
+// The sums of every counter over the counted users, past what 32 bits hold.
+TEST_F(GatherUserStatsTest, AddsUpEveryCounterInSixtyFourBits) {
+  std::vector<UserFields> users(3, User("U"));
+  for (UserFields& u : users) {
+    u.a = 65535, u.b = 1, u.c = 2, u.e = 2147483647, u.f = -2147483647 - 1;
+    u.g = 3, u.h = 4, u.j = -5, u.k = 6, u.m = 7, u.n = 8, u.p = 9, u.q = 10;
+    u.r = 255;
+  }
+  users[2].flags = 2;  // left out
+  WriteUsers(users);
+  const UserSection s = Gather();
+  const std::pair<char, int64_t> kTotals[] = {
+      {'A', 131070},      {'B', 2},   {'C', 4},  {'E', 4294967294},
+      {'F', -4294967296}, {'G', 6},   {'H', 8},  {'J', -10},
+      {'K', 12},          {'M', 14},  {'N', 16}, {'P', 18},
+      {'Q', 20},          {'R', 510}, {'D', 0},  {'S', 0},
+  };
+  for (auto [letter, total] : kTotals) {
+    EXPECT_EQ(total, s.totals[letter - 'A']) << letter;
+  }
+  EXPECT_DOUBLE_EQ(20.0 / 131070, RatioOfTotals(s, 'D'));
+  EXPECT_DOUBLE_EQ(8.0 / 6, RatioOfTotals(s, 'I'));
+  EXPECT_DOUBLE_EQ(12.0 / -10, RatioOfTotals(s, 'L'));
+  EXPECT_DOUBLE_EQ(65535, UserAverage(s, 'A'));
+  EXPECT_EQ(0.0, UserAverage(UserSection(), 'A'));
+  EXPECT_EQ(0.0, RatioOfTotals(UserSection(), 'D'));
+}
+
+// Files long enough that the pass merges what it kept many times, in the
+// orders that take its different ways: counters that rise through the
+// file (each user a new leader), fall, repeat, follow no order, or rise
+// with a few that do not; the plain way gives the same section.
+TEST_F(GatherUserStatsTest, RanksLongFilesAsThePlainWayDoes) {
+  const int kUsers = 9000;
+  struct Order {
+    const char* name;
+    int64_t (*value)(int i, int counter);
+  };
+  const Order kOrders[] = {
+      {"rising", [](int i, int c) { return int64_t{i} * (c + 1); }},
+      {"rising in steps", [](int i, int) { return int64_t{i / 7}; }},
+      {"falling", [](int i, int c) { return int64_t{kUsers - i} * (c + 1); }},
+      {"all equal", [](int, int c) { return int64_t{c + 1}; }},
+      {"no order",
+       [](int i, int c) {
+         return int64_t{(i * 7919 + c * 104729) % 65521} - 2000;
+       }},
+      {"rising, a few falling back",
+       [](int i, int c) { return int64_t{i % 500 == 0 ? 3 : i + c}; }},
+  };
+  for (const Order& order : kOrders) {
+    SCOPED_TRACE(order.name);
+    std::vector<UserFields> users;
+    for (int i = 0; i < kUsers; ++i) {
+      UserFields u = User(i % 97 == 3 ? "" : "USER " + std::to_string(i),
+                          i % 2 == 0 ? "06/15/90" : "02/02/60");
+      auto word = [&](int c) {
+        return static_cast<uint16_t>(order.value(i, c) & 0xFFFF);
+      };
+      auto long_ = [&](int c) {
+        return static_cast<int32_t>(order.value(i, c) * 40000);
+      };
+      u.a = word(0), u.b = word(1), u.c = word(2), u.g = word(3);
+      u.h = word(4), u.p = word(5), u.q = word(6);
+      u.e = long_(7), u.f = long_(8), u.j = long_(9), u.k = long_(10);
+      u.m = long_(11), u.n = long_(12);
+      u.r = static_cast<uint8_t>(order.value(i, 13) / 40);
+      u.birthDate = "06/15/" + std::to_string(10 + order.value(i, 0) % 80);
+      users.push_back(u);
+    }
+    WriteUsers(users);
+    UserSection plain;
+    for (const UserFields& u : users) {
+      const std::string record = fixture::UserRecordBytes(u);
+      const UserView user{
+          reinterpret_cast<const unsigned char*>(record.data())};
+      OfferUser(user, AgeOn(user.BirthDate(), today_), &plain);
+    }
+    FinishUserSection(&plain);
+    EXPECT_EQ("", fixture::UserSectionDifference(plain, Gather()));
+  }
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 // The alphabet of the substitution codes, in one table that the recogniser
 // and the field lookup both read: adding a code is adding its letter here
 // (and its value in codes.cc). A code is a start character, for "!" and "@"
-// a kind letter, and a code letter; letters count in either case.
+// a kind letter and a selector, and a code letter; letters count in either
+// case. The selector stands between the kind letter and the code letter:
+// nothing, a place of one or two digits (1 to 99, a leading zero allowed),
+// or "+" or "/".
 //
 //   !Vx  the best value of user counter x     !Nx  the user who holds it
 //   @Vx  the best value of daily counter x    @Dx  the day that holds it
+//   !Vpx !Npx @Vpx @Dpx  the same at place p of the counter's ranking
+//   !V+x @V+x  the sum of counter x           !V/x @V/x  its average
 //   #x   counts, shares, settings and the clock
 
 #include <cstdint>
@@ -23,32 +28,55 @@ enum class CodeFamily : uint8_t {
   kDayValue,
   kDayDate,
   kCount,
+  kUserPlaceValue,
+  kUserPlaceHolder,
+  kDayPlaceValue,
+  kDayPlaceDate,
+  kUserTotal,
+  kUserAverage,
+  kDayTotal,
+  kDayAverage,
   kNone,
 };
+
+// What stands between a code's kind letter and its code letter.
+enum class Selector : uint8_t { kNone, kPlace, kTotal, kAverage };
+constexpr int kSelectorCount = 4;
 
 struct CodeFamilyInfo {
   char start;  // "!", "@" or "#"
   char kind;   // the kind letter; 0 for the two-character "#" codes
+  Selector selector;
   std::string_view letters;  // the code letters of the family
   std::string_view dated;    // the letters whose code takes a date style
   std::string_view clocked;  // the letters whose code reads the clock
 };
 
-// Indexed by CodeFamily.
+// Indexed by CodeFamily. There is no place of O's holder (the holder of N
+// shows it), of U or of B's day, and no sum of O, S, T or U.
 inline constexpr CodeFamilyInfo kCodeFamilies[] = {
-    {'!', 'V', "ABCDEFGHIJKLMNOPQRSTU", "", ""},
-    {'!', 'N', "ABCDEFGHIJKLMNPQRST", "", ""},
-    {'@', 'V', "ABCDEFGHIJKL", "", ""},
-    {'@', 'D', "ACDEFGHIJKL", "ACDEFGHIJKL", ""},
-    {'#', 0, "ABCDEFGHIJKLM", "HM", "FGHI"},
+    {'!', 'V', Selector::kNone, "ABCDEFGHIJKLMNOPQRSTU", "", ""},
+    {'!', 'N', Selector::kNone, "ABCDEFGHIJKLMNPQRST", "", ""},
+    {'@', 'V', Selector::kNone, "ABCDEFGHIJKL", "", ""},
+    {'@', 'D', Selector::kNone, "ACDEFGHIJKL", "ACDEFGHIJKL", ""},
+    {'#', 0, Selector::kNone, "ABCDEFGHIJKLM", "HM", "FGHI"},
+    {'!', 'V', Selector::kPlace, "ABCDEFGHIJKLMNOPQRST", "", ""},
+    {'!', 'N', Selector::kPlace, "ABCDEFGHIJKLMNPQRST", "", ""},
+    {'@', 'V', Selector::kPlace, "ABCDEFGHIJKL", "", ""},
+    {'@', 'D', Selector::kPlace, "ACDEFGHIJKL", "ACDEFGHIJKL", ""},
+    {'!', 'V', Selector::kTotal, "ABCDEFGHIJKLMNPQR", "", ""},
+    {'!', 'V', Selector::kAverage, "ABCEFGHJKMNPQR", "", ""},
+    {'@', 'V', Selector::kTotal, "ACDEFGHIJKL", "", ""},
+    {'@', 'V', Selector::kAverage, "ABCDEFGHIJKL", "", ""},
 };
 
-// A recognised code: its family, its letter (upper case) and its length in
-// the line (2 or 3).
+// A recognised code: its family, its letter (upper case), its length in
+// the line (2 to 5) and, for a place code, the place (1 to 99).
 struct Code {
   CodeFamily family = CodeFamily::kNone;
   char letter = 0;
   int length = 0;
+  int place = 0;
 };
 
 // The letters of a string as bits, "A" as bit 0.
@@ -83,16 +111,42 @@ constexpr FamilyBits MakeFamilyBits() {
 
 inline constexpr FamilyBits kFamilyBits = MakeFamilyBits();
 
-// The family of a start character and kind letter (upper case; ignored for
-// "#"), kNone when there is none.
-constexpr CodeFamily FamilyOf(char start, char kind) {
-  for (int i = 0; i < kFamilyCount; ++i) {
-    const CodeFamilyInfo& info = kCodeFamilies[i];
-    if (info.start == start && (info.kind == 0 || info.kind == kind)) {
-      return static_cast<CodeFamily>(i);
+// The families of the "!" and "@" codes by start character ("!" 0, "@" 1),
+// kind letter (0 for "A") and selector, made once from the table.
+struct FamilyKeys {
+  CodeFamily family[2][26][kSelectorCount];
+};
+
+constexpr FamilyKeys MakeFamilyKeys() {
+  FamilyKeys keys{};
+  for (auto& kinds : keys.family) {
+    for (auto& selectors : kinds) {
+      for (CodeFamily& family : selectors) family = CodeFamily::kNone;
     }
   }
-  return CodeFamily::kNone;
+  for (int i = 0; i < kFamilyCount; ++i) {
+    const CodeFamilyInfo& info = kCodeFamilies[i];
+    if (info.start == '#') continue;
+    keys.family[info.start == '!' ? 0 : 1][info.kind - 'A']
+               [static_cast<int>(info.selector)] = static_cast<CodeFamily>(i);
+  }
+  return keys;
+}
+
+inline constexpr FamilyKeys kFamilyKeys = MakeFamilyKeys();
+
+// The family of a start character, kind letter (upper case; ignored for
+// "#") and selector, kNone when there is none.
+constexpr CodeFamily FamilyOf(char start, char kind,
+                              Selector selector = Selector::kNone) {
+  if (start == '#') {
+    return selector == Selector::kNone ? CodeFamily::kCount : CodeFamily::kNone;
+  }
+  if ((start != '!' && start != '@') || kind < 'A' || kind > 'Z') {
+    return CodeFamily::kNone;
+  }
+  return kFamilyKeys
+      .family[start == '!' ? 0 : 1][kind - 'A'][static_cast<int>(selector)];
 }
 
 // True for the characters that may start a code.
@@ -103,16 +157,51 @@ constexpr bool CanStartCode(char c) { return c == '!' || c == '@' || c == '#'; }
 inline Code CodeAt(const text::Text& line, int p) {
   const int n = line.size();
   const char start = line.At(p);
-  const bool two = start == '#';
-  if (p > n - (two ? 1 : 2)) return Code();
-  const char kind = two ? 0 : text::UpperCaseChar(line.At(p + 1));
-  const char letter = text::UpperCaseChar(line.At(p + (two ? 1 : 2)));
-  const CodeFamily family = FamilyOf(start, kind);
+  if (start == '#') {
+    if (p > n - 1) return Code();
+    const char letter = text::UpperCaseChar(line.At(p + 1));
+    if (!HasLetter(kFamilyBits.letters[static_cast<int>(CodeFamily::kCount)],
+                   letter)) {
+      return Code();
+    }
+    return Code{CodeFamily::kCount, letter, 2, 0};
+  }
+  if (p > n - 2) return Code();
+  const char kind = text::UpperCaseChar(line.At(p + 1));
+  // The selector, if any, then the code letter at q.
+  int q = p + 2;
+  Selector selector = Selector::kNone;
+  int place = 0;
+  const char after_kind = line.At(q);
+  if (text::IsDigit(after_kind)) {
+    place = after_kind - '0';
+    if (q < n && text::IsDigit(line.At(q + 1))) {
+      ++q;
+      place = place * 10 + (line.At(q) - '0');
+    }
+    if (place == 0) return Code();
+    selector = Selector::kPlace;
+    ++q;
+  } else if (after_kind == '+' || after_kind == '/') {
+    selector = after_kind == '+' ? Selector::kTotal : Selector::kAverage;
+    ++q;
+  }
+  if (q > n) return Code();
+  const CodeFamily family = FamilyOf(start, kind, selector);
   if (family == CodeFamily::kNone) return Code();
+  const char letter = text::UpperCaseChar(line.At(q));
   if (!HasLetter(kFamilyBits.letters[static_cast<int>(family)], letter)) {
     return Code();
   }
-  return Code{family, letter, two ? 2 : 3};
+  return Code{family, letter, q - p + 1, place};
+}
+
+// Whether the code shows a place of a ranking.
+constexpr bool ShowsPlace(const Code& code) {
+  return code.family == CodeFamily::kUserPlaceValue ||
+         code.family == CodeFamily::kUserPlaceHolder ||
+         code.family == CodeFamily::kDayPlaceValue ||
+         code.family == CodeFamily::kDayPlaceDate;
 }
 
 // Whether a style letter may follow the code.

@@ -91,6 +91,76 @@ text::Text HistoryValueText(const bbsdata::HistorySection& h, char letter) {
   return text::Text();
 }
 
+// The text of a user counter's value as its plain code shows it: the
+// ratios with one decimal, O (N in units of 60) as a whole number, the
+// counters (whole numbers that the 12 digits of a real hold exactly) as
+// integers.
+text::Text UserCounterText(double value, char letter) {
+  switch (letter) {
+    case 'D':
+    case 'I':
+    case 'L':
+      return RealText(value, 1);
+    case 'O':
+      return RealText(value / 60, 0);
+  }
+  return RealText(value, 0);
+}
+
+// A place of a ranking: its value or its holder, empty when the place has
+// no entry. O is a place of N; B, of A, as a share of the day.
+text::Text PlaceText(ScanState* state, const Code& code,
+                     const bbsdata::StatsTable& stats) {
+  ++state->placeCodes;
+  const char letter = code.letter;
+  switch (code.family) {
+    case CodeFamily::kUserPlaceValue:
+    case CodeFamily::kUserPlaceHolder: {
+      const bbsdata::UserPlace* place = bbsdata::UserPlaceAt(
+          stats.user, letter == 'O' ? 'N' : letter, code.place);
+      if (place == nullptr) return text::Text();
+      ++state->placesTaken;
+      if (code.family == CodeFamily::kUserPlaceHolder) return place->name;
+      return UserCounterText(place->value, letter);
+    }
+    default: {
+      const bbsdata::DayPlace* place = bbsdata::DayPlaceAt(
+          stats.history, letter == 'B' ? 'A' : letter, code.place);
+      if (place == nullptr) return text::Text();
+      ++state->placesTaken;
+      if (code.family == CodeFamily::kDayPlaceDate) return place->date;
+      if (letter == 'B') return PercentText(place->value, 1440);
+      return text::FormatInteger(place->value);
+    }
+  }
+}
+
+// The sums and averages over the counted users and days. The ratios' sums
+// are the quotients of their counters' sums.
+text::Text TotalText(const Code& code, const bbsdata::StatsTable& stats) {
+  const char letter = code.letter;
+  const bbsdata::UserSection& u = stats.user;
+  const bbsdata::HistorySection& h = stats.history;
+  switch (code.family) {
+    case CodeFamily::kUserTotal:
+      if (letter == 'D' || letter == 'I' || letter == 'L') {
+        return RealText(bbsdata::RatioOfTotals(u, letter), 1);
+      }
+      return text::FormatLongInteger(u.totals[letter - 'A']);
+    case CodeFamily::kUserAverage:
+      return RealText(bbsdata::UserAverage(u, letter), 1);
+    case CodeFamily::kDayTotal:
+      return text::FormatLongInteger(h.totals[bbsdata::DateIndex(letter)]);
+    default:
+      // The average of A as a share of the day's 1440 minutes.
+      if (letter == 'B') {
+        return PercentText(h.totals[bbsdata::DateIndex('A')],
+                           int64_t{h.dayCount} * 1440);
+      }
+      return RealText(bbsdata::DayAverage(h, letter), 1);
+  }
+}
+
 text::Text TwelveHourTime(const platform::LocalTime& now) {
   int hour = now.hour % 12 == 0 ? 12 : now.hour % 12;
   text::Text t = text::FormatInteger(hour);
@@ -192,6 +262,18 @@ void FieldForCode(ScanState* state, const Code& code,
     case CodeFamily::kDayDate:
       state->field = sources.stats.history.dates[bbsdata::DateIndex(letter)];
       return;
+    case CodeFamily::kUserPlaceValue:
+    case CodeFamily::kUserPlaceHolder:
+    case CodeFamily::kDayPlaceValue:
+    case CodeFamily::kDayPlaceDate:
+      state->field.Assign(PlaceText(state, code, sources.stats).view());
+      return;
+    case CodeFamily::kUserTotal:
+    case CodeFamily::kUserAverage:
+    case CodeFamily::kDayTotal:
+    case CodeFamily::kDayAverage:
+      state->field.Assign(TotalText(code, sources.stats).view());
+      return;
     case CodeFamily::kNone:
       return;
   }
@@ -289,6 +371,20 @@ FieldReach LongestCountOrClock(char letter, bool percent, char style) {
   return FieldReach();
 }
 
+// A sum over at most 2^32 users or 2^31 days, in 64-bit arithmetic: 15
+// digits for a 16-bit counter, 13 for the 8-bit R, 19 and a sign for a
+// 32-bit one; the ratio of two sums has 11 digits at most, a point and a
+// decimal.
+int LongestTotal(const Code& code) {
+  const char letter = code.letter;
+  if (code.family == CodeFamily::kUserTotal) {
+    if (letter == 'D' || letter == 'I' || letter == 'L') return 14;
+    if (letter == 'R') return 13;
+    return LongestUserValue(letter) == 10 ? 20 : 15;
+  }
+  return letter == 'K' || letter == 'L' ? 20 : 15;
+}
+
 }  // namespace
 
 FieldReach LongestField(const Code& code, bool percent, char style) {
@@ -303,6 +399,24 @@ FieldReach LongestField(const Code& code, bool percent, char style) {
       return DateReach(text::DateText::kCapacity, style);
     case CodeFamily::kCount:
       return LongestCountOrClock(code.letter, percent, style);
+    case CodeFamily::kUserPlaceValue:
+      return FieldReach{LongestUserValue(code.letter), FieldKind::kNumber};
+    case CodeFamily::kUserPlaceHolder:
+      return FieldReach{text::NameText::kCapacity, FieldKind::kName};
+    case CodeFamily::kDayPlaceValue:
+      return FieldReach{LongestDayValue(code.letter), FieldKind::kNumber};
+    case CodeFamily::kDayPlaceDate:
+      return DateReach(text::DateText::kCapacity, style);
+    case CodeFamily::kUserTotal:
+    case CodeFamily::kDayTotal:
+      return FieldReach{LongestTotal(code), FieldKind::kNumber};
+    case CodeFamily::kUserAverage:
+      // An average lies within its counter's range, with one decimal.
+      return FieldReach{LongestUserValue(code.letter) + 2, FieldKind::kNumber};
+    case CodeFamily::kDayAverage:
+      return FieldReach{
+          code.letter == 'B' ? 7 : LongestDayValue(code.letter) + 2,
+          FieldKind::kNumber};
     case CodeFamily::kNone:
       break;
   }

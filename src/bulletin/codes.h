@@ -33,7 +33,9 @@ inline bool PercentSignAfter(const text::Text& line, int p) {
 
 // Sets state->field to the text of code, whose last letter stands at
 // state->position. For "#A" and "#B" a "%" right after the letter is
-// consumed and the field is the percentage. The clock codes show now.
+// consumed and the field is the percentage. The clock codes show now. A
+// place code counts in state->placeCodes, and in state->placesTaken when
+// its place has an entry (otherwise its field is empty).
 void FieldForCode(ScanState* state, const Code& code,
                   const CodeSources& sources, const platform::LocalTime& now);
 

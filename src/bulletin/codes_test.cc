@@ -167,6 +167,68 @@ TEST_F(CodesTest, EveryCode) {
   }
 }
 
+// The places of the rankings show as the plain codes show the maximum;
+// place 1 is the maximum. A place without an entry gives an empty field.
+TEST_F(CodesTest, PlacesSumsAndAverages) {
+  FillEverything();  // three places each
+  struct Case {
+    const char* code;
+    const char* field;
+  };
+  const Case kCases[] = {
+      {"!V1A", "1234"},     {"!V2A", "1233"},     {"!V3A", "1232"},
+      {"!V4A", ""},         {"!V99A", ""},        {"!V03A", "1232"},
+      {"!V1D", "4.3"},      {"!V2D", "3.3"},      {"!V3L", "-2.0"},
+      {"!V1O", "3"},        {"!V2O", "2"},        {"!V1S", "19"},
+      {"!V3S", "21"},       {"!V1T", "65"},       {"!V2E", "-6"},
+      {"!N1A", "Ann"},      {"!N3T", "Tom 3"},    {"!N4A", ""},
+      {"@V1A", "720"},      {"@V3A", "718"},      {"@V1B", "50.0%"},
+      {"@V2B", "49.9%"},    {"@V4B", ""},         {"@V2K", "-41"},
+      {"@D1A", "11/05/96"}, {"@D2L", "12/21/96"}, {"@D9A", ""},
+      {"!V+A", "100000"},   {"!V+R", "1800017"},  {"!V+D", "17.0"},
+      {"!V+I", "1.1"},      {"!V+L", "1.1"},      {"!V/A", "33333.3"},
+      {"!V/N", "466671.0"}, {"@V+A", "1000"},     {"@V+C", "2001"},
+      {"@V+L", "11010"},    {"@V/A", "83.3"},     {"@V/L", "917.5"},
+      {"@V/B", "5.8%"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.field, Field(c.code).field) << c.code;
+  }
+  // Place 1 is the maximum the plain codes show.
+  for (char letter : std::string("ABCDEFGHIJKLMNOPQRT")) {
+    const std::string place = std::string("!V1") + letter;
+    EXPECT_EQ(Field(std::string("!V") + letter).field, Field(place).field)
+        << place;
+  }
+}
+
+// Sums beyond 32 bits, negative averages, and nothing counted.
+TEST_F(CodesTest, SumsOfNothingAndBeyondThirtyTwoBits) {
+  bbsdata::UserSection& u = stats_.user;
+  bbsdata::HistorySection& h = stats_.history;
+  EXPECT_EQ("0", Field("!V+A").field);
+  EXPECT_EQ("0.0", Field("!V/A").field);
+  EXPECT_EQ("0.0", Field("!V+D").field) << "no calls at all";
+  EXPECT_EQ("0", Field("@V+C").field);
+  EXPECT_EQ("0.0", Field("@V/C").field);
+  EXPECT_EQ("0.0%", Field("@V/B").field);
+  u.countedUsers = 3;
+  u.totals['E' - 'A'] = int64_t{3} * 2147483647;
+  u.totals['F' - 'A'] = -7;
+  u.totals['J' - 'A'] = -4;
+  u.totals['K' - 'A'] = 10;
+  EXPECT_EQ("6442450941", Field("!V+E").field);
+  EXPECT_EQ("2147483647.0", Field("!V/E").field);
+  EXPECT_EQ("-2.3", Field("!V/F").field);
+  EXPECT_EQ("-2.5", Field("!V+L").field);
+  u.totals['F' - 'A'] = 0;
+  EXPECT_EQ("0.0", Field("!V/F").field) << "no minus on 0";
+  h.dayCount = 2;
+  h.totals[bbsdata::DateIndex('A')] = 1440 + 720;
+  EXPECT_EQ("75.0%", Field("@V/B").field);
+  EXPECT_EQ("1080.0", Field("@V/A").field);
+}
+
 TEST_F(CodesTest, PercentSuffixOfTheSexCounts) {
   FillEverything();
   struct Case {

@@ -1,6 +1,6 @@
 // One template that uses every code with every kind of suffix, turned into
 // its bulletin and compared byte for byte with the bulletin written out by
-// hand below.
+// hand below. A line whose places all have no entry is left out.
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,14 @@ const char kTemplate[] =
     "[#HT{1][#MY{4][#I{10][#K{05]\r\n"
     "Edges: [!VA{123][!VA{0][!VA{5}][!VA{][@DAX][@DAY{2][#A %][!!VA]\r\n"
     "lower: !va !nb @vc @dcy @dAt{3 #a% #g\r\n"
-    "Not codes: !NO !NU @DB #N #Z !V @D 50! #\r\n";
+    "Places: !V1A !V2A !V3A [!V4A] !V01A !V2D !V2O !V2S !N2A !N3T @V2A @V2B "
+    "@D2A @D3LY !n2b @v3c\r\n"
+    "Empty places: [!V4A] [!N99T] [@V5C] [@D4AT{3]\r\n"
+    "Sums: !V+A !V+Q !V+D !V+I !V+L !V/A !V/E @V+A @V+K @V/A @V/B !v+b\r\n"
+    "Right: [!VA{>6][!NA{>5][!VA{>2][!VA{>0][!VA{>][@DAT{>10][!V2A{>09]\r\n"
+    "Not codes: !NO !NU @DB #N #Z !V @D 50! #\r\n"
+    "Not codes either: !V0A !V00A !V100A !V3U !N1O @D1B !V+O !V/D @V+B !N+A "
+    "@D/A !V+ !V1\r\n";
 
 TEST(EveryCode, TemplateGivesTheBulletinWrittenByHand) {
   fixture::ResetTestHooks();
@@ -94,7 +101,14 @@ TEST(EveryCode, TemplateGivesTheBulletinWrittenByHand) {
       "[J][95  ][Thursday  ][10   ]\r\n"
       "Edges: [1234        3][][1234 }][1234{][11/05/96X][96][2 %][!1234]\r\n"
       "lower: 1234 Bob 30 96 Nov 66.7% 13:07\r\n"
+      "Places: 1234 1233 1232 [] 1234 3.3 2 20 Ann 2 Tom 3 719 49.9% "
+      "11/21/96 96 Bob 2 28\r\n"
+      "Sums: 100000 1700016 17.0 1.1 1.1 33333.3 166668.0 1000 10009 83.3 "
+      "5.8% 200001\r\n"
+      "Right: [  1234][  Ann][12][][1234{>][  November][     1233]\r\n"
       "Not codes: !NO !NU @DB #N #Z !V @D 50! #\r\n"
+      "Not codes either: !V0A !V00A !V100A !V3U !N1O @D1B !V+O !V/D @V+B !N+A "
+      "@D/A !V+ !V1\r\n"
       "`08" +
       rules.substr(0, 6) + "`0C" + std::string(text::kCreditLine) + "`08" +
       rules.substr(0, 5) +

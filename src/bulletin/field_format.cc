@@ -72,10 +72,16 @@ void ApplyWidthCode(ScanState* state) {
   if (code.length > 0) {
     state->position = static_cast<uint16_t>(state->position + code.length);
     text::Text& field = state->field;
-    if (field.size() > code.width) {
+    if (field.size() >= code.width) {
       field.Truncate(code.width);
-    } else {
+    } else if (!code.right) {
       while (field.size() < code.width) field.Append(' ');
+    } else {
+      const int spaces = code.width - field.size();
+      text::Text padded;
+      for (int i = 0; i < spaces; ++i) padded.Append(' ');
+      padded.Append(field.view());
+      field = padded;
     }
   }
   state->output.Append(state->field.view());

@@ -23,23 +23,30 @@ inline char DateStyleAfter(const text::Text& line, int p) {
                                                                       : 0;
 }
 
-// A width code right after p: "{" and one or two digits. There is no
-// closing brace, so "{123" is the width 12 followed by the text "3".
+// A width code right after p: "{" and one or two digits, or "{>" and one
+// or two digits for a field right-aligned. There is no closing brace, so
+// "{123" is the width 12 followed by the text "3".
 struct WidthCode {
-  int width = 0;   // 0 to 99
-  int length = 0;  // the characters it takes; 0 when no width code follows
+  int width = 0;       // 0 to 99
+  int length = 0;      // the characters it takes; 0 when no width code follows
+  bool right = false;  // "{>": spaces in front
 };
 
 inline WidthCode WidthCodeAfter(const text::Text& line, int p) {
   const int n = line.size();
-  if (p > n - 2 || line.At(p + 1) != '{' || !text::IsDigit(line.At(p + 2))) {
+  if (p > n - 2 || line.At(p + 1) != '{') return WidthCode();
+  const bool right = !text::IsDigit(line.At(p + 2));
+  if (right &&
+      (p > n - 3 || line.At(p + 2) != '>' || !text::IsDigit(line.At(p + 3)))) {
     return WidthCode();
   }
-  const int first = line.At(p + 2) - '0';
-  if (p + 2 < n && text::IsDigit(line.At(p + 3))) {
-    return WidthCode{first * 10 + (line.At(p + 3) - '0'), 3};
+  const int digit = p + (right ? 3 : 2);  // the first digit
+  const int first = line.At(digit) - '0';
+  const int lead = right ? 3 : 2;  // "{" or "{>" and the first digit
+  if (digit < n && text::IsDigit(line.At(digit + 1))) {
+    return WidthCode{first * 10 + (line.At(digit + 1) - '0'), lead + 1, right};
   }
-  return WidthCode{first, 2};
+  return WidthCode{first, lead, right};
 }
 
 // May consume one style letter D, M, T or Y (either case) after the code and
@@ -49,8 +56,10 @@ inline WidthCode WidthCodeAfter(const text::Text& line, int p) {
 void ApplyDateStyle(ScanState* state, const NameTables& names);
 
 // May consume a width code "{" and one or two digits and cut or pad the
-// field with spaces to that width; then appends the field to the output
-// line (what does not fit in 255 characters is dropped).
+// field with spaces at its end to that width, or "{>" and one or two
+// digits and pad it with spaces in front (a longer field is cut at its end
+// either way); then appends the field to the output line (what does not
+// fit in 255 characters is dropped).
 void ApplyWidthCode(ScanState* state);
 
 // part / whole * 100 with one decimal and "%"; "0.0%" when whole is 0.

@@ -105,6 +105,18 @@ TEST_F(FieldFormatTest, WidthCodes) {
       {"!VA", "42", "<42", 3},
       {"!VA 5", "42", "<42", 3},
       {"!NA{20", "A rather long user name", "<A rather long user n", 6},
+      // "{>": spaces in front, a longer field cut at its end all the same.
+      {"!VA{>6", "1537", "<  1537", 6},
+      {"!VA{>06", "1537", "<  1537", 7},
+      {"!VA{>2", "1537", "<15", 6},
+      {"!VA{>0", "1537", "<", 6},
+      {"!VA{>4", "1537", "<1537", 6},
+      {"!VA{>123", "42", "<          42", 7},  // then "3" is text
+      {"!VA{>", "42", "<42", 3},               // no digit: text
+      {"!VA{>x", "42", "<42", 3},
+      {"!VA{<5", "42", "<42", 3},
+      {"!VA>5", "42", "<42", 3},
+      {"!NA{>8", "", "<        ", 6},  // an empty place is padded too
   };
   for (const Case& c : kCases) {
     ScanState state = At(c.line, 3, c.field);

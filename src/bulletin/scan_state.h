@@ -20,6 +20,10 @@ struct ScanState {
   // and a template may show them many times.
   text::Text valueTexts[52];
   bool valueTextKnown[52] = {};
+  // The place codes of the line so far, and those whose place has an
+  // entry: a line whose place codes all have none is left out.
+  int placeCodes = 0;
+  int placesTaken = 0;
 };
 
 }  // namespace bulletin

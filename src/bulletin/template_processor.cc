@@ -145,6 +145,8 @@ void ProcessLine(ScanState* state, const CodeSources& sources, Clock clock,
                  NameTables* names, BulletinOutput* out) {
   text::Text& line = state->line;
   state->output.Clear();
+  state->placeCodes = 0;
+  state->placesTaken = 0;
   const LineClass kind = ClassifyLine(line);
   switch (kind.kind) {
     case LineKind::kMonthName:
@@ -165,6 +167,9 @@ void ProcessLine(ScanState* state, const CodeSources& sources, Clock clock,
   state->centred = kind.centred;
   if (kind.centred) text::DeleteRange(line, 1, 1);
   ScanLine(state, sources, clock);
+  // A line of a top list whose places all have no entry is left out, so
+  // that a list shows as many rows as the ranking has places.
+  if (state->placeCodes > 0 && state->placesTaken == 0) return;
   if (state->centred) CentreLine(state);
   out->Line(state->output.view());
   out->Check();

@@ -237,6 +237,8 @@ TEST_F(TemplateProcessorTest, CodeRecognition) {
   u.maleCount = 2;
   u.femaleCount = 1;
   u.holders[bbsdata::HolderIndex('N')] = "Ann";
+  u.rankings[bbsdata::HolderIndex('A')].size = 1;
+  u.rankings[bbsdata::HolderIndex('A')].places[0].value = 1234;
   stats_.history.dates[bbsdata::DateIndex('A')] = "11/05/96";
   struct Case {
     const char* line;
@@ -279,12 +281,89 @@ TEST_F(TemplateProcessorTest, CodeRecognition) {
       {"!VA{5}", "1234 }"},
       {"!VA{0", ""},
       {"!VAD", "1234D"},  // no date style here
+      // Places, sums and averages need a letter right after the selector.
+      {"!V1A", "1234"},
+      {"!v01a", "1234"},
+      {"!V1", "!V1"},
+      {"!V12", "!V12"},
+      {"x!V+", "x!V+"},
+      {"!V0A", "!V0A"},
+      {"!V00A", "!V00A"},
+      {"!V100A", "!V100A"},
+      {"!V1!VA", "!V11234"},
+      {"!V3U", "!V3U"},
+      {"!N1O", "!N1O"},
+      {"@D1B", "@D1B"},
+      {"!V+O", "!V+O"},
+      {"!V+S", "!V+S"},
+      {"!V/D", "!V/D"},
+      {"!V/O", "!V/O"},
+      {"@V+B", "@V+B"},
+      {"!N+A", "!N+A"},
+      {"@D/A", "@D/A"},
+      {"!V-A", "!V-A"},
+      {"!V +A", "!V +A"},
+      {"!V+A!V+A", "00"},
+      {"!VA{>6", "  1234"},
+      {"!VA{>", "1234{>"},
   };
   for (const Case& c : kCases) {
     g_clock_reads = 0;
     EXPECT_EQ(std::string(c.body) + "\r\n", Body(std::string(c.line) + "\r\n"))
         << c.line;
   }
+}
+
+// A line with place codes whose places all have no entry is left out; a
+// line with one place that has an entry, or without place codes, stays.
+TEST_F(TemplateProcessorTest, LinesOfEmptyPlacesAreLeftOut) {
+  fixture::FillStatistics(&stats_, &system_, &job_, &names_);  // 3 places
+  struct Case {
+    const char* line;
+    const char* body;  // nullptr: left out
+  };
+  const Case kCases[] = {
+      {"!N1A !V1A", "Ann 1234"},
+      {"!N4A !V4A", nullptr},
+      {"4. !N4A{20 !V4A{>6 |", nullptr},
+      {"!V3A !V4A", "1232 "},
+      {"!V4A !V1A", " 1234"},
+      {"!V4A !VA !NA", nullptr},  // the leader is no place
+      {"$!N5A", nullptr},
+      {"@D4A @V4C !N4S", nullptr},
+      {"@D3A", "11/22/96"},
+      {"[!V99T{>3]", nullptr},
+      {"[!V1A{>6][!V4A{3]", "[  1234][   ]"},
+      {"!V+A", "100000"},
+      {"!V/A !VA", "33333.3 1234"},
+      {"", ""},
+      {"plain", "plain"},
+  };
+  for (const Case& c : kCases) {
+    const std::string line = c.line;
+    const std::string body =
+        c.body == nullptr ? "" : std::string(c.body) + "\r\n";
+    EXPECT_EQ("before\r\n" + body + "after\r\n",
+              Body("before\r\n" + line + "\r\nafter\r\n"))
+        << line;
+  }
+}
+
+// Ten places on a board where four callers ranked: four rows.
+TEST_F(TemplateProcessorTest, ATopTenShowsAsManyRowsAsThePlacesTaken) {
+  bbsdata::UserRanking& a = stats_.user.rankings[bbsdata::HolderIndex('A')];
+  a.size = 4;
+  for (int i = 0; i < 4; ++i) {
+    a.places[i].value = 40 - i;
+    a.places[i].name = std::string(1, static_cast<char>('W' + i));
+  }
+  std::string template_text;
+  for (int place = 1; place <= 10; ++place) {
+    template_text += std::to_string(place) + ". !N" + std::to_string(place) +
+                     "A{3!V" + std::to_string(place) + "A{>4\r\n";
+  }
+  EXPECT_EQ("1. W    40\r\n2. X    39\r\n3. Y    38\r\n4. Z    37\r\n",
+            Body(template_text));
 }
 
 TEST_F(TemplateProcessorTest, SuffixesOnShortAndOddDates) {
@@ -413,6 +492,70 @@ TEST_F(TemplateProcessorTest, EveryCodeIsRecognisedInEitherCaseAndNothingElse) {
   // The clock is read once for each clock code, and for nothing else.
   EXPECT_EQ(8, clock_codes);
   EXPECT_EQ(clock_codes, g_clock_reads);
+}
+
+// A place (one or two digits, 1 to 99), "+" or "/" between a code's kind
+// letter and its code letter: every start and kind letter with every
+// selector and letter is a code exactly when the families have it.
+TEST_F(TemplateProcessorTest, EverySelectedCodeIsRecognisedAndNothingElse) {
+  fixture::FillStatistics(&stats_, &system_, &job_, &names_);  // 3 places
+  struct Family {
+    std::string prefix;  // start, kind and selector in upper case
+    const char* letters;
+  };
+  std::vector<Family> families;
+  for (const char* place : {"1", "01", "3"}) {
+    for (auto [kind, letters] :
+         {std::pair{"!V", "ABCDEFGHIJKLMNOPQRST"},
+          std::pair{"!N", "ABCDEFGHIJKLMNPQRST"},
+          std::pair{"@V", "ABCDEFGHIJKL"}, std::pair{"@D", "ACDEFGHIJKL"}}) {
+      families.push_back({std::string(kind) + place, letters});
+    }
+  }
+  families.push_back({"!V+", "ABCDEFGHIJKLMNPQR"});
+  families.push_back({"!V/", "ABCEFGHJKMNPQR"});
+  families.push_back({"@V+", "ACDEFGHIJKL"});
+  families.push_back({"@V/", "ABCDEFGHIJKL"});
+  std::set<std::string> codes;
+  for (const Family& f : families) {
+    for (const char* l = f.letters; *l != 0; ++l) {
+      codes.insert(f.prefix + *l);
+    }
+  }
+  std::string kinds, letters;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    kinds += c;
+    kinds += static_cast<char>(c - 'A' + 'a');
+  }
+  letters = kinds + "0123456789 %{+/";
+  kinds += "0+% ";
+  std::vector<std::string> lines;
+  for (char start : {'!', '@'}) {
+    for (char kind : kinds) {
+      for (const char* selector :
+           {"1", "01", "3", "+", "/", "0", "00", "-", "*"}) {
+        for (char letter : letters) {
+          lines.push_back(std::string{start, kind} + selector + letter);
+        }
+      }
+    }
+  }
+  std::string template_text;
+  for (const std::string& line : lines) template_text += line + "\r\n";
+  const std::string body = Body(template_text);
+  std::string mistaken;
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t end = body.find("\r\n", at);
+    ASSERT_NE(std::string::npos, end) << "no bulletin line for " << line;
+    const std::string shown = body.substr(at, end - at);
+    at = end + 2;
+    if ((shown != line) != (codes.count(UpperCase(line)) != 0)) {
+      mistaken += " \"" + line + "\" as \"" + shown + "\"";
+    }
+  }
+  EXPECT_EQ("", mistaken);
+  EXPECT_EQ(body.size(), at);
 }
 
 // A style letter after a date code is taken, in either case; after any

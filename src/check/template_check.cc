@@ -501,14 +501,20 @@ int TemplateChecker::CheckCode(const text::Text& body, int p, const Code& code,
   const std::string_view width_code = body.view().substr(q, width.length);
   const std::string coded =
       Quoted(std::string(with_suffixes) + std::string(width_code));
-  if (width.length == 3 && q + 3 < n && text::IsDigit(body.At(q + 4))) {
-    int end = q + 4;
+  // A width of two digits ("{12", "{>12") followed by a third digit.
+  const int two_digits = width.right ? 4 : 3;
+  if (width.length == two_digits && q + two_digits < n &&
+      text::IsDigit(body.At(q + two_digits + 1))) {
+    int end = q + two_digits + 1;
     while (end < n && text::IsDigit(body.At(end + 1))) ++end;
-    Add(brace + offset, Quoted(body.view().substr(q, end - q)) +
-                            " is the width " + std::to_string(width.width) +
-                            " followed by the text " +
-                            Quoted(body.view().substr(q + 3, end - q - 3)) +
-                            ": a width has one or two digits");
+    const std::string shown_width =
+        width.right ? Quoted(body.view().substr(q, two_digits))
+                    : std::to_string(width.width);
+    Add(brace + offset,
+        Quoted(body.view().substr(q, end - q)) + " is the width " +
+            shown_width + " followed by the text " +
+            Quoted(body.view().substr(q + two_digits, end - q - two_digits)) +
+            ": a width has one or two digits");
   }
   // Names that templates define are cut the same way in every bulletin, as
   // "{3" makes "Dec" of "December"; values are cut only once they grow.

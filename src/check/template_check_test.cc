@@ -129,7 +129,10 @@ TEST_F(TemplateCheckTest, Findings) {
         "1:11: \"@V+B\" is no code: after @V+ come the letters A and C to L; "
         "it stays as written",
         "1:16: \"@V/M\" is no code: after @V/ come the letters A to L; it "
-        "stays as written"}},
+        "stays as written",
+        // The sums and averages that are codes, at their longest.
+        "1:50: the line can be 84 columns wide, more than a caller's 80" +
+            kWide}},
       {"!VA{>x !VA{>123 !VA{> !VA{>5 !VA{>05\r\n",
        {"1:4: \"{>\" without a digit is text, not a width code",
         "1:11: \"{>123\" is the width \"{>12\" followed by the text \"3\": a "

@@ -22,6 +22,8 @@ ParsedInteger ParseInteger(std::string_view s);
 
 // Decimal digits, a leading "-" when negative, no leading zeros or spaces.
 Text FormatInteger(int32_t value);
+// The same for a 64-bit value (the sums of counters).
+Text FormatLongInteger(int64_t value);
 
 // Fixed-point text with 0 or 1 decimals, rounded half away from zero as
 // judged on the value's first 12 significant decimal digits (12.5 gives 13,

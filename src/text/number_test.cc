@@ -97,6 +97,13 @@ TEST(FormatInteger, Table) {
   }
 }
 
+TEST(FormatLongInteger, ShowsSumsBeyondThirtyTwoBits) {
+  EXPECT_EQ("4294967296", FormatLongInteger(int64_t{1} << 32).str());
+  EXPECT_EQ("-9223372036854775808", FormatLongInteger(INT64_MIN).str());
+  EXPECT_EQ("9223372036854775807", FormatLongInteger(INT64_MAX).str());
+  EXPECT_EQ("0", FormatLongInteger(0).str());
+}
+
 TEST(FormatInteger, UnsignedFieldsShowTheirValue) {
   EXPECT_EQ("65535", FormatInteger(uint16_t{65535}).str());
   EXPECT_EQ("255", FormatInteger(uint8_t{255}).str());
