@@ -493,17 +493,53 @@ std::string EveryCodeTemplate() {
       {"days.counted", "#D"},
       {"today", "#H"},
   };
+  // Places 1 to 10, the document's default; a place without an entry is
+  // on neither side (its template line is left out).
+  const auto places = [&lines](const std::string& path, char start,
+                               char holder_kind, char letter, char holder,
+                               const std::string& holder_name) {
+    for (int place = 1; place <= 10; ++place) {
+      const std::string p = std::to_string(place);
+      lines.push_back({path + ".places." + p + ".value",
+                       std::string{start, 'V'} + p + letter});
+      lines.push_back({path + ".places." + p + "." + holder_name,
+                       std::string{start, holder_kind} + p + holder});
+    }
+  };
+  places("ages.youngest", '!', 'N', 'S', 'S', "holder");
+  places("ages.oldest", '!', 'N', 'T', 'T', "holder");
+  // The letters of the totals and the averages, as the codes have them.
+  const std::string kUserTotals = "ABCDEFGHIJKLMNPQR";
+  const std::string kUserAverages = "ABCEFGHJKMNPQR";
+  const std::string kDayTotals = "ACDEFGHIJKL";
+  const std::string kDayAverages = "ABCDEFGHIJKL";
   for (char letter = 'A'; letter <= 'R'; ++letter) {
     const std::string l(1, letter);
-    lines.push_back({"userCounters." + l + ".value", "!V" + l});
-    lines.push_back(
-        {"userCounters." + l + ".holder", letter == 'O' ? "!NN" : "!N" + l});
+    const std::string path = "userCounters." + l;
+    const char holder = letter == 'O' ? 'N' : letter;
+    lines.push_back({path + ".value", "!V" + l});
+    lines.push_back({path + ".holder", std::string("!N") + holder});
+    places(path, '!', 'N', letter, holder, "holder");
+    if (kUserTotals.find(letter) != std::string::npos) {
+      lines.push_back({path + ".total", "!V+" + l});
+    }
+    if (kUserAverages.find(letter) != std::string::npos) {
+      lines.push_back({path + ".average", "!V/" + l});
+    }
   }
   for (char letter = 'A'; letter <= 'L'; ++letter) {
     const std::string l(1, letter);
-    lines.push_back({"dailyCounters." + l + ".value", "@V" + l});
-    lines.push_back(
-        {"dailyCounters." + l + ".date", letter == 'B' ? "@DA" : "@D" + l});
+    const std::string path = "dailyCounters." + l;
+    const char day = letter == 'B' ? 'A' : letter;
+    lines.push_back({path + ".value", "@V" + l});
+    lines.push_back({path + ".date", std::string("@D") + day});
+    places(path, '@', 'D', letter, day, "date");
+    if (kDayTotals.find(letter) != std::string::npos) {
+      lines.push_back({path + ".total", "@V+" + l});
+    }
+    if (kDayAverages.find(letter) != std::string::npos) {
+      lines.push_back({path + ".average", "@V/" + l});
+    }
   }
   std::string tpl;
   for (const auto& [path, code] : lines) tpl += path + "=" + code + "\r\n";
@@ -558,7 +594,10 @@ TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
       }
     }
     printed.erase("today");
-    ASSERT_EQ(17u + 36 + 24 - 1, printed.size()) << label;
+    // The fields without places are always there: 16 of the head, 36 of
+    // the user counters and 24 of the daily ones, their 31 and 23 totals
+    // and averages; places come on top.
+    ASSERT_LE(16u + 36 + 24 + 31 + 23, printed.size()) << label;
     for (const auto& [path, shown] : printed) {
       const nlohmann::json value = At(document, path);
       if (value.is_string()) {

@@ -165,10 +165,10 @@ PublishCommand ParsePublishCommand(const std::vector<std::string>& args) {
   if (mode == Mode::kJson) {
     for (const std::string& option : command.shortOptions) {
       const char letter = text::UpperCaseChar(option[1]);
-      if (std::string_view("MLHDR").find(letter) == std::string_view::npos) {
+      if (std::string_view("MLHDRW").find(letter) == std::string_view::npos) {
         throw UsageError{"option '" + option +
                          "' does not go with --json (it takes -M, -L, -H, "
-                         "-D and -R)"};
+                         "-D, -W and -R)"};
       }
     }
     if (!command.files.empty()) {
@@ -326,7 +326,8 @@ int Json(const PublishCommand& command) {
     stats.history = bbsdata::GatherHistoryStats(
         opener, config.dataDirectory.view(),
         bbsdata::DayFilter(job.dateToIgnore.view()));
-    WriteOut(StatsDocument({settings, job, config, system, stats, now}));
+    WriteOut(StatsDocument(
+        {settings, job, config, system, stats, now, command.places}));
   } catch (const io::FileError& error) {
     throw ModeFailure{FileErrorMessage(error)};
   }

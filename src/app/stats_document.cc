@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "bbsdata/stats_table.h"
+#include "bulletin/code_table.h"
 #include "bulletin/codes.h"
 #include "bulletin/names.h"
 #include "text/characters.h"
@@ -73,36 +75,108 @@ std::string Code(char start, char kind, char letter) {
   return std::string{start, kind, letter};
 }
 
-std::string UserCounters(const Codes& codes, int depth) {
+// The code of a place, a total ("+") or an average ("/"): "!V3A", "@V+C".
+std::string Code(char start, char kind, std::string_view selector,
+                 char letter) {
+  std::string code{start, kind};
+  code += selector;
+  code += letter;
+  return code;
+}
+
+// Whether the text is a code of its own, as a template would take it.
+bool IsCode(const std::string& code) {
+  const text::Text line(code);
+  const bulletin::Code found = bulletin::CodeAt(line, 1);
+  return found.family != bulletin::CodeFamily::kNone &&
+         found.length == static_cast<int>(code.size());
+}
+
+// The places 1 to `places` that have an entry, each the value and the
+// holder (or date) that its place codes show, keyed by the place.
+std::string Places(const Codes& codes, char start, char holder_kind,
+                   char letter, char holder, int size, int places,
+                   std::string_view holder_name, int depth) {
+  std::vector<Member> members;
+  std::vector<std::string> keys;
+  const int shown = size < places ? size : places;
+  keys.reserve(static_cast<size_t>(shown));
+  for (int place = 1; place <= shown; ++place) {
+    keys.push_back(std::to_string(place));
+  }
+  for (int place = 1; place <= shown; ++place) {
+    const std::string& key = keys[static_cast<size_t>(place - 1)];
+    members.emplace_back(
+        key, Object({{"value", codes.Number(Code(start, 'V', key, letter))},
+                     {holder_name,
+                      codes.String(Code(start, holder_kind, key, holder))}},
+                    depth + 1));
+  }
+  return Object(members, depth);
+}
+
+// The total and the average of a counter, where the codes have them.
+void AddTotals(const Codes& codes, char start, char letter,
+               std::vector<Member>* members) {
+  const std::string total = Code(start, 'V', "+", letter);
+  const std::string average = Code(start, 'V', "/", letter);
+  if (IsCode(total)) members->emplace_back("total", codes.Number(total));
+  if (IsCode(average)) members->emplace_back("average", codes.Number(average));
+}
+
+std::string UserCounters(const Codes& codes, const bbsdata::UserSection& user,
+                         int places, int depth) {
   std::vector<Member> members;
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQR";
   for (size_t i = 0; i < kLetters.size(); ++i) {
     const char letter = kLetters[i];
     // O is N in units of 60 and has N's holder.
     const char holder = letter == 'O' ? 'N' : letter;
-    members.emplace_back(
-        kLetters.substr(i, 1),
-        Object({{"value", codes.Number(Code('!', 'V', letter))},
-                {"holder", codes.String(Code('!', 'N', holder))}},
-               depth + 1));
+    std::vector<Member> counter = {
+        {"value", codes.Number(Code('!', 'V', letter))},
+        {"holder", codes.String(Code('!', 'N', holder))},
+        {"places", Places(codes, '!', 'N', letter, holder,
+                          user.rankings[bbsdata::HolderIndex(holder)].size,
+                          places, "holder", depth + 2)}};
+    AddTotals(codes, '!', letter, &counter);
+    members.emplace_back(kLetters.substr(i, 1), Object(counter, depth + 1));
   }
   return Object(members, depth);
 }
 
-std::string DailyCounters(const Codes& codes, int depth) {
+std::string DailyCounters(const Codes& codes,
+                          const bbsdata::HistorySection& history, int places,
+                          int depth) {
   std::vector<Member> members;
   static constexpr std::string_view kLetters = "ABCDEFGHIJKL";
   for (size_t i = 0; i < kLetters.size(); ++i) {
     const char letter = kLetters[i];
     // B is A's share of a day and has A's date.
     const char day = letter == 'B' ? 'A' : letter;
-    members.emplace_back(
-        kLetters.substr(i, 1),
-        Object({{"value", codes.Number(Code('@', 'V', letter))},
-                {"date", codes.String(Code('@', 'D', day))}},
-               depth + 1));
+    std::vector<Member> counter = {
+        {"value", codes.Number(Code('@', 'V', letter))},
+        {"date", codes.String(Code('@', 'D', day))},
+        {"places", Places(codes, '@', 'D', letter, day,
+                          history.rankings[bbsdata::DateIndex(day)].size,
+                          places, "date", depth + 2)}};
+    AddTotals(codes, '@', letter, &counter);
+    members.emplace_back(kLetters.substr(i, 1), Object(counter, depth + 1));
   }
   return Object(members, depth);
+}
+
+// The youngest (S) or the oldest (T): the leader and the places.
+std::string Age(const Codes& codes, const bbsdata::UserSection& user,
+                char letter, int places, int depth) {
+  const char value[] = {'!', 'V', letter, '\0'};
+  const char holder[] = {'!', 'N', letter, '\0'};
+  return Object(
+      {{"value", codes.Number(value)},
+       {"holder", codes.String(holder)},
+       {"places", Places(codes, '!', 'N', letter, letter,
+                         user.rankings[bbsdata::HolderIndex(letter)].size,
+                         places, "holder", depth + 1)}},
+      depth);
 }
 
 std::string LocalTimeText(const platform::LocalTime& t) {
@@ -162,6 +236,9 @@ std::string JsonString(std::string_view text) {
 
 std::string StatsDocument(const StatsDocumentSources& sources) {
   const Codes codes(sources);
+  const int places = sources.places < 1    ? 1
+                     : sources.places > 99 ? 99
+                                           : sources.places;
   const auto path = [](std::string_view dos_text) {
     return JsonString(text::Utf8FromCodePage437(dos_text));
   };
@@ -184,17 +261,14 @@ std::string StatsDocument(const StatsDocumentSources& sources) {
                         {"maleShare", codes.Number("#A%")},
                         {"femaleShare", codes.Number("#B%")}},
                        1)},
-      {"ages", Object({{"youngest", Object({{"value", codes.Number("!VS")},
-                                            {"holder", codes.String("!NS")}},
-                                           2)},
-                       {"oldest", Object({{"value", codes.Number("!VT")},
-                                          {"holder", codes.String("!NT")}},
-                                         2)},
-                       {"average", codes.Number("!VU")}},
-                      1)},
+      {"ages",
+       Object({{"youngest", Age(codes, sources.stats.user, 'S', places, 2)},
+               {"oldest", Age(codes, sources.stats.user, 'T', places, 2)},
+               {"average", codes.Number("!VU")}},
+              1)},
       {"days", Object({{"counted", codes.Number("#D")}}, 1)},
-      {"userCounters", UserCounters(codes, 1)},
-      {"dailyCounters", DailyCounters(codes, 1)},
+      {"userCounters", UserCounters(codes, sources.stats.user, places, 1)},
+      {"dailyCounters", DailyCounters(codes, sources.stats.history, places, 1)},
   };
   return Object(document, 0) + "\n";
 }
