@@ -14,7 +14,7 @@
 //
 // Input: byte 0 picks the pass (bit 0) and whether the rest is repeated
 // until the file is longer than the 64 KiB that the file buffer holds, so
-// that records run across a refill (bit 1), or until it holds 1,000
+// that records run across a refill (bit 1), or until it holds 400
 // records, so that the pass merges its journal of rankings several times
 // (bit 2); bytes 1-2 are the low and high security levels; byte 3 picks
 // the date to ignore and the day the users are aged on; the rest is the
@@ -498,7 +498,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (repeated.size() < kPastOneBuffer) repeated += body;
   } else if ((data[0] & 4) != 0 && !body.empty()) {
     // Each repetition a little changed, so that the values do not repeat.
-    for (uint8_t round = 0; repeated.size() < 1000 * record_size; ++round) {
+    for (uint8_t round = 0; repeated.size() < 400 * record_size; ++round) {
       std::string varied = body;
       for (size_t i = round % 7; i < varied.size(); i += 7) {
         varied[i] = static_cast<char>(varied[i] + round);

@@ -274,8 +274,8 @@ TEST_F(PublishTest, BadInputGivesAMessageAndAnExitCode) {
        "ksrk: option '--places' goes with --json"},
       {{"--json", "-A"},
        2,
-       "ksrk: option '-A' does not go with --json (it takes -M, -L, -H, -D "
-       "and -R)"},
+       "ksrk: option '-A' does not go with --json (it takes -M, -L, -H, -D, "
+       "-W and -R)"},
       {{"--json", "-Lx"}, 2, "ksrk: bad option: -LX"},
       {{"--json", "-D1/1/26"}, 2, "ksrk: bad option: -D1/1/26"},
       {{"--json", "GOOD.BUL"},

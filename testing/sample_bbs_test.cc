@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/record_writer.h"
@@ -59,6 +60,12 @@ std::string Pad(std::string s, size_t width) {
   return s;
 }
 
+// Spaces in front, to width; a longer text is cut at its end.
+std::string RightAligned(std::string s, size_t width) {
+  if (s.size() > width) s.resize(width);
+  return std::string(width - s.size(), ' ') + s;
+}
+
 // Rounded half away from zero, as bulletins show reals.
 std::string OneDecimal(double v) {
   long long tenths = std::llround(v * 10);
@@ -79,6 +86,20 @@ Today LocalToday() {
   std::tm tm{};
   localtime_r(&now, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+// The first day of the window of days ending today, MM/DD/YY.
+std::string WindowStart(const Today& today, int days) {
+  std::tm tm{};
+  tm.tm_year = today.year - 1900;
+  tm.tm_mon = today.month - 1;
+  tm.tm_mday = today.day - days;
+  tm.tm_hour = 12;
+  std::mktime(&tm);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", (tm.tm_mon + 1) % 100,
+                tm.tm_mday % 100, tm.tm_year % 100);
+  return text;
 }
 
 int Piece(const std::string& date, size_t at) {
@@ -102,6 +123,10 @@ struct UserExpect {
   // Value and holder per letter: A-N and P-T (O and U are derived).
   std::string value[26];
   std::string holder[26];
+  // Per counter letter: the counted callers above 0, the greater first and
+  // equal values in file order; and the sum over every counted caller.
+  std::vector<std::pair<std::string, long long>> ranked[26];
+  long long sum[26] = {};
 };
 
 UserExpect ExpectUsers(const std::vector<fixture::UserFields>& users, int low,
@@ -131,6 +156,8 @@ UserExpect ExpectUsers(const std::vector<fixture::UserFields>& users, int low,
         best[i] = v;
         x.holder[i] = u.name;
       }
+      if (v > 0) x.ranked[i].push_back({u.name, v});
+      x.sum[i] += v;
     }
     const std::pair<char, double> ratios[] = {
         {'D', u.a ? double(u.q) / u.a : 0.0},
@@ -154,6 +181,9 @@ UserExpect ExpectUsers(const std::vector<fixture::UserFields>& users, int low,
   }
   for (char letter : std::string("ABCEFGHJKMNPQR")) {
     x.value[letter - 'A'] = std::to_string(best[letter - 'A']);
+    std::stable_sort(
+        x.ranked[letter - 'A'].begin(), x.ranked[letter - 'A'].end(),
+        [](const auto& a, const auto& b) { return a.second > b.second; });
   }
   for (char letter : std::string("DIL")) {
     x.value[letter - 'A'] = OneDecimal(best_ratio[letter - 'A']);
@@ -170,6 +200,10 @@ struct HistoryExpect {
   int days = 0;
   std::string value[26];
   std::string date[26];
+  // Per counter letter: the counted days above 0, the greater first and
+  // equal values in file order; and the sum over every counted day.
+  std::vector<std::pair<std::string, long long>> ranked[26];
+  long long sum[26] = {};
 };
 
 HistoryExpect ExpectHistory(const std::vector<fixture::DayFields>& days,
@@ -193,10 +227,15 @@ HistoryExpect ExpectHistory(const std::vector<fixture::DayFields>& days,
         best[i] = v;
         x.date[i] = d.date;
       }
+      if (v > 0) x.ranked[i].push_back({d.date, v});
+      x.sum[i] += v;
     }
   }
   for (char letter : std::string("ACDEFGHIJKL")) {
     x.value[letter - 'A'] = std::to_string(best[letter - 'A']);
+    std::stable_sort(
+        x.ranked[letter - 'A'].begin(), x.ranked[letter - 'A'].end(),
+        [](const auto& a, const auto& b) { return a.second > b.second; });
   }
   x.value['B' - 'A'] = Percent(best[0], 1440);
   return x;
@@ -287,6 +326,134 @@ class SampleBbsTest : public testing::Test {
                                    std::min(average.size(), cell.size())));
   }
 
+  // The five top-ten lists of TOPTEN.TPL, each under its heading, and the
+  // board's sums and averages.
+  static void CheckTopTens(const std::vector<std::string>& lines,
+                           const UserExpect& x) {
+    const std::pair<const char*, char> kLists[] = {
+        {"The Ten Most Frequent Callers", 'A'},
+        {"The Ten Busiest Uploaders", 'B'},
+        {"The Ten Busiest Downloaders", 'C'},
+        {"The Ten Most Prolific Posters", 'Q'},
+        {"The Ten Longest On-line", 'N'}};
+    for (auto [heading, letter] : kLists) {
+      SCOPED_TRACE(heading);
+      size_t at = 0;
+      while (at < lines.size() &&
+             lines[at].find(std::string("|11") + heading) ==
+                 std::string::npos) {
+        ++at;
+      }
+      ASSERT_LT(at + 1, lines.size());
+      ASSERT_EQ(0u, lines[at + 1].rfind("|09 #", 0)) << lines[at + 1];
+      const auto& ranked = x.ranked[letter - 'A'];
+      const size_t rows = std::min<size_t>(10, ranked.size());
+      for (size_t place = 1; place <= rows; ++place) {
+        const auto& [name, value] = ranked[place - 1];
+        std::string shown = std::to_string(value);
+        if (letter == 'N') shown = Whole(value / 60.0);
+        std::string row = "|07" + RightAligned(std::to_string(place), 2) +
+                          ". |14" + Pad(name, 36) + "  |15" +
+                          RightAligned(shown, 10);
+        if (letter == 'N') {
+          row += " |07(" + std::to_string(value) + " minutes)";
+        }
+        ASSERT_LT(at + 1 + place, lines.size());
+        EXPECT_EQ(row, lines[at + 1 + place]);
+      }
+      // Places without a caller leave no row.
+      ASSERT_LT(at + 2 + rows, lines.size());
+      EXPECT_EQ("", lines[at + 2 + rows]);
+    }
+    const std::pair<const char*, char> kSums[] = {{"All calls", 'A'},
+                                                  {"All files uploaded", 'B'},
+                                                  {"All files downloaded", 'C'},
+                                                  {"All messages posted", 'Q'},
+                                                  {"All minutes on-line", 'N'}};
+    for (auto [label, letter] : kSums) {
+      const long long sum = x.sum[letter - 'A'];
+      EXPECT_EQ("|07" + Pad(label, 27) + "|15" +
+                    RightAligned(std::to_string(sum), 20) + "  " +
+                    RightAligned(OneDecimal(double(sum) / x.count), 12),
+                LineStarting(lines, std::string("|07") + label));
+    }
+    EXPECT_EQ(
+        "|07" + Pad("All posts per call", 27) + "|15" +
+            RightAligned(
+                OneDecimal(double(x.sum['Q' - 'A']) / x.sum['A' - 'A']), 20),
+        LineStarting(lines, "|07All posts per call"));
+  }
+
+  // LAST30.BUL of a run on today: the days of the 30 before it and today,
+  // the five busiest of them, the sums and the averages.
+  static void CheckLastThirtyDays(const std::vector<std::string>& lines,
+                                  const Today& today) {
+    const std::string start = WindowStart(today, 30);
+    HistoryExpect x = ExpectHistory(days_, start);
+    std::string heading = std::to_string(x.days) + " days counted, from " +
+                          kMonths[Piece(start, 0)] + " " +
+                          NoZero(start.substr(3, 2)) + ", 20" +
+                          start.substr(6) + " on";
+    const std::string centred =
+        std::string(40 - heading.size() / 2, ' ') + "`03";
+    EXPECT_EQ(centred + heading, LineStarting(lines, centred));
+    // The five busiest days (C), then the five most in use (A, with its
+    // share of the day), each under its heading.
+    for (auto [heading, letter] :
+         {std::pair{"`0FThe five busiest days", 'C'},
+          std::pair{"`0FThe five days most in use", 'A'}}) {
+      SCOPED_TRACE(heading);
+      size_t at = 0;
+      while (at < lines.size() && lines[at].rfind(heading, 0) != 0) ++at;
+      ASSERT_LT(at, lines.size());
+      const auto& ranked = x.ranked[letter - 'A'];
+      const size_t rows = std::min<size_t>(5, ranked.size());
+      for (size_t place = 1; place <= rows; ++place) {
+        const auto& [date, value] = ranked[place - 1];
+        std::string row = "`07" + std::to_string(place) + ". `0E" +
+                          Pad(kMonths[Piece(date, 0)], 9) + " " +
+                          RightAligned(NoZero(date.substr(3, 2)), 2) + ", 20" +
+                          date.substr(6) + "     `0F";
+        if (letter == 'C') {
+          row += RightAligned(std::to_string(value), 5);
+        } else {
+          row += RightAligned(std::to_string(value), 7) + "  `07" +
+                 RightAligned(Percent(value, 1440), 7);
+        }
+        ASSERT_LT(at + place, lines.size());
+        EXPECT_EQ(row, lines[at + place]);
+      }
+      ASSERT_LT(at + 1 + rows, lines.size());
+      EXPECT_EQ("", lines[at + 1 + rows]);
+    }
+    const std::pair<const char*, char> kSums[] = {
+        {"Calls", 'C'},
+        {"Messages posted", 'D'},
+        {"Uploads", 'E'},
+        {"Downloads", 'F'},
+        {"New users", 'G'},
+        {"Kilobytes uploaded", 'K'},
+        {"Kilobytes downloaded", 'L'}};
+    for (auto [label, letter] : kSums) {
+      const long long sum = x.sum[letter - 'A'];
+      EXPECT_EQ("`07" + Pad(label, 26) + "`0F" +
+                    RightAligned(std::to_string(sum), 20) + "  " +
+                    RightAligned(
+                        x.days ? OneDecimal(double(sum) / x.days) : "0.0", 12),
+                LineStarting(lines, "`07" + std::string(label) + " "));
+    }
+    const long long minutes = x.sum['A' - 'A'];
+    EXPECT_EQ(
+        "`07" + Pad("Minutes in use", 26) + "`0F" +
+            RightAligned(std::to_string(minutes), 20) + "  " +
+            RightAligned(x.days ? OneDecimal(double(minutes) / x.days) : "0.0",
+                         12),
+        LineStarting(lines, "`07Minutes in use"));
+    EXPECT_EQ("`07" + Pad("Share of the day in use", 26) + "`0F" +
+                  RightAligned(Percent(minutes, 1440.0 * x.days), 34),
+              LineStarting(lines, "`07Share of the day in use"));
+  }
+
   static fixture::TempDir* dir_;
   static fixture::RunResult result_;
   static Today today_;
@@ -316,6 +483,7 @@ TEST_F(SampleBbsTest, TopTenShowsTheLeadersWithoutTheSysop) {
   ASSERT_GT(lines.size(), 4u);
   UserExpect x = ExpectUsers(users_, 10, 255, today_);
   CheckLeaders(lines, x);
+  CheckTopTens(lines, x);
   // Checked by hand: the sysop (level 255) and Tobias Wend (flag 2) would
   // lead the calls; Carter Lindqvist (flag 1) and Cass Iverson (flag 4,
   // which excludes nobody) stay as they are.
@@ -344,6 +512,7 @@ TEST_F(SampleBbsTest, TopAllCountsTheSysopToo) {
   ASSERT_GT(lines.size(), 4u);
   UserExpect x = ExpectUsers(users_, 0, 0, today_);
   CheckLeaders(lines, x);
+  CheckTopTens(lines, x);
   EXPECT_EQ("Rowan Tesch", x.holder[0]);
   EXPECT_EQ("2097", x.value[0]);
   EXPECT_EQ("~SC", lines.front());  // option C only
@@ -418,6 +587,43 @@ TEST_F(SampleBbsTest, DailyShowsRecordDaysInEveryDateStyle) {
   ASSERT_GT(daily26.size(), 2u);
   EXPECT_EQ("~DA", daily26[0]);  // options A E
   EXPECT_EQ("~SP", daily26.back());
+}
+
+// The window of W30 ends on the day of the run; the sample's days end on
+// 01/30/26, so a later run counts none of them and lists no day.
+TEST_F(SampleBbsTest, LastThirtyDaysEndOnTheDayOfTheRun) {
+  std::vector<std::string> lines = Bulletin("LAST30.BUL");
+  ASSERT_GT(lines.size(), 4u);
+  CheckLastThirtyDays(lines, today_);
+  EXPECT_EQ("~DA", lines.front());  // option A
+}
+
+// The same on the day after the sample's last day, with the clock frozen:
+// the 30 days of January 2026 and the five busiest of them.
+TEST_F(SampleBbsTest, LastThirtyDaysOfTheSampleUnderAFrozenClock) {
+  std::vector<std::string> env =
+      fixture::FrozenClockEnvironment("2026-01-31 12:00:00");
+  if (env.empty()) GTEST_SKIP() << "libfaketime is not installed";
+  fixture::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(tools::MakeSampleBbs(kSampleDir, dir.path(), &error)) << error;
+  env.push_back("KS=K:");
+  env.push_back("KSRK_DRIVE_K=" + dir.path());
+  fixture::RunResult run = fixture::RunKsrk({"-@SAMPLE.LST"}, dir.path(), env);
+  ASSERT_EQ(0, run.exitCode) << run.output;
+  std::vector<std::string> lines =
+      BulletinLines(fixture::ReadFile(dir.File("BULLETIN/LAST30.BUL")));
+  ASSERT_GT(lines.size(), 4u);
+  CheckLastThirtyDays(lines, Today{2026, 1, 31});
+  EXPECT_EQ(30, ExpectHistory(days_, "01/01/26").days);
+  // Checked by hand: the busiest day of January 2026, and the day most in
+  // use.
+  EXPECT_EQ("`071. `0EJanuary   11, 2026     `0F   84",
+            LineStarting(lines, "`071."));
+  EXPECT_NE(
+      std::string::npos,
+      fixture::ReadFile(dir.File("BULLETIN/LAST30.BUL"))
+          .find("`071. `0EJanuary   11, 2026     `0F   1281  `07  89.0%"));
 }
 
 TEST_F(SampleBbsTest, SystemShowsCountsSharesAgesSettingsAndClock) {
@@ -501,7 +707,8 @@ std::set<std::string> ReadmeReferenceCodes() {
 
 std::string CopiedTemplateText() {
   std::string text;
-  for (const char* name : {"TOPTEN.TPL", "DAILY.TPL", "SYSTEM.TPL"}) {
+  for (const char* name :
+       {"TOPTEN.TPL", "DAILY.TPL", "SYSTEM.TPL", "LAST30.TPL"}) {
     std::istringstream in(fixture::ReadFile(kSampleDir + "/" + name));
     std::string line;
     while (std::getline(in, line)) {
@@ -535,6 +742,22 @@ TEST(SampleTemplates, ShowEveryCodeOfTheReadmeReference) {
   for (const std::string& code : documented) {
     EXPECT_NE(std::string::npos, templates.find(code))
         << code << " is documented but no sample template shows it";
+  }
+  // The places, sums and averages and the right-aligned width: each form
+  // documented in the reference and shown by a sample template.
+  std::string readme =
+      fixture::ReadFile(std::string(KSRK_SOURCE_DIR) + "/README.md");
+  const std::string reference =
+      readme.substr(readme.find("### Substitution codes"));
+  for (const char* form :
+       {R"(!V\d{1,2}[A-T])", R"(!N\d{1,2}[A-NP-T])", R"(@V\d{1,2}[A-L])",
+        R"(@D\d{1,2}[AC-L])", R"(!V\+[A-R])", R"(!V/[A-R])", R"(@V\+[AC-L])",
+        R"(@V/[A-L])", R"(\{>\d)"}) {
+    const std::regex pattern(std::string("`[^`]*") + form + "[^`]*`");
+    EXPECT_TRUE(std::regex_search(reference, pattern))
+        << form << " is not documented";
+    EXPECT_TRUE(std::regex_search(templates, std::regex(form)))
+        << form << " is documented but no sample template shows it";
   }
   // Every date style after both kinds of date code, and a width code after
   // each kind of code.
