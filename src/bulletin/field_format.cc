@@ -75,29 +75,29 @@ void ApplyWidthCode(ScanState* state) {
   int n = line.size();
   int p = state->position;
   // "{" and a digit, or "{>" and a digit: the field right-aligned.
-  const bool left =
-      p <= n - 2 && line.At(p + 1) == '{' && text::IsDigit(line.At(p + 2));
-  const bool right = !left && p <= n - 3 && line.At(p + 1) == '{' &&
-                     line.At(p + 2) == '>' && text::IsDigit(line.At(p + 3));
-  if (left || right) {
-    p += right ? 3 : 2;
-    int width = line.At(p) - '0';
-    if (p < n && text::IsDigit(line.At(p + 1))) {
-      ++p;
-      width = width * 10 + (line.At(p) - '0');
-    }
-    state->position = static_cast<uint16_t>(p);
-    text::Text& field = state->field;
-    if (field.size() >= width) {
-      field.Truncate(width);
-    } else if (left) {
-      while (field.size() < width) field.Append(' ');
-    } else {
-      const int spaces = width - field.size();
-      text::Text padded;
-      for (int i = 0; i < spaces; ++i) padded.Append(' ');
-      padded.Append(field.view());
-      field = padded;
+  if (p <= n - 2 && line.At(p + 1) == '{') {
+    const bool right = line.At(p + 2) == '>';
+    if (right ? p <= n - 3 && text::IsDigit(line.At(p + 3))
+              : text::IsDigit(line.At(p + 2))) {
+      p += right ? 3 : 2;
+      int width = line.At(p) - '0';
+      if (p < n && text::IsDigit(line.At(p + 1))) {
+        ++p;
+        width = width * 10 + (line.At(p) - '0');
+      }
+      state->position = static_cast<uint16_t>(p);
+      text::Text& field = state->field;
+      if (field.size() >= width) {
+        field.Truncate(width);
+      } else if (!right) {
+        while (field.size() < width) field.Append(' ');
+      } else {
+        const int spaces = width - field.size();
+        text::Text padded;
+        for (int i = 0; i < spaces; ++i) padded.Append(' ');
+        padded.Append(field.view());
+        field = padded;
+      }
     }
   }
   state->output.Append(state->field.view());
