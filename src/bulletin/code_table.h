@@ -154,6 +154,8 @@ constexpr bool CanStartCode(char c) { return c == '!' || c == '@' || c == '#'; }
 
 // The code that starts at 1-based position p of line (which holds a
 // character there), or a code of family kNone when none starts there.
+// Every start character of a template goes through here: the plain codes
+// take the shortest way.
 inline Code CodeAt(const text::Text& line, int p) {
   const int n = line.size();
   const char start = line.At(p);
@@ -167,27 +169,34 @@ inline Code CodeAt(const text::Text& line, int p) {
     return Code{CodeFamily::kCount, letter, 2, 0};
   }
   if (p > n - 2) return Code();
-  const char kind = text::UpperCaseChar(line.At(p + 1));
-  // The selector, if any, then the code letter at q.
+  const unsigned kind =
+      static_cast<unsigned char>(text::UpperCaseChar(line.At(p + 1))) - 'A';
+  if (kind >= 26) return Code();
+  const auto& families = kFamilyKeys.family[start == '!' ? 0 : 1][kind];
+  // The selector, if any, then the code letter at q. Digits, "+" and "/"
+  // all lie at or below "9", the letters above it.
   int q = p + 2;
   Selector selector = Selector::kNone;
   int place = 0;
   const char after_kind = line.At(q);
-  if (text::IsDigit(after_kind)) {
-    place = after_kind - '0';
-    if (q < n && text::IsDigit(line.At(q + 1))) {
-      ++q;
-      place = place * 10 + (line.At(q) - '0');
+  if (after_kind <= '9') {
+    if (text::IsDigit(after_kind)) {
+      place = after_kind - '0';
+      if (q < n && text::IsDigit(line.At(q + 1))) {
+        ++q;
+        place = place * 10 + (line.At(q) - '0');
+      }
+      if (place == 0) return Code();
+      selector = Selector::kPlace;
+    } else if (after_kind == '+' || after_kind == '/') {
+      selector = after_kind == '+' ? Selector::kTotal : Selector::kAverage;
+    } else {
+      return Code();
     }
-    if (place == 0) return Code();
-    selector = Selector::kPlace;
     ++q;
-  } else if (after_kind == '+' || after_kind == '/') {
-    selector = after_kind == '+' ? Selector::kTotal : Selector::kAverage;
-    ++q;
+    if (q > n) return Code();
   }
-  if (q > n) return Code();
-  const CodeFamily family = FamilyOf(start, kind, selector);
+  const CodeFamily family = families[static_cast<int>(selector)];
   if (family == CodeFamily::kNone) return Code();
   const char letter = text::UpperCaseChar(line.At(q));
   if (!HasLetter(kFamilyBits.letters[static_cast<int>(family)], letter)) {

@@ -198,7 +198,21 @@ ParsedInteger ParseInteger(std::string_view s) {
   return ParsedInteger{static_cast<int32_t>(value), 0};
 }
 
-Text FormatInteger(int32_t value) { return FormatLongInteger(value); }
+Text FormatInteger(int32_t value) {
+  char digits[12];
+  int n = 0;
+  // Work on the magnitude as unsigned so that -2^31 needs no special case.
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
+                                 : static_cast<uint32_t>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  Text result;
+  if (value < 0) result.Append('-');
+  while (n > 0) result.Append(digits[--n]);
+  return result;
+}
 
 Text FormatLongInteger(int64_t value) {
   char digits[20];
