@@ -17,7 +17,7 @@ namespace app {
 namespace {
 
 // A member of an object: its name and its value, already as JSON.
-using Member = std::pair<std::string_view, std::string>;
+using Member = std::pair<std::string, std::string>;
 
 std::string Indent(int depth) { return std::string(2 * depth, ' '); }
 
@@ -98,17 +98,12 @@ std::string Places(const Codes& codes, char start, char holder_kind,
                    char letter, char holder, int size, int places,
                    std::string_view holder_name, int depth) {
   std::vector<Member> members;
-  std::vector<std::string> keys;
   const int shown = size < places ? size : places;
-  keys.reserve(static_cast<size_t>(shown));
   for (int place = 1; place <= shown; ++place) {
-    keys.push_back(std::to_string(place));
-  }
-  for (int place = 1; place <= shown; ++place) {
-    const std::string& key = keys[static_cast<size_t>(place - 1)];
+    const std::string key = std::to_string(place);
     members.emplace_back(
         key, Object({{"value", codes.Number(Code(start, 'V', key, letter))},
-                     {holder_name,
+                     {std::string(holder_name),
                       codes.String(Code(start, holder_kind, key, holder))}},
                     depth + 1));
   }

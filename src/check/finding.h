@@ -4,8 +4,9 @@
 // reads it and reports what the run would do that its sysop did not mean
 // (template_check.h), the findings it gives (here), the width a line shows
 // (shown_width.h) and the near misses of the ranking codes
-// (ranking_forms.h). It uses the console layer for the glyphs of code page
-// 437, and the bulletin, io, platform and text layers below it.
+// (ranking_forms.h). It uses the view layer for what a line shows, and the
+// bulletin, bbsdata, io, platform and text layers (the glyphs of code page
+// 437 among them).
 //
 // A finding: one place in a file and what is wrong there, written the way
 // editors and CI read compiler warnings:

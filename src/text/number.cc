@@ -198,12 +198,18 @@ ParsedInteger ParseInteger(std::string_view s) {
   return ParsedInteger{static_cast<int32_t>(value), 0};
 }
 
-Text FormatInteger(int32_t value) {
-  char digits[12];
+namespace {
+
+// The decimal digits of value, "-" in front of a negative one. The
+// magnitude is worked on as unsigned, so that the most negative value
+// needs no special case; 32-bit values keep 32-bit division, which a
+// template's many counts are formatted with.
+template <typename Signed, typename Unsigned>
+Text DecimalText(Signed value) {
+  char digits[20];
   int n = 0;
-  // Work on the magnitude as unsigned so that -2^31 needs no special case.
-  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
-                                 : static_cast<uint32_t>(value);
+  Unsigned magnitude = value < 0 ? Unsigned{0} - static_cast<Unsigned>(value)
+                                 : static_cast<Unsigned>(value);
   do {
     digits[n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
@@ -214,21 +220,14 @@ Text FormatInteger(int32_t value) {
   return result;
 }
 
+}  // namespace
+
+Text FormatInteger(int32_t value) {
+  return DecimalText<int32_t, uint32_t>(value);
+}
+
 Text FormatLongInteger(int64_t value) {
-  char digits[20];
-  int n = 0;
-  // Work on the magnitude as unsigned so that the most negative value needs
-  // no special case.
-  uint64_t magnitude = value < 0 ? 0u - static_cast<uint64_t>(value)
-                                 : static_cast<uint64_t>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  Text result;
-  if (value < 0) result.Append('-');
-  while (n > 0) result.Append(digits[--n]);
-  return result;
+  return DecimalText<int64_t, uint64_t>(value);
 }
 
 Text FormatReal(double value, int decimals) {
