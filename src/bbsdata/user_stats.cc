@@ -52,11 +52,13 @@ void OfferIntegerCounters(const UserView& user, UserSection* s) {
   Offer(user.CounterQ(), &s->q, Held(s, 'Q'), user);
 }
 
-// The ratios, R, and the youngest and oldest ages.
-void OfferTheRest(const UserView& user, uint8_t age, UserSection* s) {
-  Offer(user.RatioD(), &s->d, Held(s, 'D'), user);
-  Offer(user.RatioI(), &s->i, Held(s, 'I'), user);
-  Offer(user.RatioL(), &s->l, Held(s, 'L'), user);
+// The ratios whose divisors reach the floor, R, and the youngest and oldest
+// ages.
+void OfferTheRest(const UserView& user, uint8_t age, int32_t floor,
+                  UserSection* s) {
+  if (RatioRanks(user, 'D', floor)) Offer(user.RatioD(), &s->d, Held(s, 'D'), user);
+  if (RatioRanks(user, 'I', floor)) Offer(user.RatioI(), &s->i, Held(s, 'I'), user);
+  if (RatioRanks(user, 'L', floor)) Offer(user.RatioL(), &s->l, Held(s, 'L'), user);
   Offer(user.CounterR(), &s->r, Held(s, 'R'), user);
   if (age < s->s) {  // youngest: strictly less, so ties keep the first
     s->s = age;
@@ -74,20 +76,26 @@ void RankPlainly(double value, const UserView& user, UserRanking* ranking) {
               [](double x, double y) { return x > y; });
 }
 
-void RankUserPlainly(const UserView& user, uint8_t age, UserSection* s) {
+void RankUserPlainly(const UserView& user, uint8_t age, int32_t floor,
+                     UserSection* s) {
   auto ranking = [s](char letter) { return &s->rankings[HolderIndex(letter)]; };
+  auto ratio = [&](char letter, double value) {
+    if (RatioRanks(user, letter, floor)) {
+      RankPlainly(value, user, ranking(letter));
+    }
+  };
   RankPlainly(user.CounterA(), user, ranking('A'));
   RankPlainly(user.CounterB(), user, ranking('B'));
   RankPlainly(user.CounterC(), user, ranking('C'));
-  RankPlainly(user.RatioD(), user, ranking('D'));
+  ratio('D', user.RatioD());
   RankPlainly(user.CounterE(), user, ranking('E'));
   RankPlainly(user.CounterF(), user, ranking('F'));
   RankPlainly(user.CounterG(), user, ranking('G'));
   RankPlainly(user.CounterH(), user, ranking('H'));
-  RankPlainly(user.RatioI(), user, ranking('I'));
+  ratio('I', user.RatioI());
   RankPlainly(user.CounterJ(), user, ranking('J'));
   RankPlainly(user.CounterK(), user, ranking('K'));
-  RankPlainly(user.RatioL(), user, ranking('L'));
+  ratio('L', user.RatioL());
   RankPlainly(user.CounterM(), user, ranking('M'));
   RankPlainly(user.CounterN(), user, ranking('N'));
   RankPlainly(user.CounterP(), user, ranking('P'));
@@ -212,6 +220,15 @@ inline __attribute__((always_inline)) void EnterRatios(const UserView& user,
   EnterRatio(user.RatioL(), &lists->l, user);
 }
 
+// EnterRatios for a job with a floor: a ratio whose divisor is below it
+// does not rank.
+void EnterRatiosAboveFloor(const UserView& user, int32_t floor,
+                           RatioLists* lists) {
+  if (user.CounterA() >= floor) EnterRatio(user.RatioD(), &lists->d, user);
+  if (user.CounterG() >= floor) EnterRatio(user.RatioI(), &lists->i, user);
+  if (user.CounterJ() >= floor) EnterRatio(user.RatioL(), &lists->l, user);
+}
+
 // A ranking's places into the section, and its place 1 into the maximum
 // and its holder.
 void SettleRatio(const TopList<double, text::NameText>& list, double* maximum,
@@ -280,22 +297,36 @@ void FinishUserSection(UserSection* section) {
   if (Held(section, 'S')->empty()) section->s = 0;
 }
 
+bool RatioRanks(const UserView& user, char letter, int32_t floor) {
+  if (floor <= 0) return true;
+  switch (letter) {
+    case 'D':
+      return user.CounterA() >= floor;
+    case 'I':
+      return user.CounterG() >= floor;
+    default:
+      return user.CounterJ() >= floor;
+  }
+}
+
 bool UserCounts(const UserView& user, const UserFilter& filter) {
   return Admission(filter).Counts(user);
 }
 
-void OfferUser(const UserView& user, uint8_t age, UserSection* section) {
+void OfferUser(const UserView& user, uint8_t age, int32_t ratio_floor,
+               UserSection* section) {
   Count(user, age, section);
   OfferIntegerCounters(user, section);
-  OfferTheRest(user, age, section);
-  RankUserPlainly(user, age, section);
+  OfferTheRest(user, age, ratio_floor, section);
+  RankUserPlainly(user, age, ratio_floor, section);
   AddToTotals(user, section->totals);
 }
 
 UserSection GatherUserStats(const io::Opener& opener,
                             std::string_view data_directory,
                             const UserFilter& filter,
-                            const platform::LocalTime& today) {
+                            const platform::LocalTime& today,
+                            const UserBase* base) {
   io::OpenFile file = opener.Open(text::Join(data_directory, "USERS.DAT"),
                                   io::FileKind::kUsers);
   UserSection s;  // the pass's starting values: all 0 or empty, S 255
@@ -309,16 +340,25 @@ UserSection GatherUserStats(const io::Opener& opener,
   // Count's work on locals, which stay in registers.
   uint32_t counted = 0, male = 0, female = 0;
   int32_t age_sum = 0;
+  const int32_t floor = filter.ratioFloor;
+  size_t index = 0;  // of the first record of the next batch
   unsigned char across[kUserRecordSize];
+  unsigned char gained[kUserRecordSize];
   for (;;) {
     const std::string_view records =
         io::NextRecords(&file, across, kUserRecordSize);
     if (records.empty()) break;
     const unsigned char* const first =
         reinterpret_cast<const unsigned char*>(records.data());
+    const size_t batch_index = index;
+    index += records.size() / kUserRecordSize;
     for (size_t at = 0; at < records.size(); at += kUserRecordSize) {
-      const UserView user{first + at};
+      UserView user{first + at};
       if (!admission.Counts(user)) continue;
+      if (base != nullptr) {
+        GainRecord(user, batch_index + at / kUserRecordSize, *base, gained);
+        user = UserView{gained};
+      }
       const uint8_t age = ages.Of(user.BirthDate());
       ++counted;
       const unsigned sex = static_cast<unsigned char>(user.SexLetter()) & 0xDFu;
@@ -329,7 +369,11 @@ UserSection GatherUserStats(const io::Opener& opener,
       totals.Add(values);
       if (counted % LaneTotals::kFlushEvery == 0) totals.Flush();
       if (lanes->BeatsABar(values)) lanes->Offer(values, user.bytes);
-      EnterRatios(user, &ratios);
+      if (floor > 0) {
+        EnterRatiosAboveFloor(user, floor, &ratios);
+      } else {
+        EnterRatios(user, &ratios);
+      }
     }
   }
   io::CloseOrThrow(&file);

@@ -9,6 +9,7 @@
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
+#include "bbsdata/user_gains.h"
 #include "io/opener.h"
 #include "platform/clock.h"
 
@@ -21,27 +22,40 @@ struct UserFilter {
   uint8_t lowSecurityLevel = 0;
   // Users at this level or higher are left out; 0 means no upper limit.
   uint8_t highSecurityLevel = 0;
+  // The least divisor with which a user ranks for a ratio and can hold it
+  // (calls for D, door sessions for I, points earned for L); 0: any.
+  int32_t ratioFloor = 0;
 };
 
 // Reads USERS.DAT in data_directory (used as stored, with its separator)
 // and gives the user section of the users that pass filter, every user aged
-// on today. A failure throws as io::Opener::Open and io::NextRecords do; a
-// file that ends inside a record is a reading error once the whole records
-// before it have been processed.
+// on today. With a base, every counter is the user's gain since it
+// (GainRecord); without one (nullptr), the counter as it stands. The
+// filter and the ages are those of today's records either way. A failure
+// throws as io::Opener::Open and io::NextRecords do; a file that ends
+// inside a record is a reading error once the whole records before it have
+// been processed.
 UserSection GatherUserStats(const io::Opener& opener,
                             std::string_view data_directory,
                             const UserFilter& filter,
-                            const platform::LocalTime& today);
+                            const platform::LocalTime& today,
+                            const UserBase* base = nullptr);
 
 // The plain way of the pass, which gives the same section by a faster way
 // (the passes fuzzer compares the two): starting from UserSection(), each
 // user who counts, with the age AgeOn gives, is offered in file order:
 // counted, each value offered to its maximum, which only a strictly
-// greater value replaces, ranked by RankPlainly and added to its sum.
+// greater value replaces, ranked by RankPlainly and added to its sum; a
+// ratio only when its divisor reaches ratio_floor (any, for 0).
 // FinishUserSection ends the section: the youngest age is 0 when the
 // youngest has no name (or nobody counted).
-void OfferUser(const UserView& user, uint8_t age, UserSection* section);
+void OfferUser(const UserView& user, uint8_t age, int32_t ratio_floor,
+               UserSection* section);
 void FinishUserSection(UserSection* section);
+
+// Whether the divisor of ratio letter (D, I or L) of user reaches floor:
+// always for a floor of 0.
+bool RatioRanks(const UserView& user, char letter, int32_t floor);
 
 // Whether the user counts under filter.
 bool UserCounts(const UserView& user, const UserFilter& filter);

@@ -257,7 +257,7 @@ TEST_F(GatherUserStatsTest, GivesTheSectionOfThePlainWay) {
       const UserView user{
           reinterpret_cast<const unsigned char*>(record.data())};
       if (UserCounts(user, filter)) {
-        OfferUser(user, AgeOn(user.BirthDate(), today_), &plain);
+        OfferUser(user, AgeOn(user.BirthDate(), today_), 0, &plain);
       }
     }
     FinishUserSection(&plain);
@@ -643,7 +643,7 @@ TEST_F(GatherUserStatsTest, RanksLongFilesAsThePlainWayDoes) {
       const std::string record = fixture::UserRecordBytes(u);
       const UserView user{
           reinterpret_cast<const unsigned char*>(record.data())};
-      OfferUser(user, AgeOn(user.BirthDate(), today_), &plain);
+      OfferUser(user, AgeOn(user.BirthDate(), today_), 0, &plain);
     }
     FinishUserSection(&plain);
     EXPECT_EQ("", fixture::UserSectionDifference(plain, Gather()));
