@@ -56,8 +56,8 @@ TEST_F(PeriodTest, EachCallerGainsSinceTheBase) {
                                 Caller("CAL", 400, 40), dot});
   UserFields dot_now = Caller("DOT", 90);
   dot_now.securityLevel = 0;  // left out today, whatever it gained
-  WriteUsers({Caller("ANN", 107, 24), Caller("BEA", 5, 1),
-              Caller("CAL", 3, 6), dot_now, Caller("EVE", 7, 7)});
+  WriteUsers({Caller("ANN", 107, 24), Caller("BEA", 5, 1), Caller("CAL", 3, 6),
+              dot_now, Caller("EVE", 7, 7)});
   const UserSection s = Gather(&base);
   struct Case {
     char letter;
@@ -71,8 +71,8 @@ TEST_F(PeriodTest, EachCallerGainsSinceTheBase) {
       {'A', 4, "CAL 30"},  // reset: its current count
       {'A', 5, "-"},       // DOT left out
       {'Q', 1, "ANN 140"}, {'Q', 2, "EVE 70"}, {'Q', 3, "CAL 60"},
-      {'Q', 4, "BEA 10"},
-      {'D', 1, "ANN 20"},  // the ratio of the gains: 14 / 7
+      {'Q', 4, "BEA 10"},  {'D', 1, "ANN 20"},  // the ratio of the gains: 14 /
+                                                // 7
       {'D', 2, "CAL 20"},  // 6 / 3, a tie: after ANN in file order
       {'D', 3, "EVE 10"},  {'D', 4, "BEA 2"},
   };
@@ -128,7 +128,9 @@ TEST(Gains, CountersRoundTripThroughARecord) {
   StoreCounters(CountersOf(view),
                 reinterpret_cast<unsigned char*>(copy.data()));
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (copy[i] != 0) EXPECT_EQ(bytes[i], copy[i]) << "at " << i;
+    if (copy[i] != 0) {
+      EXPECT_EQ(bytes[i], copy[i]) << "at " << i;
+    }
   }
   const UserView back{reinterpret_cast<const unsigned char*>(copy.data())};
   EXPECT_EQ(-5, back.CounterE());

@@ -56,9 +56,12 @@ void OfferIntegerCounters(const UserView& user, UserSection* s) {
 // ages.
 void OfferTheRest(const UserView& user, uint8_t age, int32_t floor,
                   UserSection* s) {
-  if (RatioRanks(user, 'D', floor)) Offer(user.RatioD(), &s->d, Held(s, 'D'), user);
-  if (RatioRanks(user, 'I', floor)) Offer(user.RatioI(), &s->i, Held(s, 'I'), user);
-  if (RatioRanks(user, 'L', floor)) Offer(user.RatioL(), &s->l, Held(s, 'L'), user);
+  if (RatioRanks(user, 'D', floor))
+    Offer(user.RatioD(), &s->d, Held(s, 'D'), user);
+  if (RatioRanks(user, 'I', floor))
+    Offer(user.RatioI(), &s->i, Held(s, 'I'), user);
+  if (RatioRanks(user, 'L', floor))
+    Offer(user.RatioL(), &s->l, Held(s, 'L'), user);
   Offer(user.CounterR(), &s->r, Held(s, 'R'), user);
   if (age < s->s) {  // youngest: strictly less, so ties keep the first
     s->s = age;

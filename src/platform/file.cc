@@ -448,11 +448,16 @@ bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
     *error_number = ENOENT;
     return false;
   }
+  return TryOpenHostPath(HostPathFor(dos_path), mode, file, error_number);
+}
+
+bool TryOpenHostPath(const std::string& host_path, OpenMode mode, File* file,
+                     int* error_number) {
+  Discard(file);
   ModeRules rules = RulesFor(mode);
   // The buffer comes first, so that a bulletin is never emptied for a run
   // that then has no memory to write it.
   if (!MapBuffer(BufferSizeFor(mode), file, error_number)) return false;
-  const std::string host_path = HostPathFor(dos_path);
   bool opened;
   if (rules.bulletin) {
     opened = OpenBulletin(host_path, rules.lock, file, error_number);

@@ -108,6 +108,12 @@ constexpr int kLockConflict = EAGAIN;
 bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
              int* error_number);
 
+// TryOpen for host_path, a path of this system used as it stands (no DOS
+// path rules): for the program's own files, which a sysop names by their
+// Linux paths.
+bool TryOpenHostPath(const std::string& host_path, OpenMode mode, File* file,
+                     int* error_number);
+
 // True when error_number is that of an attempt that met another process's
 // (or another open's) conflicting lock, or found that the bulletin it had
 // locked was replaced meanwhile: waiting may let the next attempt through.
