@@ -64,17 +64,17 @@ TEST_F(PeriodTest, EachCallerGainsSinceTheBase) {
     int place;
     const char* shown;  // name and value times ten
   };
+  // Each name and value times ten: ANN gains 7 calls (107 - 100); EVE is
+  // new and gains her whole count, after ANN in file order; BEA's reused
+  // record gains its whole count; CAL's reset counter its current one; DOT
+  // is left out. The ratio D is that of the gains: ANN's 14 / 7 and CAL's
+  // 6 / 3 tie, ANN first.
   const Case kCases[] = {
-      {'A', 1, "ANN 70"},  // 107 - 100
-      {'A', 2, "EVE 70"},  // new: its whole count, after ANN in file order
-      {'A', 3, "BEA 50"},  // a reused record gains its whole count
-      {'A', 4, "CAL 30"},  // reset: its current count
-      {'A', 5, "-"},       // DOT left out
-      {'Q', 1, "ANN 140"}, {'Q', 2, "EVE 70"}, {'Q', 3, "CAL 60"},
-      {'Q', 4, "BEA 10"},  {'D', 1, "ANN 20"},  // the ratio of the gains: 14 /
-                                                // 7
-      {'D', 2, "CAL 20"},  // 6 / 3, a tie: after ANN in file order
-      {'D', 3, "EVE 10"},  {'D', 4, "BEA 2"},
+      {'A', 1, "ANN 70"}, {'A', 2, "EVE 70"}, {'A', 3, "BEA 50"},
+      {'A', 4, "CAL 30"}, {'A', 5, "-"},      {'Q', 1, "ANN 140"},
+      {'Q', 2, "EVE 70"}, {'Q', 3, "CAL 60"}, {'Q', 4, "BEA 10"},
+      {'D', 1, "ANN 20"}, {'D', 2, "CAL 20"}, {'D', 3, "EVE 10"},
+      {'D', 4, "BEA 2"},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(c.shown, Place(s, c.letter, c.place))
