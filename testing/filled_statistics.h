@@ -69,6 +69,7 @@ inline void FillStatistics(bbsdata::StatsTable* stats,
     u.rankings[bbsdata::HolderIndex('S')].places[place].value = 19 + place;
   }
   for (int i = 0; i < 26; ++i) u.totals[i] = 100000 * (i + 1) + i;
+  u.period = bbsdata::UserPeriod{true, 1996, 10, 28, 7};
 
   bbsdata::HistorySection& h = stats->history;
   h.a = 720;

@@ -113,7 +113,7 @@ TEST_F(ListCheckTest, Findings) {
         "or directory)",
         "L.LST:1:15: \"MEMPTY\" names a directory without CONFIG.KS: "
         "EMPTY\\CONFIG.KS cannot be opened (No such file or directory)",
-        "OTHER/Z.TPL:1:1: \"#Z\" is no code: after # come the letters A to M; "
+        "OTHER/Z.TPL:1:1: \"#Z\" is no code: after # come the letters A to O; "
         "it stays as written",
         "L.LST:3:15: \"M\" has no directory: it makes the current directory "
         "the main directory"}},

@@ -256,7 +256,7 @@ TEST_F(TemplateProcessorTest, CodeRecognition) {
       {"!NU", "!NU"},
       {"@DB", "@DB"},
       {"#Z", "#Z"},
-      {"#N", "#N"},
+      {"#P", "#P"},
       {"50!", "50!"},
       {"x!V", "x!V"},
       {"!N", "!N"},
@@ -419,7 +419,7 @@ struct KnownCodes {
 const KnownCodes kKnownCodes[] = {
     {"!V", "ABCDEFGHIJKLMNOPQRSTU"}, {"!N", "ABCDEFGHIJKLMNPQRST"},
     {"@V", "ABCDEFGHIJKL"},          {"@D", "ACDEFGHIJKL"},
-    {"#", "ABCDEFGHIJKLM"},
+    {"#", "ABCDEFGHIJKLMNO"},
 };
 
 // The code with its letters in upper case.
