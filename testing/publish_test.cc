@@ -55,7 +55,7 @@ std::string FindProgram(const std::string& name) {
     const size_t colon = rest.find(':');
     const std::string dir = rest.substr(0, colon);
     rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-    const std::string candidate = dir + "/" + name;
+    std::string candidate = dir + "/" + name;
     if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return "";
