@@ -15,8 +15,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/clock.h"
-#include "platform/sharing.h"
 #include "testing/child_process.h"
 
 #ifndef KSRK_BINARY
@@ -24,11 +22,6 @@
 #endif
 
 namespace fixture {
-
-void ResetTestHooks() {
-  platform::SetClockForTesting(nullptr);
-  platform::SetSharingForTesting(nullptr);
-}
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");

@@ -9,10 +9,6 @@
 
 namespace fixture {
 
-// The platform's test hooks (clock, sharing) off. The program keeps no
-// other state between tests: each test makes the state it passes in.
-void ResetTestHooks();
-
 // A directory under $TMPDIR made afresh, removed with its contents at the
 // end unless KSRK_KEEP_TEST_DIRS is set.
 class TempDir {

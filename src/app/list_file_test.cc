@@ -427,7 +427,6 @@ TEST_F(RunListFileTest, EmptyMainDirectoryOptionReadsTheCurrentDirectory) {
 class ListFileProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixture::ResetTestHooks();
     fixture::WriteTestBbs(drive_.File("BBS"), "C:\\BBS\\", 42);
     fixture::WriteTestBbs(drive_.File("OTHER"), "C:\\OTHER\\", 77);
     for (const char* dir : {"BBS", "OTHER"}) {

@@ -39,10 +39,8 @@ bool NoSharing() { return false; }
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixture::ResetTestHooks();
     fixture::WriteTestBbs(drive_.File("BBS"), "C:\\BBS\\", 42);
   }
-  void TearDown() override { fixture::ResetTestHooks(); }
 
   // A fresh run of args; the state stays for the test to read.
   fixture::ProgramResult Run(const std::vector<std::string>& args) {

@@ -1,0 +1,39 @@
+#pragma once
+
+// Tests only: an Env over the real one with the calls a test fakes: a clock
+// that stands still, no file sharing, and a step of the test's own before
+// every open attempt (to count them, or to change the situation between two
+// of them). What it does not fake goes to the real Env.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "session/env.h"
+
+namespace fixture {
+
+class FakeEnv : public session::EnvWrapper {
+ public:
+  FakeEnv() : session::EnvWrapper(session::RealEnv()) {}
+
+  platform::LocalTime Now() override {
+    return now.has_value() ? *now : EnvWrapper::Now();
+  }
+  bool SharingInstalled() override { return sharing; }
+  bool TryOpen(std::string_view dos_path, platform::OpenMode mode,
+               platform::File* file, int* error_number) override {
+    ++attempts;
+    if (beforeAttempt) beforeAttempt();
+    return EnvWrapper::TryOpen(dos_path, mode, file, error_number);
+  }
+
+  // The time Now() gives; the real clock's when empty.
+  std::optional<platform::LocalTime> now;
+  bool sharing = true;
+  int attempts = 0;
+  std::function<void()> beforeAttempt;
+};
+
+}  // namespace fixture
