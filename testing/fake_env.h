@@ -1,11 +1,12 @@
 #pragma once
 
 // Tests only: an Env over the real one with the calls a test fakes: a clock
-// that stands still, no file sharing, and a step of the test's own before
+// that stands still, variables of its own, no file sharing, and a step of the test's own before
 // every open attempt (to count them, or to change the situation between two
 // of them). What it does not fake goes to the real Env.
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ class FakeEnv : public session::EnvWrapper {
   platform::LocalTime Now() override {
     return now.has_value() ? *now : EnvWrapper::Now();
   }
+  std::optional<std::string> Variable(std::string_view name) override {
+    auto set = variables.find(std::string(name));
+    return set != variables.end() ? set->second : EnvWrapper::Variable(name);
+  }
   bool SharingInstalled() override { return sharing; }
   bool TryOpen(std::string_view dos_path, platform::OpenMode mode,
                platform::File* file, int* error_number) override {
@@ -31,6 +36,8 @@ class FakeEnv : public session::EnvWrapper {
 
   // The time Now() gives; the real clock's when empty.
   std::optional<platform::LocalTime> now;
+  // Variables that stand in for the process's; an empty optional unsets one.
+  std::map<std::string, std::optional<std::string>> variables;
   bool sharing = true;
   int attempts = 0;
   std::function<void()> beforeAttempt;

@@ -66,7 +66,7 @@ struct ProgramResult {
 };
 
 // Runs the program (app::RunProgram) on run with args as its parameters.
-inline ProgramResult RunProgramOn(app::RunState& run,
+inline ProgramResult RunProgramOn(session::RunState& run,
                                   const std::vector<std::string>& args) {
   std::vector<std::string> copies(args);
   std::string name = "ksrk";

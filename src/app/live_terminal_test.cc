@@ -21,6 +21,7 @@
 #include "console/panel.h"
 #include "io/file_error.h"
 #include "platform/process_end.h"
+#include "testing/fake_env.h"
 #include "testing/child_process.h"
 #include "testing/screen_text.h"
 
@@ -151,8 +152,10 @@ TEST(RunEnd, AFailedPaintEndsTheRunAsAnIoFailure) {
 // "Interrupted" in light red on the status line and the cursor below the
 // panel.
 int ProgramInterruptedAtItsFirstOpen(int signal_number) {
-  auto run = std::make_unique<RunState>();
-  run->beforeOpenAttempt = [signal_number, raised = false]() mutable {
+  auto run = std::make_unique<session::RunState>();
+  fixture::FakeEnv env;
+  run->env = &env;
+  env.beforeAttempt = [signal_number, raised = false]() mutable {
     if (!raised) raise(signal_number);
     raised = true;
   };
