@@ -45,7 +45,6 @@ void RemoveScratchDirectory() {
 
 void BeginInput() {
   if (chdir(ScratchDirectory().c_str()) != 0) std::abort();
-  platform::SetClockForTesting(FrozenNow);
 }
 
 void EndInput() {

@@ -60,4 +60,11 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
 // libfaketime is not installed (a test then skips).
 std::vector<std::string> FrozenClockEnvironment(const std::string& local_time);
 
+// Runs the program in cwd, without "KS", with standard output on the file
+// at out_path (such as /dev/full); returns the exit code and what it wrote
+// to standard error.
+int RunWithOutputTo(const std::vector<std::string>& args,
+                    const std::string& cwd, const std::string& out_path,
+                    std::string* errors);
+
 }  // namespace fixture

@@ -327,9 +327,8 @@ void ParseLinuxParameters(const std::vector<std::string>& parameters,
     return;
   }
   if (!short_options.empty()) {
-    throw UsageError(
-        "invalid option '" + short_options[0] + "' for " + name,
-        command->mode);
+    throw UsageError("invalid option '" + short_options[0] + "' for " + name,
+                     command->mode);
   }
   if (command->files.empty()) {
     throw UsageError(name + " needs a file", command->mode);

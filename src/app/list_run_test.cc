@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/run.h"
-#include "modes/bulletin_run.h"
-#include "session/board.h"
 #include "bulletin/job.h"
 #include "console/panel.h"
 #include "io/file_error.h"
+#include "modes/bulletin_run.h"
+#include "session/board.h"
 #include "testing/bbs_test_fixture.h"
 #include "testing/fake_env.h"
 #include "testing/program_run.h"

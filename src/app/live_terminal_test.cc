@@ -21,8 +21,8 @@
 #include "console/panel.h"
 #include "io/file_error.h"
 #include "platform/process_end.h"
-#include "testing/fake_env.h"
 #include "testing/child_process.h"
+#include "testing/fake_env.h"
 #include "testing/screen_text.h"
 
 namespace app {

@@ -30,9 +30,9 @@ constexpr LongOption kLongOptions[] = {
 
 // The one-letter options as a mode's usage line shows their values.
 constexpr ShortOption kShortOptions[] = {
-    {'M', "dir"},  {'R', "count"}, {'@', "listfile"}, {'L', "level"},
-    {'H', "level"}, {'D', "MM/DD/YY"}, {'W', "days"}, {'A', ""},
-    {'B', ""},     {'E', ""},      {'C', ""},
+    {'M', "dir"},   {'R', "count"},    {'@', "listfile"}, {'L', "level"},
+    {'H', "level"}, {'D', "MM/DD/YY"}, {'W', "days"},     {'A', ""},
+    {'B', ""},      {'E', ""},         {'C', ""},
 };
 
 constexpr ModeRow kModes[] = {

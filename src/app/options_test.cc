@@ -116,9 +116,8 @@ TEST(Modes, EveryModeOptionIsTakenInAnyCase) {
   }
   for (const LongOption& option : LongOptions()) {
     std::string_view value;
-    const std::string typed =
-        "--" + Capitalised(option.name, true) +
-        (option.argument.empty() ? "" : "=Value");
+    const std::string typed = "--" + Capitalised(option.name, true) +
+                              (option.argument.empty() ? "" : "=Value");
     EXPECT_EQ(&option, FindLongOption(typed, &value)) << typed;
   }
   // The options of a mode too, and their values keep their case.

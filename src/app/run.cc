@@ -167,8 +167,8 @@ int RunProgram(session::RunState& run, int argc, char** argv) {
   }
   // Help, the version, the checks, the previews and the publishing modes
   // have no panel: the console never starts.
-  const bool panel = (mode == Mode::kRun || mode == Mode::kUsage) &&
-                     ShowsPanel(parameters);
+  const bool panel =
+      (mode == Mode::kRun || mode == Mode::kUsage) && ShowsPanel(parameters);
   if (!panel) return RunPlain(parameters, mode, *run.env);
   run.console.painter.Begin();
   // SIGINT, SIGTERM and SIGHUP end the run at its next step with exit code

@@ -26,8 +26,8 @@ using session::ListOption;
 using session::NextListOption;
 using session::ReadDateValue;
 using session::ResolveJobPaths;
-using session::SplitListLine;
 using session::RunSettings;
+using session::SplitListLine;
 using session::WindowDays;
 
 constexpr char kBlank = ' ';
@@ -234,7 +234,8 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
     io::Opener once = opener_;
     once.retryCount = 1;
     try {
-      io::OpenFile file = once.Open(config.view(), io::FileKind::kConfiguration);
+      io::OpenFile file =
+          once.Open(config.view(), io::FileKind::kConfiguration);
       io::CloseOrThrow(&file);
       configs.emplace_back();
     } catch (const io::FileError& error) {
@@ -272,8 +273,7 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
   if (!CheckTemplateAt(opener_, job_.templatePath.view(), &names_, &in_template,
                        &error)) {
     Add(found, template_column,
-        "the template " + Glyphs(job_.templatePath.view()) +
-            " cannot be " +
+        "the template " + Glyphs(job_.templatePath.view()) + " cannot be " +
             (error.operation == io::FileOperation::kOpening ? "opened"
                                                             : "read") +
             " (" + std::strerror(error.errorNumber) + ")");
@@ -290,8 +290,7 @@ std::string ShownPath(std::string_view dos_path) {
 }
 
 bool CheckTemplateAt(const io::Opener& opener, std::string_view dos_path,
-                     NameRecord* names,
-                     std::vector<Finding>* findings,
+                     NameRecord* names, std::vector<Finding>* findings,
                      io::FileError* error) {
   try {
     io::OpenFile file = opener.Open(dos_path, io::FileKind::kTemplate);
@@ -322,7 +321,7 @@ void CheckListFile(io::OpenFile* list, const std::string& shown,
     checker.Line(line, ending);
   }
   CheckTextEnd(list, shown, checker.lines(), checker.lastLength(),
-                      checker.lastAtCtrlZ(), findings);
+               checker.lastAtCtrlZ(), findings);
 }
 
 }  // namespace check

@@ -24,8 +24,7 @@ std::string ShownPath(std::string_view dos_path);
 // it), adding its findings. Returns false, with *error set, when it cannot
 // be opened or read.
 bool CheckTemplateAt(const io::Opener& opener, std::string_view dos_path,
-                     NameRecord* names,
-                     std::vector<Finding>* findings,
+                     NameRecord* names, std::vector<Finding>* findings,
                      io::FileError* error);
 
 // Checks the list file open in list, shown as shown, and every template it

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "session/env.h"
-#include "session/settings.h"
 #include "check/finding.h"
 #include "io/file_error.h"
 #include "io/opener.h"
+#include "session/env.h"
+#include "session/settings.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
 #include "testing/working_directory.h"

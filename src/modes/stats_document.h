@@ -12,11 +12,11 @@
 
 #include <string>
 
-#include "session/settings.h"
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "bulletin/job.h"
 #include "platform/clock.h"
+#include "session/settings.h"
 
 namespace modes {
 

@@ -2,6 +2,8 @@
 // which file it reads while that file is opened, so that the sysop sees
 // which file the run is waiting for, and puts what it read into the run.
 
+#include "session/board.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "session/board.h"
-#include "session/failure.h"
 #include "bbsdata/stats_table.h"
 #include "console/panel.h"
 #include "io/file_error.h"
+#include "session/failure.h"
 #include "testing/bbs_test_fixture.h"
 #include "testing/fake_env.h"
 #include "testing/fixed_clock.h"

@@ -41,9 +41,9 @@ std::string Diagnostic(const io::Failure& failure) {
            std::strerror(output->errorNumber);
   }
   if (const auto* io = dynamic_cast<const io::IoFailure*>(&failure)) {
-    return platform::IoFailureReport(
-        io->errorNumber > 0 ? io->errorNumber
-                            : platform::ExitCodeForIoFailure(0));
+    return platform::IoFailureReport(io->errorNumber > 0
+                                         ? io->errorNumber
+                                         : platform::ExitCodeForIoFailure(0));
   }
   return "";
 }

@@ -204,7 +204,8 @@ ListLineResult ApplyListLine(
   job->bulletinPath = fields.bulletinField;
   if (!fields.options.empty()) {
     ScanOptions(fields.options,
-                OptionTargets{settings, job, env, main_directory_changed}, &result);
+                OptionTargets{settings, job, env, main_directory_changed},
+                &result);
   }
   text::UpperCaseText(job->templatePath);
   text::UpperCaseText(job->bulletinPath);
