@@ -361,9 +361,12 @@ bool IsOption(std::string_view parameter) {
 }
 
 std::vector<std::string> ParametersFrom(int argc, char** argv) {
+  return ParametersFrom(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+std::vector<std::string> ParametersFrom(const std::vector<std::string>& words) {
   std::vector<std::string> parameters;
-  for (int i = 1; i < argc; ++i) {
-    std::string parameter(argv[i]);
+  for (std::string parameter : words) {
     if (parameter.empty()) continue;
     if (parameter.size() > 255) parameter.resize(255);
     parameters.push_back(std::move(parameter));

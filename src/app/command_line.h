@@ -15,6 +15,8 @@ namespace app {
 // The parameters of argv (without the program name): each element one
 // parameter, cut to 255 characters; empty elements are skipped.
 std::vector<std::string> ParametersFrom(int argc, char** argv);
+// The same for the words of a command line.
+std::vector<std::string> ParametersFrom(const std::vector<std::string>& words);
 
 // Whether a parameter is an option: it begins with "-", or with "/" and
 // has a letter after it, so that a lone "/" stays a positional parameter.

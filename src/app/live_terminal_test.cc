@@ -159,9 +159,7 @@ int ProgramInterruptedAtItsFirstOpen(int signal_number) {
     if (!raised) raise(signal_number);
     raised = true;
   };
-  char program[] = "ksrk", template_path[] = "T.TPL", bulletin[] = "T.BUL";
-  char* argv[] = {program, template_path, bulletin, nullptr};
-  int exit_code = RunProgram(*run, 3, argv);
+  int exit_code = RunProgram(*run, {"T.TPL", "T.BUL"});
   const console::Screen& screen = run->console.screen;
   if (fixture::StatusLine(screen) != "12 Interrupted" ||
       screen.cursorRow != 18 || screen.cursorColumn != 1) {

@@ -157,8 +157,8 @@ RunOutcome RunToItsEnd(session::RunState& run,
 
 }  // namespace
 
-int RunProgram(session::RunState& run, int argc, char** argv) {
-  const std::vector<std::string> parameters = ParametersFrom(argc, argv);
+int RunProgram(session::RunState& run,
+               const std::vector<std::string>& parameters) {
   Mode mode = Mode::kRun;
   try {
     mode = ModeAskedFor(parameters);
@@ -179,10 +179,10 @@ int RunProgram(session::RunState& run, int argc, char** argv) {
   return FinishRun(run.console, outcome);
 }
 
-int Main(int argc, char** argv) {
+int Main(const std::vector<std::string>& parameters) {
   // The state is kept off the stack: its screens and tables are large.
   auto run = std::make_unique<session::RunState>();
-  return RunProgram(*run, argc, argv);
+  return RunProgram(*run, parameters);
 }
 
 }  // namespace app
