@@ -35,15 +35,6 @@ constexpr int kMainDirectoryColumn = 21, kMainDirectoryWidth = 58;
 constexpr int kBulletinRow = 7;
 constexpr int kListFileRow = 15;
 
-std::string Flags(const bulletin::BulletinJob& job) {
-  std::string flags;
-  if (job.nonAbortable) flags += 'A';
-  if (job.pauseBeginning) flags += 'B';
-  if (job.pauseEnding) flags += 'E';
-  if (job.clearScreen) flags += 'C';
-  return flags;
-}
-
 // Runs of whole list files on a run state, drive C: standing for the test's
 // directory with a BBS in BBS\. The passes rebuild their section of the
 // statistics from scratch, so a marker value left in a section shows that

@@ -139,7 +139,7 @@ TEST(Modes, EveryPairOfModesIsRefusedNamingBoth) {
     for (const ModeRow& second : ModeRows()) {
       if (&first == &second) continue;
       const std::vector<std::string> parameters = {
-          "-MC:\BBS", Capitalised(first.option.substr(2), true), "FILE",
+          "-MC:\\BBS", Capitalised(first.option.substr(2), true), "FILE",
           std::string(second.option)};
       std::vector<std::string> typed = parameters;
       typed[1] = "--" + typed[1];
