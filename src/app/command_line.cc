@@ -123,6 +123,27 @@ void TakeWindow(const text::Text& parameter, std::string_view value,
   command->windowDays = days;
 }
 
+// -P: every user counter of the job becomes its gain over that many days.
+void TakePeriod(const text::Text& parameter, std::string_view value,
+                Command* command) {
+  const std::optional<int> days = session::WindowDays(value);
+  if (!days.has_value()) {
+    RejectOption(parameter, "the period is a number of days from 0 to 9999");
+  }
+  command->job.periodDays = *days;
+}
+
+// -F: the least divisor with which a caller ranks for a ratio.
+void TakeRatioFloor(const text::Text& parameter, std::string_view value,
+                    Command* command) {
+  const std::optional<int32_t> floor = session::RatioFloor(value);
+  if (!floor.has_value()) {
+    RejectOption(parameter,
+                 "the floor of the ratios is a number from 0 to 2147483647");
+  }
+  command->job.ratioFloor = *floor;
+}
+
 // A one-letter option, upper-cased.
 void TakeOption(const text::Text& parameter, Command* command) {
   std::string_view p = parameter.view();
@@ -151,6 +172,12 @@ void TakeOption(const text::Text& parameter, Command* command) {
     case 'W':
       TakeWindow(parameter, value, command);
       break;
+    case 'P':
+      TakePeriod(parameter, value, command);
+      break;
+    case 'F':
+      TakeRatioFloor(parameter, value, command);
+      break;
     default:
       // The flags ignore whatever follows their letter.
       if (!bulletin::SetDisplayFlag(p[1], job)) {
@@ -173,17 +200,56 @@ bool AsksForHelpTheDosWay(std::string_view parameter) {
   return parameter == "-?" || parameter == "/?";
 }
 
-// A long option in a mode of the DOS rules (the run, --check): its mode
-// option is taken already; an unknown one is a bad option, quoted
+// Whether option goes with mode.
+bool GoesWith(const LongOption& option, Mode mode) {
+  return std::find(option.goesWith.begin(), option.goesWith.end(), mode) !=
+         option.goesWith.end();
+}
+
+// The value of --state or --keep-days into command; what is wrong with it,
+// or empty when it is taken.
+std::string TakeStoreOption(const LongOption& option, std::string_view value,
+                            Command* command) {
+  if (option.name == "state") {
+    if (value.empty()) return "--state needs a folder: --state=DIR";
+    command->stateFolder = std::string(value);
+    return "";
+  }
+  int days = 0;
+  for (char c : value) {
+    if (!text::IsDigit(c) || days > 9999) {
+      days = 0;
+      break;
+    }
+    days = days * 10 + (c - '0');
+  }
+  if (value.empty() || days < 1 || days > 99999) {
+    return "--keep-days takes a number of days from 1 to 99999, not '" +
+           std::string(value) + "'";
+  }
+  command->keepDays = days;
+  return "";
+}
+
+// A long option in a mode of the DOS rules (the run, --check, --snapshot):
+// its mode option is taken already, and the options of the snapshots'
+// store take their values as typed; an unknown one is a bad option, quoted
 // upper-cased as any other.
 void TakeDosLongOption(std::string_view given, const text::Text& parameter,
-                       Mode mode) {
+                       Command* command) {
+  const Mode mode = command->mode;
   std::string_view value;
   const LongOption* option = FindLongOption(given, &value);
   if (option == nullptr) {
     Reject(parameter, "no such long option (ksrk --help lists them)");
   }
   if (option->asks == mode) return;
+  if (GoesWith(*option, mode) ||
+      (mode == Mode::kCheck && GoesWith(*option, Mode::kRun))) {
+    const std::string wrong = TakeStoreOption(*option, value, command);
+    if (!wrong.empty()) Reject(parameter, wrong);
+    return;
+  }
   throw UsageError("option '--" + std::string(option->name) + "' goes with " +
                        ModesOf(*option),
                    mode);
@@ -199,8 +265,11 @@ void ParseDosParameters(const std::vector<std::string>& parameters,
     text::Text parameter(given);
     text::UpperCaseText(parameter);
     if (IsLongOption(given)) {
-      TakeDosLongOption(given, parameter, command->mode);
+      TakeDosLongOption(given, parameter, command);
     } else if (!IsOption(parameter.view())) {
+      if (command->mode == Mode::kSnapshot) {
+        Reject(parameter, "--snapshot takes no template or bulletin");
+      }
       if (command->mode == Mode::kCheck) {
         command->files.push_back(parameter.str());
       } else {
@@ -216,6 +285,11 @@ void ParseDosParameters(const std::vector<std::string>& parameters,
         throw BadOption(parameter.view(), bad.hint);
       }
     } else {
+      if (command->mode == Mode::kSnapshot &&
+          !TakesLetter(*RowOf(Mode::kSnapshot),
+                       parameter.size() >= 2 ? parameter.At(2) : 0)) {
+        Reject(parameter, "--snapshot takes -M and -R only");
+      }
       TakeOption(parameter, command);
     }
   }
@@ -255,7 +329,12 @@ void TakeLinuxLongOption(std::string_view parameter, Command* command) {
     }
     return;  // the mode, taken already
   }
-  if (option->argument == "TEXT") {
+  if (option->name == "state" || option->name == "keep-days") {
+    const std::string wrong = has_value
+                                  ? TakeStoreOption(*option, value, command)
+                                  : "option '" + spelled + "' needs its value";
+    if (!wrong.empty()) throw UsageError(wrong, command->mode);
+  } else if (option->argument == "TEXT") {
     if (!has_value) {
       throw UsageError("option '--title' needs its text: --title=TEXT",
                        command->mode);
@@ -344,7 +423,8 @@ void ParseLinuxParameters(const std::vector<std::string>& parameters,
   for (const std::string& arg : parameters) {
     if (arg == "--") break;
     const LongOption* option = OptionNamedBy(arg);
-    if (option != nullptr && !option->goesWith.empty()) {
+    if (option != nullptr && !option->goesWith.empty() &&
+        !GoesWith(*option, Mode::kRun)) {
       throw UsageError("option '--" + std::string(option->name) +
                            "' goes with " + ModesOf(*option),
                        option->goesWith[0]);
@@ -410,7 +490,8 @@ bool ShowsPanel(const std::vector<std::string>& parameters) {
     if (parameter == "--") break;
     const LongOption* option = OptionNamedBy(parameter);
     if (option == nullptr) continue;
-    if (RowOf(option->asks) != nullptr || !option->goesWith.empty()) {
+    if (RowOf(option->asks) != nullptr ||
+        (!option->goesWith.empty() && !GoesWith(*option, Mode::kRun))) {
       return false;
     }
   }

@@ -7,6 +7,7 @@ namespace {
 
 constexpr Mode kTitleModes[] = {Mode::kAnsi, Mode::kHtml};
 constexpr Mode kPlacesModes[] = {Mode::kJson};
+constexpr Mode kStoreModes[] = {Mode::kRun, Mode::kSnapshot, Mode::kJson};
 
 // Append a row to add a long option; --help lists it at once.
 constexpr LongOption kLongOptions[] = {
@@ -19,28 +20,36 @@ constexpr LongOption kLongOptions[] = {
      Mode::kAnsi},
     {"html", "", "Write the bulletin file after it as a web page.",
      Mode::kHtml},
-    {"title", "TEXT", "Title of the --ansi or --html output (the file's name).",
+    {"title", "TEXT", "Title of the --ansi or --html output (its file name).",
      Mode::kRun, kTitleModes},
     {"json", "", "Write a run's statistics ({}) as JSON.", Mode::kJson},
     {"places", "N", "Places of each counter for --json, 1-99 (default 10).",
      Mode::kRun, kPlacesModes},
     {"check", "", "Check the templates or -@ list given; write nothing.",
      Mode::kCheck},
+    {"snapshot", "", "Take the users' snapshot of today and nothing else.",
+     Mode::kSnapshot},
+    {"state", "DIR", "Folder of the snapshots (KSRK_STATE; else KSRKSNAP).",
+     Mode::kRun, kStoreModes},
+    {"keep-days", "N", "Days of snapshots kept, 1-99999 (default 400).",
+     Mode::kRun, kStoreModes},
 };
 
 // The one-letter options as a mode's usage line shows their values.
 constexpr ShortOption kShortOptions[] = {
     {'M', "dir"},   {'R', "count"},    {'@', "listfile"}, {'L', "level"},
-    {'H', "level"}, {'D', "MM/DD/YY"}, {'W', "days"},     {'A', ""},
-    {'B', ""},      {'E', ""},         {'C', ""},
+    {'H', "level"}, {'D', "MM/DD/YY"}, {'W', "days"},     {'P', "days"},
+    {'F', "calls"}, {'A', ""},         {'B', ""},         {'E', ""},
+    {'C', ""},
 };
 
 constexpr ModeRow kModes[] = {
     {Mode::kView, "--view", "FILE...", "", "", true},
     {Mode::kAnsi, "--ansi", "FILE", "", "", true},
     {Mode::kHtml, "--html", "FILE", "", "", true},
-    {Mode::kJson, "--json", "", "MLHDWR", "", true},
-    {Mode::kCheck, "--check", "[template...]", "M@", "RLHDWABEC", false},
+    {Mode::kJson, "--json", "", "MLHDWR", "PF", true},
+    {Mode::kCheck, "--check", "[template...]", "M@", "RLHDWPFABEC", false},
+    {Mode::kSnapshot, "--snapshot", "", "M", "R", false},
 };
 
 char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
@@ -172,7 +181,10 @@ std::vector<std::string> LongOptionLines() {
 }
 
 std::string ModeUsage(Mode mode) {
-  if (mode == Mode::kCheck) return "usage: " + UsageLine(*RowOf(mode)) + "\n";
+  const ModeRow* own = RowOf(mode);
+  if (own != nullptr && !own->linuxHabits) {
+    return "usage: " + UsageLine(*own) + "\n";
+  }
   std::string usage;
   for (const ModeRow& row : kModes) {
     if (!row.linuxHabits) continue;
@@ -186,7 +198,8 @@ std::string ModesOf(const LongOption& option) {
   std::string modes;
   for (size_t i = 0; i < option.goesWith.size(); ++i) {
     if (i > 0) modes += i + 1 == option.goesWith.size() ? " or " : ", ";
-    modes += RowOf(option.goesWith[i])->option;
+    const ModeRow* row = RowOf(option.goesWith[i]);
+    modes += row != nullptr ? row->option : std::string_view("a run");
   }
   return modes;
 }

@@ -100,7 +100,9 @@ TEST(Modes, VersionIsTheVersionLineAndTheCreditLine) {
 std::string Capitalised(std::string_view name, bool all) {
   std::string spelled(name);
   for (size_t i = 0; i < spelled.size(); ++i) {
-    if (all || i == 0) spelled[i] = static_cast<char>(spelled[i] - 'a' + 'A');
+    if ((all || i == 0) && spelled[i] >= 'a' && spelled[i] <= 'z') {
+      spelled[i] = static_cast<char>(spelled[i] - 'a' + 'A');
+    }
   }
   return spelled;
 }
@@ -155,7 +157,7 @@ TEST(Modes, EveryPairOfModesIsRefusedNamingBoth) {
       ++pairs;
     }
   }
-  EXPECT_EQ(5 * 4, pairs);
+  EXPECT_EQ(6 * 5, pairs);
 }
 
 // The usage lines of the modes name every one-letter option each takes.
@@ -165,8 +167,10 @@ TEST(Modes, UsageLinesComeFromTheTable) {
       "       ksrk --ansi [--title=TEXT] FILE\n"
       "       ksrk --html [--title=TEXT] FILE\n"
       "       ksrk --json [-Mdir] [-Llevel] [-Hlevel] [-DMM/DD/YY] [-Wdays] "
-      "[-Rcount] [--places=N]\n",
+      "[-Rcount] [--places=N] [--state=DIR] [--keep-days=N]\n",
       ModeUsage(Mode::kJson));
+  EXPECT_EQ("usage: ksrk --snapshot [-Mdir] [--state=DIR] [--keep-days=N]\n",
+            ModeUsage(Mode::kSnapshot));
   EXPECT_EQ("usage: ksrk --check [-Mdir] [-@listfile] [template...]\n",
             ModeUsage(Mode::kCheck));
   for (const ModeRow& row : ModeRows()) {

@@ -20,6 +20,7 @@
 #include "modes/json_mode.h"
 #include "modes/output.h"
 #include "modes/publish_modes.h"
+#include "modes/snapshot_mode.h"
 #include "platform/process_end.h"
 #include "platform/terminal.h"
 #include "session/failure.h"
@@ -56,6 +57,8 @@ int RunMode(const session::Command& command, session::Env& env) {
       return modes::RunJson(command, env);
     case Mode::kCheck:
       return modes::RunCheck(command, env);
+    case Mode::kSnapshot:
+      return modes::RunSnapshot(command, env);
     case Mode::kHelp:
       modes::WriteOut(HelpText());
       return session::kExitDone;
@@ -176,6 +179,7 @@ int RunProgram(session::RunState& run,
   // program only as SIGINT.)
   platform::InstallInterruptHandlers(run.console.painter.live());
   RunOutcome outcome = RunToItsEnd(run, parameters, mode);
+  outcome.warnings = run.periods.warnings;
   return FinishRun(run.console, outcome);
 }
 

@@ -7,7 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "bulletin/code_table.h"
 #include "bulletin/job.h"
+#include "bulletin/template_line.h"
 #include "io/file_error.h"
 #include "io/text_file.h"
 #include "platform/dos_path.h"
@@ -52,6 +54,33 @@ std::string LevelText(const ListOption& option, std::string_view written) {
            ": levels are 0 to 255, and only the low 8 bits count";
   }
   return "";
+}
+
+// Whether a line of the template at dos_path that the run copies shows the
+// "#" code of letter; false too when it cannot be read (which the check
+// of the template reports).
+bool ShowsCode(const io::Opener& opener, std::string_view dos_path,
+               char letter) {
+  try {
+    io::OpenFile file = opener.Open(dos_path, io::FileKind::kTemplate);
+    text::Text line;
+    int error_number = 0;
+    while (!io::AtTextEnd(&file.file) &&
+           io::ReadTextLine(&file.file, &line, &error_number)) {
+      if (bulletin::ClassifyLine(line).kind != bulletin::LineKind::kCopied) {
+        continue;
+      }
+      for (int p = 1; p <= line.size(); ++p) {
+        const bulletin::Code code = bulletin::CodeAt(line, p);
+        if (code.family == bulletin::CodeFamily::kCount &&
+            code.letter == letter) {
+          return true;
+        }
+      }
+    }
+  } catch (const io::Failure&) {
+  }
+  return false;
 }
 
 // Where CONFIG.KS of an option M's directory could not be opened.
@@ -150,8 +179,8 @@ void ListChecker::Options(
     if (!after_ignored_date) {
       Add(found, field_column + static_cast<int>(ignored_from),
           Quoted(options.substr(ignored_from, end - ignored_from)) +
-              " does nothing: the list options are M, L, H, D, W, A, B, E "
-              "and C");
+              " does nothing: the list options are M, L, H, D, W, P, F, A, B, "
+              "E and C");
     }
     ignored_from = std::string_view::npos;
   };
@@ -205,6 +234,20 @@ void ListChecker::Options(
           Add(found, column,
               Quoted(written) +
                   " changes nothing: W takes a number of days from 0 to 9999");
+        }
+        break;
+      case ListOption::Kind::kPeriod:
+        if (!WindowDays(option.value).has_value()) {
+          Add(found, column,
+              Quoted(written) +
+                  " changes nothing: P takes a number of days from 0 to 9999");
+        }
+        break;
+      case ListOption::Kind::kRatioFloor:
+        if (!session::RatioFloor(option.value).has_value()) {
+          Add(found, column,
+              Quoted(written) +
+                  " changes nothing: F takes a number from 0 to 2147483647");
         }
         break;
       case ListOption::Kind::kIgnoredDate:
@@ -277,6 +320,13 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
             (error.operation == io::FileOperation::kOpening ? "opened"
                                                             : "read") +
             " (" + std::strerror(error.errorNumber) + ")");
+  } else if (job_.periodDays > 0 &&
+             !ShowsCode(opener_, job_.templatePath.view(), 'O')) {
+    Add(found, template_column,
+        "the template " + Glyphs(job_.templatePath.view()) + " of a period (P" +
+            std::to_string(job_.periodDays) +
+            ") does not show #O, the days its gains cover: while the "
+            "snapshots are younger than the period they are fewer days");
   }
   SortFindings(found);
   findings_->insert(findings_->end(), found->begin(), found->end());

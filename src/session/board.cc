@@ -51,10 +51,22 @@ void ReadBbsRecords(RunState& run) {
 void RunUserPass(RunState& run) {
   ShowStatus(run, "Reading Kestrane user file (USERS.DAT)");
   const platform::LocalTime today = run.env->Now();
-  const bbsdata::UserFilter filter{run.job.lowSecurityLevel,
-                                   run.job.highSecurityLevel};
-  run.stats.user = bbsdata::GatherUserStats(
-      run.Opener(), run.config.dataDirectory, filter, today);
+  const bbsdata::UserFilter filter{
+      run.job.lowSecurityLevel, run.job.highSecurityLevel, run.job.ratioFloor};
+  if (run.job.periodDays <= 0) {
+    run.stats.user = bbsdata::GatherUserStats(
+        run.Opener(), run.config.dataDirectory, filter, today);
+    return;
+  }
+  ShowStatus(run, "Reading the users' snapshots");
+  const PeriodBase base =
+      BaseOfPeriod(&run.periods, run.Opener(), run.settings,
+                   run.config.dataDirectory, today, run.job.periodDays);
+  ShowStatus(run, "Reading Kestrane user file (USERS.DAT)");
+  run.stats.user =
+      bbsdata::GatherUserStats(run.Opener(), run.config.dataDirectory, filter,
+                               today, &base.snapshot->users);
+  run.stats.user.period = base.period;
 }
 
 void RunHistoryPass(RunState& run) {

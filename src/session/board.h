@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "io/opener.h"
 #include "session/env.h"
+#include "session/periods.h"
 #include "session/settings.h"
 
 namespace session {
@@ -30,6 +31,9 @@ struct RunState {
   bbsdata::SystemRecord system;
   bbsdata::StatsTable stats;
   bulletin::NameTables names;
+  // The snapshots of the jobs with a period, and what the run tells of
+  // them on standard error.
+  Periods periods;
 
   // The opener of the run's settings, over its Env. While an open waits for
   // another process's lock, the status line says so; the status before

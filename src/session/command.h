@@ -15,15 +15,16 @@
 namespace session {
 
 enum class Mode : uint8_t {
-  kRun,      // the bulletins of the command line or of a list file
-  kUsage,    // no parameters: the usage screen
-  kHelp,     // --help, -? or /?
-  kVersion,  // --version
-  kView,     // --view FILE...
-  kAnsi,     // --ansi FILE
-  kHtml,     // --html FILE
-  kJson,     // --json: the statistics of a run
-  kCheck,    // --check: the templates or a list file, checked
+  kRun,       // the bulletins of the command line or of a list file
+  kUsage,     // no parameters: the usage screen
+  kHelp,      // --help, -? or /?
+  kVersion,   // --version
+  kView,      // --view FILE...
+  kAnsi,      // --ansi FILE
+  kHtml,      // --html FILE
+  kJson,      // --json: the statistics of a run
+  kCheck,     // --check: the templates or a list file, checked
+  kSnapshot,  // --snapshot: today's snapshot of the users, and nothing else
 };
 
 struct Command {
@@ -45,6 +46,12 @@ struct Command {
   std::vector<std::string> files;
   std::optional<std::string> title;  // --title
   int places = 10;                   // --places, 1 to 99
+  // --state: the folder of the snapshots, a path of this system as typed;
+  // nothing: KSRK_STATE, else KSRKSNAP in the main directory.
+  std::optional<std::string> stateFolder;
+  // --keep-days: snapshots older than this many days are removed by the
+  // run that writes a new one.
+  std::optional<int> keepDays;
 };
 
 }  // namespace session
