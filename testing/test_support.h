@@ -3,6 +3,8 @@
 // Helpers of the tests: a fresh temporary directory per test, whole-file
 // reading and writing, and running the real program.
 
+#include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,5 +65,17 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
 // local_time ("2026-12-23 12:51:00", in UTC) with libfaketime; empty when
 // libfaketime is not installed (a test then skips).
 std::vector<std::string> FrozenClockEnvironment(const std::string& local_time);
+
+// Sets the environment variable name of this process to value (nothing:
+// unset), as the program reads it.
+void SetEnvironment(const std::string& name,
+                    const std::optional<std::string>& value);
+
+// The local time of a moment, as the C library gives it.
+std::tm LocalTimeOf(std::time_t moment);
+
+// True when the tests run with the rights of the system's administrator,
+// whom no file's permissions keep out.
+bool RunningAsRoot();
 
 }  // namespace fixture

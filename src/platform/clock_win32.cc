@@ -1,0 +1,34 @@
+#include "platform/clock.h"
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+LocalTime (*g_fake_clock)() = nullptr;
+}  // namespace
+
+// The system keeps the local time itself (its time zone and daylight
+// saving time included), at the cost of one call.
+LocalTime Now() {
+  if (g_fake_clock != nullptr) return g_fake_clock();
+  SYSTEMTIME parts{};
+  GetLocalTime(&parts);
+  LocalTime t;
+  t.year = parts.wYear;
+  t.month = parts.wMonth;
+  t.day = parts.wDay;
+  t.hour = parts.wHour;
+  t.minute = parts.wMinute;
+  t.second = parts.wSecond;
+  t.weekday = parts.wDayOfWeek;  // 0 Sunday, as LocalTime counts
+  return t;
+}
+
+void Pause(std::chrono::milliseconds duration) {
+  if (duration.count() <= 0) return;
+  Sleep(static_cast<DWORD>(duration.count()));
+}
+
+void SetClockForTesting(LocalTime (*fake)()) { g_fake_clock = fake; }
+
+}  // namespace platform
