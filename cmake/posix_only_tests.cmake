@@ -23,3 +23,38 @@ foreach(entry IN LISTS KSRK_POSIX_ONLY_REASONS)
   set_tests_properties(PosixOnly.${name} PROPERTIES
                        SKIP_REGULAR_EXPRESSION "SKIPPED:")
 endforeach()
+
+# Single tests of files that run on Windows, which pin a POSIX answer: left
+# out of the discovery there (KSRK_POSIX_ONLY_FILTER) and listed as skipped
+# with their reasons as above.
+set(KSRK_POSIX_ONLY_CASES
+  "OpenerTest.WithSharingEachKindHeedsAndTakesTheLockItsUseNeeds|POSIX locks: there a write lock leaves opens without a lock alone, a Windows share mode keeps every other handle out"
+  "OpenerTest.OpensOnceAnotherOpenLetsGo|POSIX locks, as above"
+  "OpenerTest.WithoutSharingNoLockIsTakenOrHeeded|POSIX locks, as above"
+  "OpenerTest.WithoutSharingARecordFileMustBeWritable|POSIX file modes (chmod), which Windows does not heed"
+  "FailingReadsTest.AFailedRecordReadIsTheFilesReadingError|a file whose reads fail part way (/proc/self/mem)"
+  "FailingReadsTest.AFailedEndOfFileTestEndsThePassAsAnIoFailure|a file whose reads fail part way (/proc/self/mem)"
+  "FileErrorDiagnostic.NamesTheHostFileAndTheCause|POSIX host paths: Windows keeps the backslashes of a DOS path and knows its drive letters itself"
+  "ListCheckTest.Findings|POSIX host paths, as above"
+  "CheckMode.FindingsGoToStandardOutputAndNothingIsWritten|POSIX host paths, as above"
+  "CheckMode.TildesResolveWithKsAndMinusM|POSIX host paths, as above"
+  "SampleBbsTest.LastThirtyDaysOfTheSampleUnderAFrozenClock|libfaketime does not reach a program that a wine process starts"
+  "BulletinRun.WindowsCountTheLastDaysUpToToday|libfaketime does not reach a program that a wine process starts"
+  "InstallPutsFilesInPlace|the layout of a POSIX install (the Windows build is packaged as a ZIP)"
+  "SampleTargetWritesItsBulletins|the sample target runs on the build machine's own ksrk"
+  "DebianPackage|a Debian package is no Windows package")
+set(KSRK_POSIX_ONLY_FILTER "")
+foreach(entry IN LISTS KSRK_POSIX_ONLY_CASES)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 reason)
+  if(name MATCHES "\\.")
+    list(APPEND KSRK_POSIX_ONLY_FILTER ${name})
+  endif()
+  add_test(NAME PosixOnly.${name}
+           COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${name}: ${reason}")
+  set_tests_properties(PosixOnly.${name} PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "SKIPPED:")
+endforeach()
+list(JOIN KSRK_POSIX_ONLY_FILTER ":" KSRK_POSIX_ONLY_FILTER)
+set(KSRK_POSIX_ONLY_FILTER "-${KSRK_POSIX_ONLY_FILTER}")

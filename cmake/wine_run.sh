@@ -15,17 +15,22 @@ set -eu
 : "${WINEPREFIX:=${HOME:-/root}/.wine-ksrk}"
 export WINEDEBUG WINEPREFIX
 
+# The server and wine's services outlive the program that started them:
+# they get none of its descriptors, or a build or ctest that reads the
+# program's output would wait for them too.
 start() {
   mkdir -p "$WINEPREFIX"
   # Only one process of the suite makes the prefix; the others wait for it.
   (
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      wineboot -i >/dev/null 2>&1 || true
-      wineserver -w
+      wineboot -i 9>&- || true
+      wineserver -w 9>&-
     fi
-    wineserver -p >/dev/null 2>&1 || true
-  ) 9>"$WINEPREFIX.lock"
+    wineserver -p 9>&- || true
+    # The services start with the first program; here, detached.
+    wine cmd /c exit 9>&- || true
+  ) 9>"$WINEPREFIX.lock" </dev/null >/dev/null 2>&1
 }
 
 case "${1:-}" in

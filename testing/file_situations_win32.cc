@@ -1,8 +1,8 @@
+#include "testing/file_situations.h"
+
 #include <windows.h>
 
 #include <string>
-
-#include "testing/file_situations.h"
 
 namespace fixture {
 namespace {
@@ -41,17 +41,17 @@ LockingChild::LockingChild(const std::string& path, LockType type, LockCall,
   const DWORD share = range ? FILE_SHARE_READ | FILE_SHARE_WRITE
                       : type == LockType::kShared ? FILE_SHARE_READ
                                                   : 0;
-  HANDLE handle = CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                              share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, share,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return;
   if (range) {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(start);
     const DWORD bytes = length == 0 ? MAXDWORD : static_cast<DWORD>(length);
-    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY |
-                        (type == LockType::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK
-                                                      : 0);
+    const DWORD flags =
+        LOCKFILE_FAIL_IMMEDIATELY |
+        (type == LockType::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
     if (!LockFileEx(handle, flags, 0, bytes, 0, &at)) {
       CloseHandle(handle);
       return;

@@ -1,3 +1,5 @@
+#include "testing/test_support.h"
+
 #include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -9,7 +11,6 @@
 #include <filesystem>
 
 #include "testing/child_process.h"
-#include "testing/test_support.h"
 
 #ifndef KSRK_BINARY
 #define KSRK_BINARY "ksrk"

@@ -1,10 +1,10 @@
+#include "testing/test_support.h"
+
 #include <windows.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-
-#include "testing/test_support.h"
 
 #ifndef KSRK_BINARY
 #define KSRK_BINARY "ksrk.exe"
@@ -25,9 +25,9 @@ std::wstring Widen(const std::string& text) {
 
 std::string Narrow(const std::wstring& text) {
   if (text.empty()) return std::string();
-  int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                          nullptr, 0, nullptr, nullptr);
+  int length = WideCharToMultiByte(CP_UTF8, 0, text.data(),
+                                   static_cast<int>(text.size()), nullptr, 0,
+                                   nullptr, nullptr);
   std::string narrow(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                       narrow.data(), length, nullptr, nullptr);
@@ -155,10 +155,10 @@ RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
   std::wstring environment = EnvironmentBlock(env);
   const std::wstring folder = Widen(cwd);
   PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(
-      binary.c_str(), line.data(), nullptr, nullptr, TRUE,
-      CREATE_UNICODE_ENVIRONMENT, environment.data(), folder.c_str(), &startup,
-      &process);
+  const bool started =
+      CreateProcessW(binary.c_str(), line.data(), nullptr, nullptr, TRUE,
+                     CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                     folder.c_str(), &startup, &process);
   CloseHandle(out_write);
   CloseHandle(err_write);
   CloseHandle(input);
@@ -183,9 +183,8 @@ RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
 
 // A console of a given size cannot be made for a child here: callers skip
 // (see the test list of the Windows build).
-RunResult RunKsrkOnTerminal(const std::vector<std::string>&,
-                            const std::string&, int, int,
-                            const std::vector<std::string>&) {
+RunResult RunKsrkOnTerminal(const std::vector<std::string>&, const std::string&,
+                            int, int, const std::vector<std::string>&) {
   return RunResult{};
 }
 

@@ -32,8 +32,8 @@ std::optional<std::string> DriveFolder(char letter) {
 }
 
 bool DriveExists(char letter) {
-  const wchar_t root[] = {static_cast<wchar_t>(AsciiUpper(letter)), L':',
-                          L'\\', L'\0'};
+  const wchar_t root[] = {static_cast<wchar_t>(AsciiUpper(letter)), L':', L'\\',
+                          L'\0'};
   return GetDriveTypeW(root) != DRIVE_NO_ROOT_DIR;
 }
 

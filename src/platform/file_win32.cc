@@ -246,9 +246,8 @@ bool Flush(File* file, int* error_number) {
     if (!WriteFile(AsHandle(file->fd), file->buffer.get() + done,
                    static_cast<DWORD>(file->end - done), &put, nullptr) ||
         put == 0) {
-      *error_number = put == 0 && GetLastError() == ERROR_SUCCESS
-                          ? ENOSPC
-                          : LastErrno();
+      *error_number =
+          put == 0 && GetLastError() == ERROR_SUCCESS ? ENOSPC : LastErrno();
       file->end = 0;
       return false;
     }
