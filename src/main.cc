@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/run.h"
 #include "platform/arguments.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
   std::vector<char*> pointers;
   for (std::string& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
-  return app::Main(static_cast<int>(arguments.size()), pointers.data());
+  return app::Main(
+      app::ParametersFrom(static_cast<int>(arguments.size()), pointers.data()));
 }

@@ -6,15 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/clock.h"
-#include "platform/sharing.h"
-
 namespace fixture {
-
-void ResetTestHooks() {
-  platform::SetClockForTesting(nullptr);
-  platform::SetSharingForTesting(nullptr);
-}
 
 TempDir::~TempDir() {
   if (std::getenv("KSRK_KEEP_TEST_DIRS") != nullptr) return;

@@ -1,5 +1,6 @@
 #include "testing/test_support.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -138,17 +139,56 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
 }
 
 std::vector<std::string> FrozenClockEnvironment(const std::string& local_time) {
-  for (const char* library :
-       {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-        "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
-        "/usr/lib/faketime/libfaketime.so.1",
-        "/usr/lib64/faketime/libfaketime.so.1"}) {
+  // Only the library of the program's own architecture: the loader skips a
+  // preloaded library of another one (a multiarch machine may have it), and
+  // the clock would then run on.
+  for (const char* library : {
+#ifdef KSRK_LIBRARY_ARCHITECTURE
+           "/usr/lib/" KSRK_LIBRARY_ARCHITECTURE "/faketime/libfaketime.so.1",
+#endif
+           "/usr/lib/faketime/libfaketime.so.1",
+           "/usr/lib64/faketime/libfaketime.so.1"}) {
     if (std::filesystem::exists(library)) {
       return {std::string("LD_PRELOAD=") + library, "FAKETIME=@" + local_time,
               "TZ=UTC"};
     }
   }
   return {};
+}
+
+// Runs the program with standard output on the file at out_path; returns
+// the exit code and what it wrote to standard error.
+int RunWithOutputTo(const std::vector<std::string>& args,
+                    const std::string& cwd, const std::string& out_path,
+                    std::string* errors) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(out_path.c_str(), O_WRONLY);
+    if (out < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+    dup2(out, STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    close(fds[0]);
+    unsetenv("KS");
+    std::vector<std::string> copies(args);
+    std::string binary = KSRK_BINARY;
+    std::vector<char*> argv{binary.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(fds[0], chunk, sizeof chunk)) > 0) {
+    errors->append(chunk, static_cast<size_t>(got));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 void SetEnvironment(const std::string& name,

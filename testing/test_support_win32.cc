@@ -225,3 +225,15 @@ std::tm LocalTimeOf(std::time_t moment) {
 bool RunningAsRoot() { return false; }
 
 }  // namespace fixture
+
+namespace fixture {
+
+// The files it is meant for (/dev/full) are no Windows files: the tests
+// that need it are on the Windows build's list of POSIX-only tests.
+int RunWithOutputTo(const std::vector<std::string>&, const std::string&,
+                    const std::string&, std::string* errors) {
+  errors->clear();
+  return -1;
+}
+
+}  // namespace fixture

@@ -3,14 +3,10 @@
 #include <windows.h>
 
 namespace platform {
-namespace {
-LocalTime (*g_fake_clock)() = nullptr;
-}  // namespace
 
 // The system keeps the local time itself (its time zone and daylight
 // saving time included), at the cost of one call.
 LocalTime Now() {
-  if (g_fake_clock != nullptr) return g_fake_clock();
   SYSTEMTIME parts{};
   GetLocalTime(&parts);
   LocalTime t;
@@ -28,7 +24,5 @@ void Pause(std::chrono::milliseconds duration) {
   if (duration.count() <= 0) return;
   Sleep(static_cast<DWORD>(duration.count()));
 }
-
-void SetClockForTesting(LocalTime (*fake)()) { g_fake_clock = fake; }
 
 }  // namespace platform
