@@ -27,7 +27,7 @@ HANDLE AsHandle(int value) {
 // skip.
 ScratchFilesystem::ScratchFilesystem(int) {}
 ScratchFilesystem::~ScratchFilesystem() {}
-bool ScratchFilesystem::Fill(const std::string&) { return false; }
+bool ScratchFilesystem::Fill(const std::string&) const { return false; }
 bool ScratchFilesystem::RemountReadOnly() { return false; }
 
 // A share mode keeps every other handle out, this process's own as much as
