@@ -40,7 +40,8 @@ std::vector<Day> ListDays(const Store& store, std::vector<Warning>* warnings) {
   int error_number = 0;
   std::vector<Day> days;
   if (!platform::ListDirectory(store.folder, &names, &error_number)) {
-    if (error_number != ENOENT) {
+    // A folder not there (yet) holds no snapshot; writing one says why.
+    if (error_number != ENOENT && error_number != ENOTDIR) {
       warnings->push_back(
           Warning{store.folder, "cannot be read: " + Cause(error_number)});
     }
