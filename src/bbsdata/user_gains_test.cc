@@ -26,12 +26,16 @@ UserFields Caller(const std::string& name, uint16_t calls, uint16_t posts = 0) {
 
 // The base as a snapshot of these records would give it.
 UserBase BaseOf(const std::vector<UserFields>& users) {
-  UserBase base;
+  std::string records;
   for (const UserFields& u : users) {
     const std::string bytes = fixture::UserRecordBytes(u);
-    const UserView view{reinterpret_cast<const unsigned char*>(bytes.data())};
-    base.users.push_back(BaseUser{view.Name(), CountersOf(view)});
+    AppendBaseRecord(
+        UserView{reinterpret_cast<const unsigned char*>(bytes.data())},
+        &records);
   }
+  UserBase base;
+  EXPECT_TRUE(base.Index(records, 0, records.size(),
+                         static_cast<uint32_t>(users.size())));
   return base;
 }
 
@@ -116,6 +120,37 @@ TEST(Gains, CountersTakeTheDifferenceOrTheirValueAfterAReset) {
   EXPECT_EQ(4, g.j);           // lower than its base: its value
   EXPECT_EQ(1, g.r);
   EXPECT_EQ(0, g.b);
+}
+
+TEST(UserBase, TakesOnlyWholeRecordsOfTheirCount) {
+  std::string two;
+  for (const char* name : {"ANN", ""}) {
+    const std::string bytes = fixture::UserRecordBytes(Caller(name, 1));
+    AppendBaseRecord(
+        UserView{reinterpret_cast<const unsigned char*>(bytes.data())}, &two);
+  }
+  std::string long_name = two;
+  long_name[0] = 37;  // a name beyond 36 characters
+  struct Case {
+    std::string bytes;
+    uint32_t count;
+    bool ok;
+  };
+  const Case kCases[] = {
+      {two, 2, true},        {two, 1, false},           {two, 3, false},
+      {two + "x", 2, false}, {two.substr(1), 2, false}, {long_name, 2, false},
+      {"", 0, true},
+  };
+  for (const Case& c : kCases) {
+    UserBase base;
+    EXPECT_EQ(c.ok, base.Index(c.bytes, 0, c.bytes.size(), c.count))
+        << c.bytes.size() << " bytes, " << c.count;
+    EXPECT_EQ(c.ok ? c.count : 0u, base.size());
+  }
+  UserBase base;
+  ASSERT_TRUE(base.Index("hdr" + two + "crc", 3, two.size(), 2));
+  EXPECT_EQ("ANN", base.NameAt(0));
+  EXPECT_EQ(1, base.CountersAt(1).a);
 }
 
 TEST(Gains, CountersRoundTripThroughARecord) {

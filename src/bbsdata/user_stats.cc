@@ -216,20 +216,29 @@ inline __attribute__((always_inline)) void EnterRatio(
   if (ratio > list->Bar()) list->Enter(ratio, user.Name());
 }
 
-inline __attribute__((always_inline)) void EnterRatios(const UserView& user,
+// The ratios of counts's counters, held by named's name (the same record,
+// or the gains of a period beside it).
+inline __attribute__((always_inline)) void EnterRatios(const UserView& counts,
+                                                       const UserView& named,
                                                        RatioLists* lists) {
-  EnterRatio(user.RatioD(), &lists->d, user);
-  EnterRatio(user.RatioI(), &lists->i, user);
-  EnterRatio(user.RatioL(), &lists->l, user);
+  EnterRatio(counts.RatioD(), &lists->d, named);
+  EnterRatio(counts.RatioI(), &lists->i, named);
+  EnterRatio(counts.RatioL(), &lists->l, named);
 }
 
 // EnterRatios for a job with a floor: a ratio whose divisor is below it
 // does not rank.
-void EnterRatiosAboveFloor(const UserView& user, int32_t floor,
-                           RatioLists* lists) {
-  if (user.CounterA() >= floor) EnterRatio(user.RatioD(), &lists->d, user);
-  if (user.CounterG() >= floor) EnterRatio(user.RatioI(), &lists->i, user);
-  if (user.CounterJ() >= floor) EnterRatio(user.RatioL(), &lists->l, user);
+void EnterRatiosAboveFloor(const UserView& counts, const UserView& named,
+                           int32_t floor, RatioLists* lists) {
+  if (counts.CounterA() >= floor) {
+    EnterRatio(counts.RatioD(), &lists->d, named);
+  }
+  if (counts.CounterG() >= floor) {
+    EnterRatio(counts.RatioI(), &lists->i, named);
+  }
+  if (counts.CounterJ() >= floor) {
+    EnterRatio(counts.RatioL(), &lists->l, named);
+  }
 }
 
 // A ranking's places into the section, and its place 1 into the maximum
@@ -346,7 +355,9 @@ UserSection GatherUserStats(const io::Opener& opener,
   const int32_t floor = filter.ratioFloor;
   size_t index = 0;  // of the first record of the next batch
   unsigned char across[kUserRecordSize];
-  unsigned char gained[kUserRecordSize];
+  // A period's gains, in their places of a record; the pass reads nothing
+  // else of it.
+  unsigned char gained[kUserRecordSize] = {};
   for (;;) {
     const std::string_view records =
         io::NextRecords(&file, across, kUserRecordSize);
@@ -356,11 +367,14 @@ UserSection GatherUserStats(const io::Opener& opener,
     const size_t batch_index = index;
     index += records.size() / kUserRecordSize;
     for (size_t at = 0; at < records.size(); at += kUserRecordSize) {
-      UserView user{first + at};
+      const UserView user{first + at};
       if (!admission.Counts(user)) continue;
+      UserView counts = user;
       if (base != nullptr) {
-        GainRecord(user, batch_index + at / kUserRecordSize, *base, gained);
-        user = UserView{gained};
+        StoreCounters(
+            GainsSince(user, batch_index + at / kUserRecordSize, *base),
+            gained);
+        counts = UserView{gained};
       }
       const uint8_t age = ages.Of(user.BirthDate());
       ++counted;
@@ -368,14 +382,14 @@ UserSection GatherUserStats(const io::Opener& opener,
       male += sex == 'M';
       female += sex == 'F';
       age_sum += age;
-      const LaneValues values = LanesOf(user, age);
+      const LaneValues values = LanesOf(counts, age);
       totals.Add(values);
       if (counted % LaneTotals::kFlushEvery == 0) totals.Flush();
       if (lanes->BeatsABar(values)) lanes->Offer(values, user.bytes);
       if (floor > 0) {
-        EnterRatiosAboveFloor(user, floor, &ratios);
+        EnterRatiosAboveFloor(counts, user, floor, &ratios);
       } else {
-        EnterRatios(user, &ratios);
+        EnterRatios(counts, user, &ratios);
       }
     }
   }

@@ -585,6 +585,11 @@ bool ReadWholeFile(const std::string& host_path, std::string* bytes,
   bytes->clear();
   int fd = OpenRegular(host_path, O_RDONLY, F_UNLCK, error_number);
   if (fd < 0) return false;
+  // Room for the whole file at once: a large one is not copied as it grows.
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+    bytes->reserve(static_cast<size_t>(status.st_size));
+  }
   char chunk[64 * 1024];
   for (;;) {
     ssize_t got = ::read(fd, chunk, sizeof chunk);

@@ -1,6 +1,7 @@
 #include "snapshot/snapshot_file.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "bbsdata/dates.h"
 #include "snapshot/checksum.h"
@@ -33,60 +34,12 @@ uint32_t Get(std::string_view bytes, size_t at, int size) {
   return value;
 }
 
-// The counters of a record of the snapshot, at bytes (kCounterBytes).
-bbsdata::UserCounters CountersAt(const unsigned char* b) {
-  using bbsdata::LoadI32;
-  using bbsdata::LoadU16;
-  bbsdata::UserCounters c;
-  c.a = LoadU16(b, 0);
-  c.b = LoadU16(b, 2);
-  c.c = LoadU16(b, 4);
-  c.e = LoadI32(b, 6);
-  c.f = LoadI32(b, 10);
-  c.g = LoadU16(b, 14);
-  c.h = LoadU16(b, 16);
-  c.j = LoadI32(b, 18);
-  c.k = LoadI32(b, 22);
-  c.m = LoadI32(b, 26);
-  c.n = LoadI32(b, 30);
-  c.p = LoadU16(b, 34);
-  c.q = LoadU16(b, 36);
-  c.r = b[38];
-  return c;
-}
-
 bool IsRealDay(const Day& d) {
   if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return false;
   static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (d.day > kDays[d.month - 1]) return false;
   const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
   return d.month != 2 || d.day < 29 || leap;
-}
-
-// The records of a snapshot whose header and checksum are sound.
-std::optional<bbsdata::UserBase> DecodeRecords(std::string_view records,
-                                               uint32_t count) {
-  bbsdata::UserBase base;
-  // Each record takes one byte of name length and its counters at least.
-  if (count > records.size() / (1 + kCounterBytes)) return std::nullopt;
-  base.users.reserve(count);
-  size_t at = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (at >= records.size()) return std::nullopt;
-    const size_t length = static_cast<unsigned char>(records[at]);
-    if (length > text::NameText::kCapacity ||
-        records.size() - at - 1 < length + kCounterBytes) {
-      return std::nullopt;
-    }
-    bbsdata::BaseUser user;
-    user.name = records.substr(at + 1, length);
-    user.counters = CountersAt(reinterpret_cast<const unsigned char*>(
-        records.data() + at + 1 + length));
-    base.users.push_back(user);
-    at += 1 + length + kCounterBytes;
-  }
-  if (at != records.size()) return std::nullopt;
-  return base;
 }
 
 }  // namespace
@@ -137,25 +90,7 @@ SnapshotEncoder::SnapshotEncoder(const Day& day) : day_(day) {
 }
 
 void SnapshotEncoder::Add(const bbsdata::UserView& user) {
-  const std::string_view name =
-      user.Name().substr(0, text::NameText::kCapacity);
-  bytes_.push_back(static_cast<char>(name.size()));
-  bytes_.append(name);
-  const bbsdata::UserCounters c = bbsdata::CountersOf(user);
-  Put16(c.a, &bytes_);
-  Put16(c.b, &bytes_);
-  Put16(c.c, &bytes_);
-  Put32(static_cast<uint32_t>(c.e), &bytes_);
-  Put32(static_cast<uint32_t>(c.f), &bytes_);
-  Put16(c.g, &bytes_);
-  Put16(c.h, &bytes_);
-  Put32(static_cast<uint32_t>(c.j), &bytes_);
-  Put32(static_cast<uint32_t>(c.k), &bytes_);
-  Put32(static_cast<uint32_t>(c.m), &bytes_);
-  Put32(static_cast<uint32_t>(c.n), &bytes_);
-  Put16(c.p, &bytes_);
-  Put16(c.q, &bytes_);
-  bytes_.push_back(static_cast<char>(c.r));
+  bbsdata::AppendBaseRecord(user, &bytes_);
   ++records_;
 }
 
@@ -166,7 +101,7 @@ std::string SnapshotEncoder::Finish() {
   return std::move(bytes_);
 }
 
-std::optional<Snapshot> DecodeSnapshot(std::string_view bytes,
+std::optional<Snapshot> DecodeSnapshot(std::string bytes,
                                        std::string* problem) {
   if (bytes.size() < kMagic.size() ||
       bytes.substr(0, kMagic.size()) != kMagic) {
@@ -190,7 +125,8 @@ std::optional<Snapshot> DecodeSnapshot(std::string_view bytes,
                    : "longer than its header says";
     return std::nullopt;
   }
-  const std::string_view covered = bytes.substr(0, bytes.size() - 4);
+  const std::string_view covered =
+      std::string_view(bytes).substr(0, bytes.size() - 4);
   if (Crc32(covered) != Get(bytes, bytes.size() - 4, 4)) {
     *problem = "checksum does not match";
     return std::nullopt;
@@ -199,15 +135,12 @@ std::optional<Snapshot> DecodeSnapshot(std::string_view bytes,
   snapshot.day = Day{static_cast<int>(Get(bytes, 10, 2)),
                      static_cast<int>(Get(bytes, 12, 1)),
                      static_cast<int>(Get(bytes, 13, 1))};
-  std::optional<bbsdata::UserBase> users =
-      IsRealDay(snapshot.day)
-          ? DecodeRecords(covered.substr(kHeaderSize), Get(bytes, 14, 4))
-          : std::nullopt;
-  if (!users) {
+  const uint32_t count = Get(bytes, 14, 4);
+  if (!IsRealDay(snapshot.day) ||
+      !snapshot.users.Index(std::move(bytes), kHeaderSize, size, count)) {
     *problem = "records do not match its header";
     return std::nullopt;
   }
-  snapshot.users = std::move(*users);
   return snapshot;
 }
 

@@ -12,7 +12,7 @@
 //       13     1  day, 1 to 31
 //       14     4  the records, one per record of USERS.DAT in file order
 //       18     4  the bytes of the records that follow
-//       22   ...  the records:
+//       22   ...  the records, as a base keeps them (bbsdata/user_gains.h):
 //                   1  the name's length, 0 to 36
 //                 ...  the name: its first 36 characters, as holders keep it
 //                  39  counters A, B, C (2 bytes each), E, F (4), G, H (2),
@@ -37,7 +37,6 @@ namespace snapshot {
 constexpr std::string_view kMagic = "KSRKSNAP";
 constexpr uint16_t kFormatVersion = 1;
 constexpr size_t kHeaderSize = 22;
-constexpr size_t kCounterBytes = 39;
 
 // A day of the calendar, as a snapshot is taken on and named by.
 struct Day {
@@ -80,7 +79,6 @@ struct Snapshot {
 // wrong ("checksum does not match", "is format version 2, which this
 // program does not read"), when they are not a whole snapshot of a version
 // this program reads.
-std::optional<Snapshot> DecodeSnapshot(std::string_view bytes,
-                                       std::string* problem);
+std::optional<Snapshot> DecodeSnapshot(std::string bytes, std::string* problem);
 
 }  // namespace snapshot

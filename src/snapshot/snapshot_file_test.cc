@@ -52,16 +52,16 @@ TEST(SnapshotFile, KeepsEachRecordsNameAndCounters) {
   const std::optional<Snapshot> read = DecodeSnapshot(bytes, &problem);
   ASSERT_TRUE(read) << problem;
   EXPECT_EQ((Day{2026, 12, 15}), read->day);
-  ASSERT_EQ(3u, read->users.users.size());
-  const bbsdata::BaseUser& first = read->users.users[0];
-  EXPECT_EQ("ANN", first.name.str());
-  EXPECT_EQ(7, first.counters.a);
-  EXPECT_EQ(-3, first.counters.e);
-  EXPECT_EQ(2147483647, first.counters.k);
-  EXPECT_EQ(65535, first.counters.q);
-  EXPECT_EQ(255, first.counters.r);
-  EXPECT_EQ("", read->users.users[1].name.str());
-  EXPECT_EQ(std::string(36, 'L'), read->users.users[2].name.str());
+  ASSERT_EQ(3u, read->users.size());
+  const bbsdata::UserCounters first = read->users.CountersAt(0);
+  EXPECT_EQ("ANN", read->users.NameAt(0));
+  EXPECT_EQ(7, first.a);
+  EXPECT_EQ(-3, first.e);
+  EXPECT_EQ(2147483647, first.k);
+  EXPECT_EQ(65535, first.q);
+  EXPECT_EQ(255, first.r);
+  EXPECT_EQ("", read->users.NameAt(1));
+  EXPECT_EQ(std::string(36, 'L'), read->users.NameAt(2));
 }
 
 TEST(SnapshotFile, DamagedForeignAndLaterFilesAreRefusedWithWhatIsWrong) {

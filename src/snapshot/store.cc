@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/directory.h"
 #include "platform/dos_path.h"
@@ -65,7 +66,7 @@ std::optional<Snapshot> ReadSnapshot(const Store& store, const Day& day,
     return std::nullopt;
   }
   std::string problem;
-  std::optional<Snapshot> snapshot = DecodeSnapshot(bytes, &problem);
+  std::optional<Snapshot> snapshot = DecodeSnapshot(std::move(bytes), &problem);
   if (snapshot && !(snapshot->day == day)) {
     problem = "holds the snapshot of " + DayName(snapshot->day);
     snapshot.reset();
