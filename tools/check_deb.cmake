@@ -1,12 +1,14 @@
 # cmake -DSTEP=make|layout|lintian -DBUILD_DIR=<build tree>
-#       -DSCRATCH=<scratch folder> -DVERSION=<x.y.z> -P check_deb.cmake
+#       -DSCRATCH=<scratch folder> -DVERSION=<x.y.z>
+#       [-DEMULATOR=<command line>] -P check_deb.cmake
 #
 # The Debian package as a sysop gets it:
 #   make     runs cpack -G DEB in the build tree, into the scratch folder;
 #   layout   unpacks it (dpkg-deb -x), checks that every file lands where a
 #            sysop looks for it, that the manual page names the package's
 #            paths and the package its computed dependencies, and runs the
-#            unpacked ksrk --version;
+#            unpacked ksrk --version (through the emulator of a cross
+#            build, when one is given);
 #   lintian  checks that lintian reports no error on it.
 # A step whose tool is missing prints "SKIPPED:" (the test then counts as
 # skipped, not passed).
@@ -90,7 +92,7 @@ elseif(STEP STREQUAL "layout")
   if(NOT depends MATCHES "libc6 \\(>= ")
     message(FATAL_ERROR "computed dependencies missing: Depends: ${depends}")
   endif()
-  execute_process(COMMAND "${root}/usr/bin/ksrk" --version
+  execute_process(COMMAND ${EMULATOR} "${root}/usr/bin/ksrk" --version
                   RESULT_VARIABLE result OUTPUT_VARIABLE version)
   if(NOT result EQUAL 0 OR NOT version MATCHES "^ksrk 3\\.00\n")
     message(FATAL_ERROR "the unpacked ksrk --version gave (exit ${result}):"
