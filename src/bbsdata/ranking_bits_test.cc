@@ -43,8 +43,8 @@ TEST(LaneBits, BothFormsGiveEachLaneItsBit) {
 // of their types most of all.
 TEST(LaneBits, TheChosenFormAgreesWithThePlainOneOnComparisons) {
   std::mt19937 random(23);
-  const int32_t kEdges[] = {0, 1, -1, INT16_MAX, INT16_MIN, INT32_MAX,
-                            INT32_MIN};
+  const int32_t kEdges[] = {0,         1,         -1,       INT16_MAX,
+                            INT16_MIN, INT32_MAX, INT32_MIN};
   auto value = [&] {
     return random() % 2 == 0 ? kEdges[random() % 7]
                              : static_cast<int32_t>(random());
