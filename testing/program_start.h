@@ -5,7 +5,7 @@
 // configured with (qemu-user for an ARM build, wine for a Windows one),
 // followed by the program. The build tells the tests both: KSRK_BINARY,
 // and KSRK_EMULATOR, the emulator's command line as a list of C strings
-// (empty natively).
+// (empty natively). The POSIX form is program_start_posix.cc.
 
 #include <string>
 #include <vector>
