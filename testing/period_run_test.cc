@@ -61,7 +61,11 @@ TEST_F(PeriodProgramTest, ASkippedSnapshotIsNamedAfterTheScreen) {
       {"-P7", "T.TPL", "T.BUL"}, dir_.path(), {"KS=" + dir_.path()});
   EXPECT_EQ(0, run.exitCode) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("STATUS: Done"));
-  EXPECT_EQ("ksrk: " + foreign + ": not a snapshot; skipped\n", run.errors);
+  // The folder as the main directory names it, the file in it.
+  EXPECT_EQ(0u, run.errors.find("ksrk: " + dir_.path())) << run.errors;
+  EXPECT_TRUE(run.errors.ends_with(
+      "KSRKSNAP/2000-01-01.snp: not a snapshot; skipped\n"))
+      << run.errors;
   EXPECT_TRUE(fixture::FileExists(foreign));
   // Today's snapshot is the base: nobody gained anything in 0 days.
   const std::string bulletin = fixture::ReadFile(dir_.File("T.BUL"));

@@ -132,11 +132,12 @@ TEST_F(PeriodRunTest, AStoreThatCannotBeWrittenIsWarnedAndTheJobCountsOn) {
   run_.settings.stateFolder = Path("plain") + "/KSRKSNAP";
   WriteUsers({Caller("ANN", 5)});
   RunOn(1);
-  EXPECT_EQ((std::vector<std::string>{
-                "ksrk: " + run_.settings.stateFolder +
-                ": cannot be written: Not a directory; no snapshot of "
-                "2026-06-01 is kept"}),
-            run_.periods.warnings);
+  ASSERT_EQ(1u, run_.periods.warnings.size());
+  const std::string& warning = run_.periods.warnings[0];
+  EXPECT_EQ(0u, warning.find("ksrk: " + run_.settings.stateFolder +
+                             ": cannot be written: "));
+  EXPECT_TRUE(warning.ends_with("; no snapshot of 2026-06-01 is kept"))
+      << warning;
   EXPECT_TRUE(run_.stats.user.period.active);
   EXPECT_EQ(0, run_.stats.user.period.days);
   EXPECT_EQ(1u, run_.stats.user.countedUsers);

@@ -27,7 +27,9 @@ Store StoreOf(std::string_view main_directory, std::string_view state_folder) {
   }
   // The main directory ends with its separator unless it is empty.
   std::string folder = platform::HostPathFor(main_directory);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') {
+    folder += '/';
+  }
   folder += kDefaultFolder;
   return Store{folder};
 }

@@ -110,10 +110,11 @@ TEST_F(StoreTest, AStoreThatCannotBeWrittenIsAWarningNamingTheFolder) {
       WriteSnapshot(blocked, today_, OneCaller(today_, 1), &warnings_));
   ASSERT_EQ(1u, warnings_.size());
   EXPECT_EQ(blocked.folder, warnings_[0].path);
-  EXPECT_EQ(
-      "cannot be written: Not a directory; no snapshot of 2026-06-15 "
-      "is kept",
-      warnings_[0].text);
+  // The cause is the system's own words.
+  EXPECT_EQ(0u, warnings_[0].text.find("cannot be written: "));
+  EXPECT_TRUE(
+      warnings_[0].text.ends_with("; no snapshot of 2026-06-15 is kept"))
+      << warnings_[0].text;
 }
 
 TEST_F(StoreTest, AWrittenSnapshotLeavesNoNewFileBehind) {
