@@ -307,6 +307,56 @@ TEST_F(CodesTest, DerivedValuesAndShares) {
   EXPECT_EQ("0.0%", Field("#J").field) << "no minus on a zero share";
 }
 
+// A figure on a half, of each kind, which a binary real holds a little
+// below the half: each rounds away from zero from its exact value.
+TEST_F(CodesTest, HalvesRoundAwayFromZero) {
+  bbsdata::UserSection& u = stats_.user;
+  bbsdata::HistorySection& h = stats_.history;
+  u.countedUsers = 20;
+  u.totals['Q' - 'A'] = 17;  // 0.85 messages a caller
+  u.totals['A' - 'A'] = 20;
+  u.totals['K' - 'A'] = 39;  // 1.95 points spent a point earned
+  u.totals['J' - 'A'] = 20;
+  u.d = bbsdata::Fraction::Of(17, 20);
+  u.i = bbsdata::Fraction::Of(39, 20);
+  u.l = bbsdata::Fraction::Of(-39, 20);
+  bbsdata::UserRanking& d = u.rankings[bbsdata::HolderIndex('D')];
+  d.size = 2;
+  d.places[0].value = u.d;
+  d.places[1].value = bbsdata::Fraction::Of(34, 40);
+  bbsdata::UserRanking& l = u.rankings[bbsdata::HolderIndex('L')];
+  l.size = 1;
+  l.places[0].value = bbsdata::Fraction::Of(39, 20);
+  bbsdata::UserRanking& n = u.rankings[bbsdata::HolderIndex('N')];
+  n.size = 1;
+  n.places[0].value = 90;  // 1.5 hours
+  u.ageSum = 990;          // 49.5 years
+  u.maleCount = 1;         // 1 of 2000: 0.05%
+  u.femaleCount = 1999;
+  h.dayCount = 20;
+  h.totals[bbsdata::DateIndex('C')] = 17;
+  h.totals[bbsdata::DateIndex('A')] = 18;  // 0.0625% of 20 days' minutes
+  h.a = 18;                                // 1.25% of a day
+  h.rankings[bbsdata::DateIndex('A')].size = 1;
+  h.rankings[bbsdata::DateIndex('A')].places[0].value = 18;
+  system_.systemCounter = 8000;  // Q 10 of 8000: 0.125%
+  u.q = 10;
+  struct Case {
+    const char* code;
+    const char* field;
+  };
+  const Case kCases[] = {
+      {"!VD", "0.9"},  {"!VI", "2.0"},  {"!VL", "-2.0"},  {"!V1D", "0.9"},
+      {"!V2D", "0.9"}, {"!V1L", "2.0"}, {"!V/Q", "0.9"},  {"!V+D", "0.9"},
+      {"!V+L", "2.0"}, {"@V/C", "0.9"}, {"!V1O", "2"},    {"!VU", "50"},
+      {"#A%", "0.1%"}, {"@VB", "1.3%"}, {"@V1B", "1.3%"}, {"@V/B", "0.1%"},
+      {"#J", "0.1%"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.field, Field(c.code).field) << c.code;
+  }
+}
+
 TEST_F(CodesTest, ClockCodes) {
   struct Case {
     int hour, minute;
@@ -373,8 +423,8 @@ TEST(LongestField, IsReachedAndNeverExceeded) {
     u.femaleCount = variant == 0 ? 4294967295u : (variant == 1 ? 0 : 1);
     u.ageSum = 255;  // !VU: one user of 255
     u.a = u.b = u.c = u.g = u.h = u.p = u.q = 65535;
-    u.d = u.i = 65535.0;  // 65535 over 1
-    u.l = 2147483648.0;   // -2147483648 over -1
+    u.d = u.i = 65535;  // 65535 over 1
+    u.l = bbsdata::Fraction::Of(INT32_MIN, -1);
     u.e = u.f = u.j = u.k = u.m = u.n = 2147483647;
     u.r = u.s = u.t = 255;
     for (text::NameText& holder : u.holders) holder = kFull;
