@@ -117,12 +117,17 @@ text::Text PlaceText(ScanState* state, const Code& code,
   const char letter = code.letter;
   switch (code.family) {
     case CodeFamily::kUserPlaceValue:
-    case CodeFamily::kUserPlaceHolder: {
+    case CodeFamily::kUserPlaceHolder:
+    case CodeFamily::kUserRowValue: {
       const bbsdata::UserPlace* place = bbsdata::UserPlaceAt(
           stats.user, letter == 'O' ? 'N' : letter, code.place);
       if (place == nullptr) return text::Text();
       ++state->placesTaken;
       if (code.family == CodeFamily::kUserPlaceHolder) return place->name;
+      if (code.family == CodeFamily::kUserRowValue) {
+        return UserCounterText(
+            bbsdata::HolderFigure(place->counters, code.counter), code.counter);
+      }
       return UserCounterText(place->value, letter);
     }
     default: {
@@ -268,6 +273,7 @@ void FieldForCode(ScanState* state, const Code& code,
     case CodeFamily::kUserPlaceHolder:
     case CodeFamily::kDayPlaceValue:
     case CodeFamily::kDayPlaceDate:
+    case CodeFamily::kUserRowValue:
       state->field.Assign(PlaceText(state, code, sources.stats).view());
       return;
     case CodeFamily::kUserTotal:
@@ -322,6 +328,24 @@ int LongestUserValue(char letter) {
       return 3;
   }
   return 5;  // the 16-bit counters
+}
+
+// A row code shows a counter of a user that need not be the best, so the
+// 32-bit ones, L and O may be negative: one more character for the sign.
+int LongestRowValue(char letter) {
+  const int longest = LongestUserValue(letter);
+  switch (letter) {
+    case 'E':
+    case 'F':
+    case 'J':
+    case 'K':
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'O':
+      return longest + 1;
+  }
+  return longest;
 }
 
 int LongestDayValue(char letter) {
@@ -405,6 +429,8 @@ FieldReach LongestField(const Code& code, bool percent, char style) {
       return FieldReach{LongestUserValue(code.letter), FieldKind::kNumber};
     case CodeFamily::kUserPlaceHolder:
       return FieldReach{text::NameText::kCapacity, FieldKind::kName};
+    case CodeFamily::kUserRowValue:
+      return FieldReach{LongestRowValue(code.counter), FieldKind::kNumber};
     case CodeFamily::kDayPlaceValue:
       return FieldReach{LongestDayValue(code.letter), FieldKind::kNumber};
     case CodeFamily::kDayPlaceDate:

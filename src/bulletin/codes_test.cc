@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -403,6 +405,94 @@ TEST_F(CodesTest, UnsetValuesGiveTheirEmptyForms) {
   EXPECT_EQ("0.0", Field("!VD").field);
 }
 
+// The row codes: another counter of the user at a place, as "!V" shows
+// it, and nothing for a place without an entry.
+TEST_F(CodesTest, RowCodesShowAnotherCounterOfTheSameUser) {
+  bbsdata::UserRanking& a = stats_.user.rankings[bbsdata::HolderIndex('A')];
+  a.size = 2;
+  a.places[0].value = 40;
+  a.places[0].name = "Top Caller";
+  bbsdata::HolderCounters& top = a.places[0].counters;
+  // A B C R G H P Q, then E F J K M N.
+  const uint16_t kWords[] = {40, 2, 3, 7, 8, 20, 10, 34};
+  const int32_t kLongs[] = {-5, 6, 20, 39, 11, 150};
+  std::copy(std::begin(kWords), std::end(kWords), top.words);
+  std::copy(std::begin(kLongs), std::end(kLongs), top.longs);
+  top.age = 49;
+  a.places[1].value = 30;
+  stats_.user.rankings[bbsdata::HolderIndex('N')] = a;
+  struct Case {
+    const char* code;
+    const char* field;
+  };
+  const Case kCases[] = {
+      {"!R1AA", "40"},  {"!R1AQ", "34"},  {"!R1AR", "7"},   {"!R1AE", "-5"},
+      {"!R1AD", "0.9"}, {"!R1AI", "2.5"}, {"!R1AL", "2.0"}, {"!R1AO", "3"},
+      {"!R1AS", "49"},  {"!R01AB", "2"},  {"!r1aq", "34"},  {"!R2AA", "0"},
+      {"!R3AA", ""},    {"!R1OQ", "34"},  {"!R1NN", "150"}, {"!R99TA", ""},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.field, Field(c.code).field) << c.code;
+    EXPECT_EQ(static_cast<int>(std::string(c.code).size()),
+              Field(c.code).position)
+        << c.code;
+  }
+  // Not codes: no place, a place of 0 or 100, a counter without places, a
+  // shown counter beyond S.
+  for (const char* text : {"!RAQ", "!R0AQ", "!R100AQ", "!R1UA", "!R1AT",
+                           "!R1AU", "!R1A", "!R1A1"}) {
+    ScanState state;
+    state.line = text;
+    const Code code = CodeAt(state.line, 1);
+    EXPECT_TRUE(code.family == CodeFamily::kNone ||
+                code.family == CodeFamily::kUserRowValue &&
+                    code.length < static_cast<int>(std::string(text).size()))
+        << text;
+  }
+  EXPECT_EQ(CodeFamily::kNone, CodeAt(text::Text("!R100AQ"), 1).family);
+  EXPECT_EQ(CodeFamily::kNone, CodeAt(text::Text("!R1AT"), 1).family);
+}
+
+// A row code's longest field: a counter of any user, negative ones too.
+TEST(LongestField, OfARowCodeIsReached) {
+  bbsdata::StatsTable stats;
+  bbsdata::UserRanking& a = stats.user.rankings[bbsdata::HolderIndex('A')];
+  a.size = 2;
+  for (int place = 0; place < 2; ++place) {
+    bbsdata::HolderCounters& c = a.places[place].counters;
+    for (uint16_t& word : c.words) word = 65535;
+    for (int32_t& counter : c.longs) {
+      counter = place == 0 ? INT32_MIN : INT32_MAX;
+    }
+    c.words[3] = 255;  // R
+    c.age = 255;
+  }
+  // D is 65535 over 1, I too, L -2147483648 over 1.
+  bbsdata::HolderCounters& second = a.places[1].counters;
+  second.words[0] = 1;          // A
+  second.words[4] = 1;          // G
+  second.longs[2] = 1;          // J
+  second.longs[3] = INT32_MIN;  // K
+  bbsdata::SystemRecord system;
+  BulletinJob job;
+  NameTables names;
+  for (char letter : kRowCounterLetters) {
+    int longest = 0;
+    Code code;
+    for (int place = 1; place <= 2; ++place) {
+      ScanState state;
+      state.line = std::string("!R") + std::to_string(place) + "A" + letter;
+      code = CodeAt(state.line, 1);
+      ASSERT_EQ(CodeFamily::kUserRowValue, code.family) << letter;
+      state.position = static_cast<uint16_t>(code.length);
+      FieldForCode(&state, code, CodeSources{stats, system, job, names},
+                   fixture::Afternoon());
+      longest = std::max(longest, state.field.size());
+    }
+    EXPECT_EQ(LongestField(code, false, 0).length, longest) << letter;
+  }
+}
+
 }  // namespace
 }  // namespace bulletin
 
@@ -447,6 +537,8 @@ TEST(LongestField, IsReachedAndNeverExceeded) {
 
   for (int family = 0; family < kFamilyCount; ++family) {
     const CodeFamilyInfo& info = kCodeFamilies[family];
+    // The places, sums and averages have tests of their own.
+    if (info.selector != Selector::kNone) continue;
     for (char letter : info.letters) {
       std::string written(1, info.start);
       if (info.kind != 0) written += info.kind;
