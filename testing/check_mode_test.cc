@@ -46,7 +46,7 @@ TEST(CheckMode, FindingsGoToStandardOutputAndNothingIsWritten) {
       fixture::RunKsrk({"ok.tpl", "--check", "top.tpl"}, dir.path());
   EXPECT_EQ(1, run.exitCode);
   EXPECT_EQ(
-      "top.tpl:1:8: warning: \"#Calls\" is the code #C followed by \"alls\"; "
+      "top.tpl:1:8: error: \"#Calls\" is the code #C followed by \"alls\"; "
       "write \"# of calls\" or \"#C alls\"\n",
       run.output);
   EXPECT_EQ("", run.errors);
@@ -68,7 +68,7 @@ TEST(CheckMode, TildesResolveWithKsAndMinusM) {
   std::filesystem::create_directory(dir.File("BBS"));
   fixture::WriteFile(dir.File("BBS/T.TPL"), "#Z\r\n");
   const std::string kFinding =
-      ":1:1: warning: \"#Z\" is no code: after # come the letters A to M; it "
+      ":1:1: error: \"#Z\" is no code: after # come the letters A to M; it "
       "stays as written\n";
   fixture::RunResult run =
       fixture::RunKsrk({"--check", "~T.TPL"}, dir.path(), {"KS=BBS"});
