@@ -439,18 +439,11 @@ TEST_F(CodesTest, RowCodesShowAnotherCounterOfTheSameUser) {
   }
   // Not codes: no place, a place of 0 or 100, a counter without places, a
   // shown counter beyond S.
-  for (const char* text : {"!RAQ", "!R0AQ", "!R100AQ", "!R1UA", "!R1AT",
-                           "!R1AU", "!R1A", "!R1A1"}) {
-    ScanState state;
-    state.line = text;
-    const Code code = CodeAt(state.line, 1);
-    EXPECT_TRUE(code.family == CodeFamily::kNone ||
-                code.family == CodeFamily::kUserRowValue &&
-                    code.length < static_cast<int>(std::string(text).size()))
-        << text;
+  for (const char* written : {"!RAQ", "!R0AQ", "!R100AQ", "!R1UA", "!R1AT",
+                              "!R1AU", "!R1A", "!R1A1"}) {
+    EXPECT_EQ(CodeFamily::kNone, CodeAt(text::Text(written), 1).family)
+        << written;
   }
-  EXPECT_EQ(CodeFamily::kNone, CodeAt(text::Text("!R100AQ"), 1).family);
-  EXPECT_EQ(CodeFamily::kNone, CodeAt(text::Text("!R1AT"), 1).family);
 }
 
 // A row code's longest field: a counter of any user, negative ones too.
