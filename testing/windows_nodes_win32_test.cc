@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,6 +126,61 @@ TEST_F(WindowsNodesTest, ABulletinHeldPastTheAttemptsEndsTheRun) {
     EXPECT_EQ(kOldBulletin, fixture::ReadFile(Path("TOP.BUL")));
     EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
   }
+}
+
+// The sysop presses Ctrl-Break (or Ctrl-C) while a long list runs: the
+// run ends "Interrupted" with 255 and leaves no new bulletin behind. The
+// key comes through GenerateConsoleCtrlEvent to the run's process group,
+// which needs a console that both share; where the test gets none (wine
+// gives a program that ctest starts no console, and AllocConsole fails
+// there with error 5), the test skips and says so.
+TEST_F(WindowsNodesTest, CtrlBreakEndsTheRunInterruptedWithNoNewBulletin) {
+  if (GetConsoleWindow() == nullptr && !AllocConsole()) {
+    GTEST_SKIP() << "no console to send Ctrl-Break on: AllocConsole failed "
+                    "with error "
+                 << GetLastError();
+  }
+  std::string list;
+  for (int i = 0; i < 200000; ++i) list += "TOP.TPL TOP.BUL\r\n";
+  fixture::WriteFile(Path("JOBS.LST"), list);
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const std::wstring screen = fs::path(Path("SCREEN.TXT")).wstring();
+  HANDLE out = CreateFileW(screen.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                           &inherit, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, out);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = out;
+  std::wstring line = fs::path(KSRK_BINARY).wstring();
+  line = L"\"" + line + L"\" -@JOBS.LST";
+  const std::wstring folder = fs::path(dir_.path()).wstring();
+  fixture::SetEnvironment("KS", std::nullopt);
+  PROCESS_INFORMATION run{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                             CREATE_NEW_PROCESS_GROUP, nullptr, folder.c_str(),
+                             &startup, &run));
+  CloseHandle(out);
+  CloseHandle(run.hThread);
+  for (int i = 0; i < 2000 && fixture::ReadFile(Path("TOP.BUL")) == kOldBulletin;
+       ++i) {
+    Sleep(5);
+  }
+  const bool sent = GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, run.dwProcessId);
+  const DWORD why = GetLastError();
+  if (!sent) TerminateProcess(run.hProcess, 3);
+  WaitForSingleObject(run.hProcess, 20000);
+  DWORD code = 0;
+  GetExitCodeProcess(run.hProcess, &code);
+  CloseHandle(run.hProcess);
+  if (!sent) {
+    GTEST_SKIP() << "GenerateConsoleCtrlEvent failed with error " << why;
+  }
+  EXPECT_EQ(255u, code);
+  const std::string shown = fixture::ReadFile(Path("SCREEN.TXT"));
+  EXPECT_EQ("Interrupted", StatusLine(shown)) << shown;
+  EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
 }
 
 }  // namespace
