@@ -33,8 +33,9 @@ bool ScratchFilesystem::RemountReadOnly() { return false; }
 LockingChild::LockingChild(const std::string& path, LockType type, LockCall,
                            long start, long length) {
   const bool range = start != 0 || length != 0;
-  std::vector<std::string> words{
-      path, range ? "rw" : type == LockType::kShared ? "r" : "-"};
+  std::vector<std::string> words{path, range                       ? "rw"
+                                       : type == LockType::kShared ? "r"
+                                                                   : "-"};
   if (range) {
     words.push_back(std::to_string(start));
     words.push_back(std::to_string(length));

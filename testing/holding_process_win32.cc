@@ -53,9 +53,9 @@ HoldingProcess StartHolder(const std::vector<std::string>& words) {
   AppendQuoted(KSRK_HOLD_FILE, &line);
   for (const std::string& word : words) AppendQuoted(word, &line);
   PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr,
-                                      TRUE, 0, nullptr, nullptr, &startup,
-                                      &process);
+  const bool started =
+      CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     nullptr, &startup, &process);
   CloseHandle(in_read);
   CloseHandle(out_write);
   if (!started) {

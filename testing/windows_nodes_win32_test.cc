@@ -57,7 +57,8 @@ class WindowsNodesTest : public ::testing::Test {
     fixture::UserFields ann;
     ann.name = "ANN";
     ann.a = 40;
-    fixture::WriteFile(root + "/DATA/USERS.DAT", fixture::UsersFileBytes({ann}));
+    fixture::WriteFile(root + "/DATA/USERS.DAT",
+                       fixture::UsersFileBytes({ann}));
     fixture::DayFields day;
     day.date = "06/15/96";
     day.a = 700;
@@ -100,8 +101,9 @@ TEST_F(WindowsNodesTest, ABulletinHeldForAMomentIsWaitedFor) {
     EXPECT_GE(steady_clock::now() - start, milliseconds(500));
     EXPECT_EQ(0, result.exitCode) << result.output << result.errors;
     EXPECT_EQ("Done", StatusLine(result.output)) << result.output;
-    EXPECT_NE(std::string::npos,
-              fixture::ReadFile(Path("TOP.BUL")).find("\r\nTop caller: ANN\r\n"));
+    EXPECT_NE(
+        std::string::npos,
+        fixture::ReadFile(Path("TOP.BUL")).find("\r\nTop caller: ANN\r\n"));
     EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
   }
 }
@@ -120,7 +122,9 @@ TEST_F(WindowsNodesTest, ABulletinHeldPastTheAttemptsEndsTheRun) {
     EXPECT_EQ(1, result.exitCode) << result.output;
     EXPECT_EQ("Error opening bulletin \"TOP.BUL\".", StatusLine(result.output))
         << result.output;
-    EXPECT_NE(std::string::npos, result.errors.find("held by another process's lock (50 attempts)"))
+    EXPECT_NE(
+        std::string::npos,
+        result.errors.find("held by another process's lock (50 attempts)"))
         << result.errors;
     EXPECT_GE(took, milliseconds(49 * 10));
     EXPECT_EQ(kOldBulletin, fixture::ReadFile(Path("TOP.BUL")));
@@ -163,8 +167,8 @@ TEST_F(WindowsNodesTest, CtrlBreakEndsTheRunInterruptedWithNoNewBulletin) {
                              &startup, &run));
   CloseHandle(out);
   CloseHandle(run.hThread);
-  for (int i = 0; i < 2000 && fixture::ReadFile(Path("TOP.BUL")) == kOldBulletin;
-       ++i) {
+  for (int i = 0;
+       i < 2000 && fixture::ReadFile(Path("TOP.BUL")) == kOldBulletin; ++i) {
     Sleep(5);
   }
   const bool sent = GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, run.dwProcessId);

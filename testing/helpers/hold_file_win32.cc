@@ -49,13 +49,13 @@ bool LockRange(HANDLE file, const wchar_t* start, const wchar_t* length,
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3 && argc != 6) {
-    std::fprintf(stderr, "usage: ksrk_hold_file PATH SHARE [START LENGTH "
-                         "shared|exclusive]\n");
+    std::fprintf(stderr,
+                 "usage: ksrk_hold_file PATH SHARE [START LENGTH "
+                 "shared|exclusive]\n");
     return 2;
   }
-  HANDLE file = CreateFileW(argv[1], GENERIC_READ,
-                            ShareFlags(argv[2]), nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(argv[1], GENERIC_READ, ShareFlags(argv[2]), nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Failed();
   if (argc == 6 && !LockRange(file, argv[3], argv[4], argv[5])) {
     return Failed();
