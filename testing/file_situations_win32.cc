@@ -67,4 +67,7 @@ ReadFailsAfter::ReadFailsAfter(const std::string&) {}
 ReadFailsAfter::~ReadFailsAfter() {}
 int ReadFailsAfter::PlaceOpenDescriptors() const { return 0; }
 
+// Only the POSIX tests of file writes ask (file_test.cc, not built here).
+bool WritesStopAtAnUnreadablePage() { return false; }
+
 }  // namespace fixture
