@@ -30,7 +30,8 @@ foreach(entry IN LISTS KSRK_POSIX_ONLY_REASONS)
     add_test(NAME PosixOnly.${name}
              COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${file}: ${reason}")
     set_tests_properties(PosixOnly.${name} PROPERTIES
-                         SKIP_REGULAR_EXPRESSION "SKIPPED:")
+                         SKIP_REGULAR_EXPRESSION "SKIPPED:"
+                         LABELS "skipped on Windows: ${reason}")
   endforeach()
 endforeach()
 
@@ -44,6 +45,7 @@ set(KSRK_POSIX_ONLY_CASES
   "OpenerTest.WithoutSharingARecordFileMustBeWritable|POSIX file modes (chmod), which Windows does not heed"
   "FailingReadsTest.AFailedRecordReadIsTheFilesReadingError|a file whose reads fail part way (/proc/self/mem)"
   "FailingReadsTest.AFailedEndOfFileTestEndsThePassAsAnIoFailure|a file whose reads fail part way (/proc/self/mem)"
+  "TemplateProcessorTest.FailedEndOfTemplateTestEndsTheRunAsAnIoFailure|a file whose reads fail part way (/proc/self/mem)"
   "FileErrorDiagnostic.NamesTheHostFileAndTheCause|POSIX host paths: Windows keeps the backslashes of a DOS path and knows its drive letters itself"
   "ListCheckTest.Findings|POSIX host paths, as above"
   "LinuxHabitsTest.FileErrorsNameTheHostFileOnStandardError|POSIX host paths, as above"
@@ -69,7 +71,8 @@ foreach(entry IN LISTS KSRK_POSIX_ONLY_CASES)
   add_test(NAME PosixOnly.${name}
            COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${name}: ${reason}")
   set_tests_properties(PosixOnly.${name} PROPERTIES
-                       SKIP_REGULAR_EXPRESSION "SKIPPED:")
+                       SKIP_REGULAR_EXPRESSION "SKIPPED:"
+                       LABELS "skipped on Windows: ${reason}")
 endforeach()
 list(JOIN KSRK_POSIX_ONLY_FILTER ":" KSRK_POSIX_ONLY_FILTER)
 set(KSRK_POSIX_ONLY_FILTER "-${KSRK_POSIX_ONLY_FILTER}")
