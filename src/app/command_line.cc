@@ -244,6 +244,10 @@ void TakeDosLongOption(std::string_view given, const text::Text& parameter,
     Reject(parameter, "no such long option (ksrk --help lists them)");
   }
   if (option->asks == mode) return;
+  if (option->name == "strict" && mode == Mode::kCheck) {
+    command->strict = true;
+    return;
+  }
   if (GoesWith(*option, mode) ||
       (mode == Mode::kCheck && GoesWith(*option, Mode::kRun))) {
     const std::string wrong = TakeStoreOption(*option, value, command);
@@ -334,6 +338,9 @@ void TakeLinuxLongOption(std::string_view parameter, Command* command) {
                                   ? TakeStoreOption(*option, value, command)
                                   : "option '" + spelled + "' needs its value";
     if (!wrong.empty()) throw UsageError(wrong, command->mode);
+  } else if (option->argument.empty()) {  // --strict, which no such mode takes
+    throw UsageError("option '" + spelled + "' goes with " + ModesOf(*option),
+                     command->mode);
   } else if (option->argument == "TEXT") {
     if (!has_value) {
       throw UsageError("option '--title' needs its text: --title=TEXT",

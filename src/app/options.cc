@@ -8,6 +8,7 @@ namespace {
 constexpr Mode kTitleModes[] = {Mode::kAnsi, Mode::kHtml};
 constexpr Mode kPlacesModes[] = {Mode::kJson};
 constexpr Mode kStoreModes[] = {Mode::kRun, Mode::kSnapshot, Mode::kJson};
+constexpr Mode kStrictModes[] = {Mode::kCheck};
 
 // Append a row to add a long option; --help lists it at once.
 constexpr LongOption kLongOptions[] = {
@@ -33,6 +34,8 @@ constexpr LongOption kLongOptions[] = {
      Mode::kRun, kStoreModes},
     {"keep-days", "N", "Days of snapshots kept, 1-99999 (default 400).",
      Mode::kRun, kStoreModes},
+    {"strict", "", "With --check: notes, too, make the exit code 1.",
+     Mode::kRun, kStrictModes},
 };
 
 // The one-letter options as a mode's usage line shows their values.

@@ -171,8 +171,9 @@ TEST(Modes, UsageLinesComeFromTheTable) {
       ModeUsage(Mode::kJson));
   EXPECT_EQ("usage: ksrk --snapshot [-Mdir] [--state=DIR] [--keep-days=N]\n",
             ModeUsage(Mode::kSnapshot));
-  EXPECT_EQ("usage: ksrk --check [-Mdir] [-@listfile] [template...]\n",
-            ModeUsage(Mode::kCheck));
+  EXPECT_EQ(
+      "usage: ksrk --check [-Mdir] [-@listfile] [--strict] [template...]\n",
+      ModeUsage(Mode::kCheck));
   for (const ModeRow& row : ModeRows()) {
     for (char letter : row.listed) {
       EXPECT_NE(std::string::npos,

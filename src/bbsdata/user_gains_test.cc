@@ -42,7 +42,8 @@ UserBase BaseOf(const std::vector<UserFields>& users) {
 std::string Place(const UserSection& s, char letter, int place) {
   const UserPlace* p = UserPlaceAt(s, letter, place);
   if (p == nullptr) return "-";
-  return p->name.str() + " " + std::to_string(static_cast<int>(p->value * 10));
+  return p->name.str() + " " +
+         std::to_string(p->value.dividend * 10 / p->value.divisor);
 }
 
 class PeriodTest : public fixture::BbsTest {
@@ -193,12 +194,12 @@ TEST_F(PeriodTest, ARatioFloorKeepsOutSmallDivisors) {
     EXPECT_EQ("REG", floored.holders[HolderIndex(letter)].str()) << letter;
     EXPECT_EQ("-", Place(floored, letter, 2)) << letter;
   }
-  EXPECT_EQ(2.0, floored.d);
+  EXPECT_EQ(Fraction(2), floored.d);
   // REG made 2 of its 10 calls in the period: below the floor then.
   const UserBase base = BaseOf({Caller("ONE", 0), Caller("REG", 8, 10)});
   const UserSection gained = Gather(&base, floor5);
   EXPECT_EQ("-", Place(gained, 'D', 1));
-  EXPECT_EQ(0.0, gained.d);
+  EXPECT_EQ(Fraction(0), gained.d);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ struct Command {
   // --keep-days: snapshots older than this many days are removed by the
   // run that writes a new one.
   std::optional<int> keepDays;
+  bool strict = false;  // --strict: --check counts its notes
 };
 
 }  // namespace session

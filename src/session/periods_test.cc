@@ -54,7 +54,7 @@ class PeriodRunTest : public fixture::BbsTest {
         bbsdata::UserPlaceAt(run_.stats.user, 'A', 1);
     if (first == nullptr) return "nobody";
     return first->name.str() + " " +
-           std::to_string(static_cast<int>(first->value));
+           std::to_string(first->value.dividend / first->value.divisor);
   }
   std::string Store() const { return Path("KSRKSNAP"); }
 
