@@ -12,6 +12,8 @@
 //   @Vx  the best value of daily counter x    @Dx  the day that holds it
 //   !Vpx !Npx @Vpx @Dpx  the same at place p of the counter's ranking
 //   !V+x @V+x  the sum of counter x           !V/x @V/x  its average
+//   !Bpx @Bpx  a bar of place p against place 1 of counter x
+//   @Sx  a strip of the latest days' values of daily counter x
 //   #x   counts, shares, settings and the clock
 
 #include <cstdint>
@@ -36,6 +38,9 @@ enum class CodeFamily : uint8_t {
   kUserAverage,
   kDayTotal,
   kDayAverage,
+  kUserBar,
+  kDayBar,
+  kDayStrip,
   kNone,
 };
 
@@ -68,6 +73,10 @@ inline constexpr CodeFamilyInfo kCodeFamilies[] = {
     {'!', 'V', Selector::kAverage, "ABCEFGHJKMNPQR", "", ""},
     {'@', 'V', Selector::kTotal, "ACDEFGHIJKL", "", ""},
     {'@', 'V', Selector::kAverage, "ABCDEFGHIJKL", "", ""},
+    // The charts: bars of the counters with places, strips of the days.
+    {'!', 'B', Selector::kPlace, "ABCDEFGHIJKLMNOPQRST", "", ""},
+    {'@', 'B', Selector::kPlace, "ABCDEFGHIJKL", "", ""},
+    {'@', 'S', Selector::kNone, "ABCDEFGHIJKL", "", ""},
 };
 
 // A recognised code: its family, its letter (upper case), its length in
@@ -210,7 +219,17 @@ constexpr bool ShowsPlace(const Code& code) {
   return code.family == CodeFamily::kUserPlaceValue ||
          code.family == CodeFamily::kUserPlaceHolder ||
          code.family == CodeFamily::kDayPlaceValue ||
-         code.family == CodeFamily::kDayPlaceDate;
+         code.family == CodeFamily::kDayPlaceDate ||
+         code.family == CodeFamily::kUserBar ||
+         code.family == CodeFamily::kDayBar;
+}
+
+// Whether the code draws a chart, which fills its width (kBarWidth or
+// kStripWidth without a width code) with code page 437 blocks.
+constexpr bool DrawsChart(const Code& code) {
+  return code.family == CodeFamily::kUserBar ||
+         code.family == CodeFamily::kDayBar ||
+         code.family == CodeFamily::kDayStrip;
 }
 
 // Whether a style letter may follow the code.

@@ -397,6 +397,8 @@ TEST(LongestField, IsReachedAndNeverExceeded) {
 
   for (int family = 0; family < kFamilyCount; ++family) {
     const CodeFamilyInfo& info = kCodeFamilies[family];
+    // The charts always fill their width (the chart codes' tests).
+    if (info.kind == 'B' || info.kind == 'S') continue;
     for (char letter : info.letters) {
       std::string written(1, info.start);
       if (info.kind != 0) written += info.kind;
