@@ -34,8 +34,9 @@
 namespace {
 
 const std::string kSampleDir = std::string(KSRK_SOURCE_DIR) + "/sample";
-const std::vector<std::string> kSampleBulletins = {
-    "TOPTEN.BUL", "TOPALL.BUL", "DAILY.BUL", "DAILY26.BUL", "SYSTEM.BUL"};
+const std::vector<std::string> kSampleBulletins = {"TOPTEN.BUL", "TOPALL.BUL",
+                                                   "DAILY.BUL",  "DAILY26.BUL",
+                                                   "CHARTS.BUL", "SYSTEM.BUL"};
 
 // The colours of the BBS's terminals, red, green and blue, by the console's
 // numbers.
@@ -369,75 +370,91 @@ TEST_F(PublishTest, ChromiumShowsTheColoursAndTheFrameLineOfThePage) {
   const std::string timeout = FindProgram("timeout");
   fixture::WriteFile(dir_->File("colours.html"),
                      Ksrk({"--html", "COLOURS.BUL"}).output);
-  std::vector<std::string> args;
-  if (!timeout.empty()) args = {timeout, "120"};
-  args.insert(
-      args.end(),
-      {chromium, "--headless", "--no-sandbox", "--disable-gpu",
-       "--hide-scrollbars", "--force-device-scale-factor=1",
-       "--force-color-profile=srgb",
-       "--user-data-dir=" + dir_->File("chromium-profile"),
-       "--window-size=900,400", "--screenshot=" + dir_->File("shot.png"),
-       "file://" + dir_->File("colours.html")});
-  ASSERT_EQ(0, RunTool(args));
-  fixture::Image image;
-  ASSERT_TRUE(fixture::ReadPng(dir_->File("shot.png"), &image));
-  // The grid, from rows 1 and 3: 80 cells of bright white each.
-  const int kWhite[3] = {0xff, 0xff, 0xff};
-  const auto white = [&](int x, int y) {
-    return Near(image.At(x, y), kWhite, 0);
-  };
-  int top = 0;
-  while (top < image.height && !white(image.width / 2, top)) ++top;
-  int gap = top;
-  while (gap < image.height && white(image.width / 2, gap)) ++gap;
-  int third = gap;
-  while (third < image.height && !white(image.width / 2, third)) ++third;
-  ASSERT_LT(third, image.height) << "no grid rows in the screenshot";
-  int left = 0;
-  while (left < image.width && !white(left, top + 2)) ++left;
-  int right = image.width - 1;
-  while (right > left && !white(right, top + 2)) --right;
-  const double width = (right - left + 1) / 80.0;
-  const double height = (third - top) / 2.0;
-  ASSERT_GT(width, 4);
-  const auto centre = [&](int row, int column) {
-    return image.At(static_cast<int>(left + (column + 0.5) * width),
-                    static_cast<int>(top + (row - 0.5) * height));
-  };
-  for (int colour = 0; colour < 16; ++colour) {
-    EXPECT_TRUE(Near(centre(fixture::kBackgroundRow, colour * 5 + 2),
-                     kPalette[colour], 0))
-        << "background " << colour;
-    EXPECT_TRUE(Near(centre(fixture::kForegroundRow, colour * 5 + 2),
-                     kPalette[colour], 0))
-        << "foreground " << colour;
-  }
-  // A horizontal rule through the 30 cells of the frame line: one scan
-  // line of dark grey from the first cell's left edge to the last's right.
-  const int kGrey[3] = {0x55, 0x55, 0x55};
-  bool rule = false;
-  const int row_top = static_cast<int>(top + (fixture::kFrameRow - 1) * height);
-  for (int y = row_top; y < row_top + static_cast<int>(height); ++y) {
-    bool whole = true;
-    for (int x = left;
-         x < left + static_cast<int>(fixture::kFrameRules * width); ++x) {
-      whole = whole && Near(image.At(x, y), kGrey, 40);
+  // A desktop window, and a phone's 360 px, in which the 80 columns shrink
+  // to fit.
+  for (const int window : {900, 360}) {
+    SCOPED_TRACE("window " + std::to_string(window) + " px wide");
+    std::vector<std::string> args;
+    if (!timeout.empty()) args = {timeout, "120"};
+    const std::string shot =
+        dir_->File("shot" + std::to_string(window) + ".png");
+    args.insert(
+        args.end(),
+        {chromium, "--headless", "--no-sandbox", "--disable-gpu",
+         "--hide-scrollbars", "--force-device-scale-factor=1",
+         "--force-color-profile=srgb",
+         "--user-data-dir=" + dir_->File("chromium-profile"),
+         "--window-size=" + std::to_string(window) + ",400",
+         "--screenshot=" + shot, "file://" + dir_->File("colours.html")});
+    ASSERT_EQ(0, RunTool(args));
+    fixture::Image image;
+    ASSERT_TRUE(fixture::ReadPng(shot, &image));
+    // The grid, from rows 1 and 3: 80 cells of bright white each.
+    const int kWhite[3] = {0xff, 0xff, 0xff};
+    const auto white = [&](int x, int y) {
+      return Near(image.At(x, y), kWhite, 0);
+    };
+    int top = 0;
+    while (top < image.height && !white(image.width / 2, top)) ++top;
+    int gap = top;
+    while (gap < image.height && white(image.width / 2, gap)) ++gap;
+    int third = gap;
+    while (third < image.height && !white(image.width / 2, third)) ++third;
+    ASSERT_LT(third, image.height) << "no grid rows in the screenshot";
+    int left = 0;
+    while (left < image.width && !white(left, top + 2)) ++left;
+    int right = image.width - 1;
+    while (right > left && !white(right, top + 2)) --right;
+    const double width = (right - left + 1) / 80.0;
+    const double height = (third - top) / 2.0;
+    ASSERT_GT(width, 4);
+    // The whole row shows, inside the window: its cells keep the shape of
+    // the font's (0.6 em wide, 1.1875 em high), which a row cut at the
+    // window's edge would not.
+    EXPECT_LT(right, image.width - 1);
+    EXPECT_NEAR(0.6 / 1.1875, width / height, 0.05);
+    const auto centre = [&](int row, int column) {
+      return image.At(static_cast<int>(left + (column + 0.5) * width),
+                      static_cast<int>(top + (row - 0.5) * height));
+    };
+    for (int colour = 0; colour < 16; ++colour) {
+      EXPECT_TRUE(Near(centre(fixture::kBackgroundRow, colour * 5 + 2),
+                       kPalette[colour], 0))
+          << "background " << colour;
+      EXPECT_TRUE(Near(centre(fixture::kForegroundRow, colour * 5 + 2),
+                       kPalette[colour], 0))
+          << "foreground " << colour;
     }
-    rule = rule || whole;
-  }
-  EXPECT_TRUE(rule) << "no rule in the frame line";
-  // The title between the rules is light red.
-  const int kLightRed[3] = {0xff, 0x55, 0x55};
-  bool red = false;
-  for (int y = row_top; y < row_top + static_cast<int>(height); ++y) {
-    for (int column = 30; column < 50; ++column) {
-      red = red ||
-            Near(image.At(static_cast<int>(left + (column + 0.5) * width), y),
-                 kLightRed, 24);
+    // The glyphs of a font a few pixels high are drawn blended with the
+    // background: they are looked at in the full-size font only.
+    if (window < 900) continue;
+    // A horizontal rule through the 30 cells of the frame line: one scan
+    // line of dark grey from the first cell's left edge to the last's right.
+    const int kGrey[3] = {0x55, 0x55, 0x55};
+    bool rule = false;
+    const int row_top =
+        static_cast<int>(top + (fixture::kFrameRow - 1) * height);
+    for (int y = row_top; y < row_top + static_cast<int>(height); ++y) {
+      bool whole = true;
+      for (int x = left;
+           x < left + static_cast<int>(fixture::kFrameRules * width); ++x) {
+        whole = whole && Near(image.At(x, y), kGrey, 40);
+      }
+      rule = rule || whole;
     }
+    EXPECT_TRUE(rule) << "no rule in the frame line";
+    // The title between the rules is light red.
+    const int kLightRed[3] = {0xff, 0x55, 0x55};
+    bool red = false;
+    for (int y = row_top; y < row_top + static_cast<int>(height); ++y) {
+      for (int column = 30; column < 50; ++column) {
+        red = red ||
+              Near(image.At(static_cast<int>(left + (column + 0.5) * width), y),
+                   kLightRed, 24);
+      }
+    }
+    EXPECT_TRUE(red);
   }
-  EXPECT_TRUE(red);
 #endif
 }
 

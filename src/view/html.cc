@@ -11,12 +11,22 @@ namespace {
 
 // The font stack leads with fonts that hold every glyph of code page 437
 // at one width, so that the columns line up.
+//
+// The 80 columns take the width of the window: the font size is the
+// body's width over 48.5 (80 columns of 0.6 em and a little to spare),
+// from 6 px (a 360 px phone shows all 80 columns at about 7 px, to be
+// zoomed) up to 16 px, which windows from about 810 px show. The
+// container unit leaves out a scroll bar; where it is unknown, the
+// viewport width less a scroll bar's room serves, and where neither is,
+// the page keeps its 16 px. Rows stay 19/16 of the font high.
 constexpr std::string_view kStyleHead =
     "html,body{margin:0;background:#000000}"
-    "body{padding:16px}"
+    "body{padding:clamp(4px,2vw,16px);container-type:inline-size}"
     "pre.screen{display:block;width:80ch;margin:0 0 16px;padding:0;"
     "font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Cascadia Mono\","
-    "Consolas,\"Courier New\",monospace;font-size:16px;line-height:19px;"
+    "Consolas,\"Courier New\",monospace;font-size:16px;"
+    "font-size:clamp(6px,calc((100vw - 48px) / 48.5),16px);"
+    "font-size:clamp(6px,calc(100cqi / 48.5),16px);line-height:1.1875;"
     "white-space:pre;overflow:hidden;"
     "color:#AAAAAA;background:#000000}";
 
