@@ -633,14 +633,18 @@ TEST_F(SampleBbsTest, ChartsDrawBarsAndStrips) {
   const auto blocks = [](int full, bool half) {
     return std::string(full, '\xDB') + (half ? "\xDD" : "");
   };
-  // Calls: 1537 fills the 40 columns; 793 is 41.3 half cells of 80.
-  EXPECT_EQ("`07 1. `0EInes Calloway        `0F 1537 `0A" + blocks(40, false),
+  // Calls: 1537 fills the 30 columns; 793 is 30.96 half cells of 60.
+  const auto name = [](const std::string& n) {
+    return n + std::string(36 - n.size(), ' ');
+  };
+  EXPECT_EQ("`07 1. `0E" + name("Ines Calloway") + " `0F 1537 `0A" +
+                blocks(30, false),
             LineStarting(lines, "`07 1. `0EInes"));
-  EXPECT_EQ("`07 4. `0ESigrid Nolte         `0F  793 `0A" + blocks(20, true) +
-                std::string(19, ' '),
+  EXPECT_EQ("`07 4. `0E" + name("Sigrid Nolte") + " `0F  793 `0A" +
+                blocks(15, true) + std::string(14, ' '),
             LineStarting(lines, "`07 4. "));
   // Posts grow leftwards; uploads, 179 of 273 in 48 half cells: 31.47.
-  EXPECT_EQ("`0D" + blocks(24, false) + " `0F 1127 `072. `0F 179 `0C" +
+  EXPECT_EQ("`0D" + blocks(24, false) + " `0F 1127 `072. `0F  179 `0C" +
                 blocks(15, true) + std::string(8, ' '),
             LineStarting(lines, "`0D" + blocks(24, false) + " `0F 1127"));
   // A strip a day: 30 cells by default, 60 with {60, every day above 0.

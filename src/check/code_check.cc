@@ -5,6 +5,7 @@
 
 #include "bulletin/codes.h"
 #include "bulletin/field_format.h"
+#include "check/chart_forms.h"
 #include "check/ranking_forms.h"
 #include "check/word_lists.h"
 #include "text/characters.h"
@@ -141,8 +142,9 @@ void CheckThirdWidthDigit(const CopiedLine& line, const ReadCode& read) {
 // "{3" makes "Dec" of "December"; values are cut only once they grow.
 void CheckWidthCuts(const CopiedLine& line, const ReadCode& read) {
   const FieldReach& reach = read.reach;
+  // Charts fill whatever width they are given.
   if (reach.kind == FieldKind::kTemplateName ||
-      read.width.width >= reach.length) {
+      reach.kind == FieldKind::kChart || read.width.width >= reach.length) {
     return;
   }
   const std::string w = std::to_string(read.width.width);
@@ -218,6 +220,10 @@ void CopiedLine::Add(int p, std::string text) const {
 
 int CheckCode(const CopiedLine& line, int p, const Code& code, int* columns) {
   const ReadCode read = ReadSuffixes(line.body, p, code);
+  if (bulletin::DrawsChart(code)) {
+    if (auto misuse = ChartCodeMisuse(line.body, p, read.q, code, read.width))
+      line.Add(p, *misuse);
+  }
   const int end = RunIntoEnd(line.body, read);
   if (end != read.q) line.Add(p, RunIntoText(line.body, read, end));
   UseNames(line, read);
@@ -247,6 +253,10 @@ void CheckNearMiss(const CopiedLine& line, int p) {
     return;
   }
   const char kind = text::UpperCaseChar(body.At(p + 1));
+  if (IsChartForm(start, kind)) {
+    if (auto miss = ChartCodeNearMiss(body, p)) line.Add(p, *miss);
+    return;
+  }
   const CodeFamily family = bulletin::FamilyOf(start, kind);
   if (family == CodeFamily::kNone || p + 1 == n) return;
   const char third = body.At(p + 2);
