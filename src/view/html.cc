@@ -30,7 +30,9 @@ constexpr std::string_view kStyleHead =
     "white-space:pre;overflow:hidden;"
     "color:#AAAAAA;background:#000000}";
 
-void AppendEscaped(std::string* out, std::string_view utf8) {
+}  // namespace
+
+void AppendHtmlEscaped(std::string* out, std::string_view utf8) {
   for (char c : utf8) {
     switch (c) {
       case '&':
@@ -54,7 +56,6 @@ void AppendEscaped(std::string* out, std::string_view utf8) {
   }
 }
 
-// The title as well-formed UTF-8 without control characters.
 std::string CleanTitle(std::string_view title) {
   std::string clean;
   size_t at = 0;
@@ -70,6 +71,8 @@ std::string CleanTitle(std::string_view title) {
   }
   return clean;
 }
+
+namespace {
 
 std::string Style() {
   std::string style(kStyleHead);
@@ -113,7 +116,7 @@ void AppendRow(std::string* out, const Row& row) {
     const std::string classes = ClassesFor(first);
     if (!classes.empty()) *out += "<span class=\"" + classes + "\">";
     for (int c = column; c < end; ++c) {
-      AppendEscaped(out, text::GlyphFor(row[c].character));
+      AppendHtmlEscaped(out, text::GlyphFor(row[c].character));
     }
     if (!classes.empty()) *out += "</span>";
     column = end;
@@ -132,9 +135,9 @@ std::string HtmlPage(const Rendering& rendering, std::string_view title) {
       "<meta name=\"viewport\" content=\"width=device-width, "
       "initial-scale=1\">\n"
       "<meta name=\"generator\" content=\"";
-  AppendEscaped(&out, text::kTitleLine);
+  AppendHtmlEscaped(&out, text::kTitleLine);
   out += "\">\n<title>";
-  AppendEscaped(&out, CleanTitle(title));
+  AppendHtmlEscaped(&out, CleanTitle(title));
   out += "</title>\n<style>";
   out += Style();
   out += "</style>\n</head>\n<body>\n";
