@@ -458,6 +458,107 @@ TEST_F(PublishTest, ChromiumShowsTheColoursAndTheFrameLineOfThePage) {
 #endif
 }
 
+// Headless Chromium as the brief for looking at pages runs it: a new
+// profile, nothing fetched on its own; --no-sandbox only as root, where the
+// sandbox cannot start. Its exit code, and the screenshot in shot.
+int ChromiumScreenshot(const std::string& chromium, const std::string& page,
+                       int width, int height, const std::string& shot,
+                       const std::string& profile, bool dark) {
+  std::vector<std::string> args;
+  const std::string timeout = FindProgram("timeout");
+  if (!timeout.empty()) args = {timeout, "120"};
+  args.insert(
+      args.end(),
+      {chromium, "--headless", "--disable-gpu", "--disable-quic",
+       "--no-first-run", "--disable-background-networking",
+       "--disable-component-update", "--disable-sync",
+       "--user-data-dir=" + profile, "--hide-scrollbars",
+       "--force-device-scale-factor=1", "--force-color-profile=srgb",
+       "--window-size=" + std::to_string(width) + "," + std::to_string(height),
+       "--screenshot=" + shot});
+  if (geteuid() == 0) args.push_back("--no-sandbox");
+  if (dark) args.push_back("--force-dark-mode");
+  args.push_back("file://" + page);
+  return RunTool(args);
+}
+
+// The statistics page of the sample board in a real browser, on a phone's
+// 360 px and a desktop's 1280 px, light and dark: the columns of the charts
+// and the bars of the top lists in the page's colours, the mean line, and
+// on the phone no content cut at the window's right edge (the cards keep
+// the same margin on both sides).
+TEST_F(PublishTest, ChromiumShowsTheReportAtBothWidths) {
+#if !defined(KSRK_HAVE_PNG)
+  GTEST_SKIP() << "no PNG reader (libpng) to look at the screenshot";
+#else
+  std::string chromium = FindProgram("chromium");
+  if (chromium.empty()) chromium = FindProgram("chromium-browser");
+  if (chromium.empty()) GTEST_SKIP() << "Chromium is not installed";
+  const fixture::RunResult run = Ksrk({"--report", "-L10", "-H255"});
+  ASSERT_EQ(0, run.exitCode) << run.errors;
+  fixture::WriteFile(dir_->File("report.html"), run.output);
+  struct Look {
+    int width;
+    bool dark;
+    int bar[3], mean[3], card[3], page[3];
+  };
+  const Look kLooks[] = {
+      {1280,
+       false,
+       {0x21, 0x66, 0xc4},
+       {0xd2, 0x43, 0x0f},
+       {0xf3, 0xf3, 0xf6},
+       {0xff, 0xff, 0xff}},
+      {360,
+       false,
+       {0x21, 0x66, 0xc4},
+       {0xd2, 0x43, 0x0f},
+       {0xf3, 0xf3, 0xf6},
+       {0xff, 0xff, 0xff}},
+      {1280,
+       true,
+       {0x5e, 0xa3, 0xff},
+       {0xff, 0x8c, 0x4d},
+       {0x1c, 0x1c, 0x23},
+       {0x12, 0x12, 0x16}},
+  };
+  for (const Look& look : kLooks) {
+    const std::string name =
+        std::to_string(look.width) + (look.dark ? "d" : "");
+    SCOPED_TRACE(name);
+    const std::string shot = dir_->File("report" + name + ".png");
+    ASSERT_EQ(0, ChromiumScreenshot(chromium, dir_->File("report.html"),
+                                    look.width, 1600, shot,
+                                    dir_->File("profile" + name), look.dark));
+    fixture::Image image;
+    ASSERT_TRUE(fixture::ReadPng(shot, &image));
+    EXPECT_TRUE(Near(image.At(1, 1), look.page, 0));
+    int bars = 0, means = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        bars += Near(image.At(x, y), look.bar, 0);
+        means += Near(image.At(x, y), look.mean, 24);
+      }
+    }
+    EXPECT_GT(bars, 2000) << "the columns of the charts";
+    EXPECT_GT(means, 100) << "the mean line of the calls";
+    // The first row that shows a card: its left and right margins.
+    for (int y = 0; y < image.height; ++y) {
+      int left = 0;
+      while (left < image.width && !Near(image.At(left, y), look.card, 0)) {
+        ++left;
+      }
+      if (left == image.width) continue;
+      int right = image.width - 1;
+      while (!Near(image.At(right, y), look.card, 0)) --right;
+      EXPECT_GE(left, 4);
+      EXPECT_NEAR(left, image.width - 1 - right, 2) << "at row " << y;
+      break;
+    }
+  }
+#endif
+}
+
 #if defined(KSRK_HAVE_JSON_PARSER)
 // The JSON value at a dotted path, or null.
 nlohmann::json At(const nlohmann::json& document, const std::string& path) {
