@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/run.h"
 #include "testing/scoped_variable.h"
 
@@ -65,18 +66,13 @@ struct ProgramResult {
   std::string output;  // standard output: the plain-text screen and a report
 };
 
-// Runs the program (app::RunProgram) on run with args as its parameters.
-inline ProgramResult RunProgramOn(app::RunState& run,
+// Runs the program (app::RunProgram) on run with args as the words of its
+// command line.
+inline ProgramResult RunProgramOn(session::RunState& run,
                                   const std::vector<std::string>& args) {
-  std::vector<std::string> copies(args);
-  std::string name = "ksrk";
-  std::vector<char*> argv{name.data()};
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
   CapturedStandardOutput output;
   ProgramResult result;
-  result.exitCode =
-      app::RunProgram(run, static_cast<int>(argv.size() - 1), argv.data());
+  result.exitCode = app::RunProgram(run, app::ParametersFrom(args));
   result.output = output.Text();
   return result;
 }

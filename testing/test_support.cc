@@ -1,5 +1,6 @@
 #include "testing/test_support.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -15,8 +16,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/clock.h"
-#include "platform/sharing.h"
 #include "testing/child_process.h"
 
 #ifndef KSRK_BINARY
@@ -24,11 +23,6 @@
 #endif
 
 namespace fixture {
-
-void ResetTestHooks() {
-  platform::SetClockForTesting(nullptr);
-  platform::SetSharingForTesting(nullptr);
-}
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
@@ -201,6 +195,41 @@ std::vector<std::string> FrozenClockEnvironment(const std::string& local_time) {
     }
   }
   return {};
+}
+
+// Runs the program with standard output on the file at out_path; returns
+// the exit code and what it wrote to standard error.
+int RunWithOutputTo(const std::vector<std::string>& args,
+                    const std::string& cwd, const std::string& out_path,
+                    std::string* errors) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = open(out_path.c_str(), O_WRONLY);
+    if (out < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+    dup2(out, STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    close(fds[0]);
+    unsetenv("KS");
+    std::vector<std::string> copies(args);
+    std::string binary = KSRK_BINARY;
+    std::vector<char*> argv{binary.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(fds[0], chunk, sizeof chunk)) > 0) {
+    errors->append(chunk, static_cast<size_t>(got));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace fixture

@@ -9,10 +9,6 @@
 
 namespace fixture {
 
-// The platform's test hooks (clock, sharing) off. The program keeps no
-// other state between tests: each test makes the state it passes in.
-void ResetTestHooks();
-
 // A directory under $TMPDIR made afresh, removed with its contents at the
 // end unless KSRK_KEEP_TEST_DIRS is set.
 class TempDir {
@@ -63,5 +59,12 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
 // local_time ("2026-12-23 12:51:00", in UTC) with libfaketime; empty when
 // libfaketime is not installed (a test then skips).
 std::vector<std::string> FrozenClockEnvironment(const std::string& local_time);
+
+// Runs the program in cwd, without "KS", with standard output on the file
+// at out_path (such as /dev/full); returns the exit code and what it wrote
+// to standard error.
+int RunWithOutputTo(const std::vector<std::string>& args,
+                    const std::string& cwd, const std::string& out_path,
+                    std::string* errors);
 
 }  // namespace fixture

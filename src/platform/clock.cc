@@ -4,12 +4,7 @@
 #include <ctime>
 
 namespace platform {
-namespace {
-LocalTime (*g_fake_clock)() = nullptr;
-}  // namespace
-
 LocalTime Now() {
-  if (g_fake_clock != nullptr) return g_fake_clock();
   std::time_t now = std::time(nullptr);
   // A template shows the clock in many codes, and turning the seconds into
   // local time costs far more than the rest of a code: within one second
@@ -42,7 +37,5 @@ void Pause(std::chrono::milliseconds duration) {
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }
-
-void SetClockForTesting(LocalTime (*fake)()) { g_fake_clock = fake; }
 
 }  // namespace platform

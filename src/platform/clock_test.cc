@@ -44,7 +44,6 @@ std::string ExpectNowIsTheSystemClock() {
 
 class ClockTest : public ::testing::Test {
  protected:
-  void SetUp() override { fixture::ResetTestHooks(); }
 };
 
 TEST_F(ClockTest, NowIsTheLocalTimeOfTheSystemClock) {

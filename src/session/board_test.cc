@@ -2,6 +2,8 @@
 // which file it reads while that file is opened, so that the sysop sees
 // which file the run is waiting for, and puts what it read into the run.
 
+#include "session/board.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "app/run.h"
-#include "app/run_end.h"
 #include "bbsdata/stats_table.h"
 #include "console/panel.h"
 #include "io/file_error.h"
+#include "session/failure.h"
 #include "testing/bbs_test_fixture.h"
+#include "testing/fake_env.h"
 #include "testing/fixed_clock.h"
 #include "testing/record_writer.h"
 #include "testing/screen_text.h"
 #include "testing/working_directory.h"
 
-namespace app {
+namespace session {
 namespace {
 
 using fixture::DayFields;
@@ -39,7 +41,8 @@ class ReadBbsRecordsTest : public fixture::BbsTest {
     run_.settings.retryCount = 1;
     console::DrawTitle(run_.console);
     console::DrawStatusPanel(run_.console, "");
-    run_.beforeOpenAttempt = [this] { status_at_open_.push_back(Status()); };
+    run_.env = &env_;
+    env_.beforeAttempt = [this] { status_at_open_.push_back(Status()); };
   }
   void WriteBbs(uint8_t multinode_flag, int32_t system_counter) {
     Write("CONFIG.KS",
@@ -50,6 +53,7 @@ class ReadBbsRecordsTest : public fixture::BbsTest {
     return fixture::StatusLine(run_.console.screen);
   }
 
+  fixture::FakeEnv env_;
   RunState run_;
   // The status line at each open attempt.
   std::vector<std::string> status_at_open_;
@@ -73,12 +77,17 @@ TEST_F(ReadBbsRecordsTest, MultinodeSetupNeedsSharing) {
   try {
     ReadBbsRecords(run_);
     ADD_FAILURE() << "the run did not end";
-  } catch (const RunEnded& end) {
-    EXPECT_EQ(1, end.exitCode);
+  } catch (const Refusal& refusal) {
+    EXPECT_EQ(1, refusal.exitCode);
+    // The run shows it on the status line, --json on standard error.
+    EXPECT_EQ(
+        "! Kestrane is setup for multinode usage, yet SHARE is NOT installed.",
+        StatusLine(refusal));
+    EXPECT_EQ(
+        "ksrk: Kestrane is setup for multinode usage, yet SHARE is NOT "
+        "installed.",
+        Diagnostic(refusal));
   }
-  EXPECT_EQ(
-      "12 ! Kestrane is setup for multinode usage, yet SHARE is NOT installed.",
-      Status());
   EXPECT_EQ(255, run_.config.multinodeFlag);
   // SYSTEM.DAT is not read.
   EXPECT_EQ(1u, status_at_open_.size());
@@ -152,10 +161,10 @@ TEST_F(PassesTest, TheUserPassAgesEveryUserOnTheClocksDay) {
   ann.name = "ANN";
   ann.birthDate = "12/25/70";
   WriteData("USERS.DAT", fixture::UsersFileBytes({ann}));
-  fixture::FixedClock clock(fixture::TimeAt(2026, 12, 24, 23, 59, 59));
+  env_.now = fixture::TimeAt(2026, 12, 24, 23, 59, 59);
   RunUserPass(run_);
   EXPECT_EQ(55, run_.stats.user.t);
-  clock.Set(fixture::TimeAt(2026, 12, 25));
+  env_.now = fixture::TimeAt(2026, 12, 25);
   RunUserPass(run_);
   EXPECT_EQ(56, run_.stats.user.t);
 }
@@ -196,4 +205,4 @@ TEST_F(PassesTest, AFailedPassLeavesTheStatisticsAlone) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace session

@@ -1,4 +1,4 @@
-#include "app/list_check.h"
+#include "check/list_check.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,21 +7,28 @@
 #include <optional>
 #include <utility>
 
-#include "app/command_line.h"
-#include "app/list_file.h"
 #include "bulletin/job.h"
 #include "io/file_error.h"
 #include "io/text_file.h"
 #include "platform/dos_path.h"
-#include "platform/file.h"
+#include "session/list_file.h"
+#include "session/option_values.h"
 #include "text/number.h"
 #include "text/short_string.h"
 
-namespace app {
+namespace check {
 namespace {
 
-using check::Finding;
-using check::Quoted;
+using session::ApplyListLine;
+using session::DateValue;
+using session::ListLineFields;
+using session::ListOption;
+using session::NextListOption;
+using session::ReadDateValue;
+using session::ResolveJobPaths;
+using session::RunSettings;
+using session::SplitListLine;
+using session::WindowDays;
 
 constexpr char kBlank = ' ';
 
@@ -31,7 +38,7 @@ bool IsSeparator(char c) { return c == kBlank || c == '-' || c == '/'; }
 
 // What a security level option sets when its digits do not make the level
 // they seem to.
-std::string LevelText(const app::ListOption& option, std::string_view written) {
+std::string LevelText(const ListOption& option, std::string_view written) {
   if (option.value.empty()) {
     return Quoted(written) + " has no number: it sets the level 0";
   }
@@ -56,10 +63,12 @@ struct MissingConfig {
 class ListChecker {
  public:
   ListChecker(const std::string& shown, RunSettings* settings,
-              const io::Opener& opener, std::vector<Finding>* findings)
+              const io::Opener& opener, session::Env& env,
+              std::vector<Finding>* findings)
       : shown_(shown),
         settings_(settings),
         opener_(opener),
+        env_(env),
         findings_(findings) {}
 
   void Line(const text::Text& line, const io::LineEnding& ending);
@@ -81,9 +90,10 @@ class ListChecker {
   const std::string& shown_;
   RunSettings* settings_;
   const io::Opener& opener_;
+  session::Env& env_;
   std::vector<Finding>* findings_;
   bulletin::BulletinJob job_;
-  check::NameRecord names_;
+  NameRecord names_;
   std::map<std::string, int> bulletins_;  // host path: the line naming it
   int line_ = 0;
   int lastLength_ = 0;
@@ -101,7 +111,7 @@ void ListChecker::Line(const text::Text& line, const io::LineEnding& ending) {
   std::vector<Finding> found;
   if (!ending.beyond.empty()) {
     Add(&found, text::Text::kCapacity + 1,
-        check::LongLineText(line.size() + ending.beyond.size()));
+        LongLineText(line.size() + ending.beyond.size()));
   }
   const ListLineFields fields = SplitListLine(line.view());
   switch (fields.kind) {
@@ -120,7 +130,7 @@ void ListChecker::Line(const text::Text& line, const io::LineEnding& ending) {
       Pair(line, fields, &found);
       return;  // Pair adds the findings, its template's after the line's
   }
-  check::SortFindings(&found);
+  SortFindings(&found);
   findings_->insert(findings_->end(), found.begin(), found.end());
 }
 
@@ -168,7 +178,7 @@ void ListChecker::Options(
           const MissingConfig& missing = *configs[directories];
           Add(found, column,
               Quoted(written) + " names a directory without CONFIG.KS: " +
-                  check::Glyphs(missing.path) + " cannot be opened (" +
+                  Glyphs(missing.path) + " cannot be opened (" +
                   std::strerror(missing.errorNumber) + ")");
         }
         ++directories;
@@ -219,17 +229,22 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
   const std::function<void()> directory_changed = [&] {
     const text::Text config =
         text::Join(settings_->mainDirectory.view(), "CONFIG.KS");
-    platform::File file;
-    int error_number = 0;
-    if (platform::TryOpen(config.view(), platform::OpenMode::kReadDenyNone,
-                          &file, &error_number)) {
-      platform::CloseFile(&file, &error_number);
+    // Opened as the run opens it, once: whether it is there is all the
+    // check asks.
+    io::Opener once = opener_;
+    once.retryCount = 1;
+    try {
+      io::OpenFile file =
+          once.Open(config.view(), io::FileKind::kConfiguration);
+      io::CloseOrThrow(&file);
       configs.emplace_back();
-    } else {
-      configs.push_back(MissingConfig{config.str(), error_number});
+    } catch (const io::FileError& error) {
+      configs.push_back(MissingConfig{config.str(), error.errorNumber});
+    } catch (const io::IoFailure&) {
+      configs.emplace_back();  // it opened: the directory has its CONFIG.KS
     }
   };
-  ApplyListLine(line, settings_, &job_, directory_changed);
+  ApplyListLine(line, settings_, &job_, env_, directory_changed);
   ResolveJobPaths(settings_->mainDirectory.view(), &job_);
   if (!fields.options.empty()) {
     Options(line, fields.options, configs, found);
@@ -242,13 +257,13 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
   if (template_host == bulletin_host) {
     Add(found, bulletin_column,
         "the bulletin is the template itself (" +
-            check::Glyphs(job_.templatePath.view()) +
+            Glyphs(job_.templatePath.view()) +
             "): the run would overwrite the template");
   }
   auto [earlier, first] = bulletins_.emplace(bulletin_host, line_);
   if (!first) {
     Add(found, bulletin_column,
-        "the bulletin " + check::Glyphs(job_.bulletinPath.view()) +
+        "the bulletin " + Glyphs(job_.bulletinPath.view()) +
             " is also written by line " + std::to_string(earlier->second) +
             "; this line overwrites it");
   }
@@ -258,13 +273,12 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
   if (!CheckTemplateAt(opener_, job_.templatePath.view(), &names_, &in_template,
                        &error)) {
     Add(found, template_column,
-        "the template " + check::Glyphs(job_.templatePath.view()) +
-            " cannot be " +
+        "the template " + Glyphs(job_.templatePath.view()) + " cannot be " +
             (error.operation == io::FileOperation::kOpening ? "opened"
                                                             : "read") +
             " (" + std::strerror(error.errorNumber) + ")");
   }
-  check::SortFindings(found);
+  SortFindings(found);
   findings_->insert(findings_->end(), found->begin(), found->end());
   findings_->insert(findings_->end(), in_template.begin(), in_template.end());
 }
@@ -276,19 +290,18 @@ std::string ShownPath(std::string_view dos_path) {
 }
 
 bool CheckTemplateAt(const io::Opener& opener, std::string_view dos_path,
-                     check::NameRecord* names,
-                     std::vector<check::Finding>* findings,
+                     NameRecord* names, std::vector<Finding>* findings,
                      io::FileError* error) {
   try {
     io::OpenFile file = opener.Open(dos_path, io::FileKind::kTemplate);
-    check::CheckTemplate(&file, ShownPath(dos_path), names, findings);
+    CheckTemplate(&file, ShownPath(dos_path), names, findings);
     io::CloseOrThrow(&file);
   } catch (const io::FileError& failed) {
     *error = failed;
     return false;
   } catch (const io::IoFailure& failed) {
-    *error = io::FileError{io::FileKind::kTemplate, io::FileOperation::kReading,
-                           std::string(dos_path), failed.errorNumber};
+    *error = io::FileError(io::FileKind::kTemplate, io::FileOperation::kReading,
+                           std::string(dos_path), failed.errorNumber);
     return false;
   }
   return true;
@@ -296,8 +309,8 @@ bool CheckTemplateAt(const io::Opener& opener, std::string_view dos_path,
 
 void CheckListFile(io::OpenFile* list, const std::string& shown,
                    RunSettings* settings, const io::Opener& opener,
-                   std::vector<check::Finding>* findings) {
-  ListChecker checker(shown, settings, opener, findings);
+                   session::Env& env, std::vector<Finding>* findings) {
+  ListChecker checker(shown, settings, opener, env, findings);
   text::Text line;
   io::LineEnding ending;
   while (!io::AtTextEnd(&list->file)) {
@@ -307,8 +320,8 @@ void CheckListFile(io::OpenFile* list, const std::string& shown,
     }
     checker.Line(line, ending);
   }
-  check::CheckTextEnd(list, shown, checker.lines(), checker.lastLength(),
-                      checker.lastAtCtrlZ(), findings);
+  CheckTextEnd(list, shown, checker.lines(), checker.lastLength(),
+               checker.lastAtCtrlZ(), findings);
 }
 
-}  // namespace app
+}  // namespace check

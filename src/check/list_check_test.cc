@@ -1,4 +1,4 @@
-#include "app/list_check.h"
+#include "check/list_check.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "check/finding.h"
 #include "io/file_error.h"
 #include "io/opener.h"
+#include "session/env.h"
+#include "session/settings.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
 #include "testing/working_directory.h"
 
-namespace app {
+namespace check {
 namespace {
 
 using Found = std::vector<std::string>;  // "FILE:LINE:COLUMN: TEXT"
@@ -38,9 +39,10 @@ class ListCheckTest : public ::testing::Test {
   Found Check(const std::string& list) {
     fixture::WriteFile(dir_.File("L.LST"), list);
     io::OpenFile file = opener_.Open("L.LST", io::FileKind::kListFile);
-    RunSettings settings;
+    session::RunSettings settings;
     std::vector<check::Finding> findings;
-    CheckListFile(&file, "L.LST", &settings, opener_, &findings);
+    CheckListFile(&file, "L.LST", &settings, opener_, session::RealEnv(),
+                  &findings);
     io::CloseOrThrow(&file);
     Found found;
     for (const check::Finding& f : findings) {
@@ -156,4 +158,4 @@ TEST_F(ListCheckTest, Findings) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace check

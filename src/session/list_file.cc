@@ -1,15 +1,14 @@
-#include "app/list_file.h"
+#include "session/list_file.h"
 
 #include <cstdint>
 #include <string_view>
 
-#include "app/command_line.h"
 #include "bbsdata/dates.h"
-#include "platform/clock.h"
+#include "session/option_values.h"
 #include "text/characters.h"
 #include "text/number.h"
 
-namespace app {
+namespace session {
 namespace {
 
 using bulletin::BulletinJob;
@@ -28,6 +27,7 @@ size_t RunEnd(std::string_view s, size_t start, Stop stop) {
 struct OptionTargets {
   RunSettings* settings;
   BulletinJob* job;
+  Env& env;
   const std::function<void()>& mainDirectoryChanged;
 };
 
@@ -88,7 +88,7 @@ void ScanOptions(std::string_view field, const OptionTargets& targets,
         // with a number beyond 9999, changes nothing.
         const std::optional<int> days = WindowDays(option.value);
         if (days.has_value()) {
-          job->dateToIgnore = bbsdata::WindowStart(platform::Now(), *days);
+          job->dateToIgnore = bbsdata::WindowStart(targets.env.Now(), *days);
           result->rerunHistoryPass = true;
         }
         break;
@@ -195,7 +195,7 @@ void TakeListMainDirectory(std::string_view value, text::PathText* directory) {
 }
 
 ListLineResult ApplyListLine(
-    const text::Text& line, RunSettings* settings, BulletinJob* job,
+    const text::Text& line, RunSettings* settings, BulletinJob* job, Env& env,
     const std::function<void()>& main_directory_changed) {
   ListLineResult result;
   const ListLineFields fields = SplitListLine(line.view());
@@ -204,7 +204,8 @@ ListLineResult ApplyListLine(
   job->bulletinPath = fields.bulletinField;
   if (!fields.options.empty()) {
     ScanOptions(fields.options,
-                OptionTargets{settings, job, main_directory_changed}, &result);
+                OptionTargets{settings, job, env, main_directory_changed},
+                &result);
   }
   text::UpperCaseText(job->templatePath);
   text::UpperCaseText(job->bulletinPath);
@@ -212,4 +213,4 @@ ListLineResult ApplyListLine(
   return result;
 }
 
-}  // namespace app
+}  // namespace session

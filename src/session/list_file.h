@@ -15,11 +15,12 @@
 #include <functional>
 #include <string_view>
 
-#include "app/settings.h"
 #include "bulletin/job.h"
+#include "session/env.h"
+#include "session/settings.h"
 #include "text/short_string.h"
 
-namespace app {
+namespace session {
 
 // What one list line asked for.
 struct ListLineResult {
@@ -81,9 +82,9 @@ void TakeListMainDirectory(std::string_view value, text::PathText* directory);
 // settings. An option M sets the main directory and calls
 // main_directory_changed at once, before the options after it are read (the
 // run shows the directory and reads its records again there; what that
-// throws ends the line).
+// throws ends the line). An option W counts back from env's today.
 ListLineResult ApplyListLine(
     const text::Text& line, RunSettings* settings, bulletin::BulletinJob* job,
-    const std::function<void()>& main_directory_changed);
+    Env& env, const std::function<void()>& main_directory_changed);
 
-}  // namespace app
+}  // namespace session

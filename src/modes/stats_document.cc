@@ -1,4 +1,4 @@
-#include "app/stats_document.h"
+#include "modes/stats_document.h"
 
 #include <cstdio>
 #include <string_view>
@@ -13,7 +13,7 @@
 #include "text/glyphs.h"
 #include "text/title.h"
 
-namespace app {
+namespace modes {
 namespace {
 
 // A member of an object: its name and its value, already as JSON.
@@ -268,4 +268,4 @@ std::string StatsDocument(const StatsDocumentSources& sources) {
   return Object(document, 0) + "\n";
 }
 
-}  // namespace app
+}  // namespace modes

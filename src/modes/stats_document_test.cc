@@ -1,10 +1,10 @@
-#include "app/stats_document.h"
+#include "modes/stats_document.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace app {
+namespace modes {
 namespace {
 
 TEST(JsonString, EscapesWhatJsonAndAScriptInAPageNeed) {
@@ -26,4 +26,4 @@ TEST(JsonString, EscapesWhatJsonAndAScriptInAPageNeed) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace modes

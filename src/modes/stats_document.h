@@ -12,16 +12,16 @@
 
 #include <string>
 
-#include "app/settings.h"
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "bulletin/job.h"
 #include "platform/clock.h"
+#include "session/settings.h"
 
-namespace app {
+namespace modes {
 
 struct StatsDocumentSources {
-  const RunSettings& settings;
+  const session::RunSettings& settings;
   const bulletin::BulletinJob& job;  // the filters
   const bbsdata::BbsConfig& config;
   const bbsdata::SystemRecord& system;
@@ -37,4 +37,4 @@ std::string StatsDocument(const StatsDocumentSources& sources);
 // character that JSON does not take as it stands is escaped.
 std::string JsonString(std::string_view text);
 
-}  // namespace app
+}  // namespace modes

@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
 #include "check/finding.h"
 #include "check/template_check.h"
 #include "io/opener.h"
+#include "session/env.h"
+#include "session/settings.h"
 
-namespace app {
+namespace check {
 
 // The name of a file as findings show it: the host path that the DOS path
 // stands for.
@@ -23,17 +24,17 @@ std::string ShownPath(std::string_view dos_path);
 // it), adding its findings. Returns false, with *error set, when it cannot
 // be opened or read.
 bool CheckTemplateAt(const io::Opener& opener, std::string_view dos_path,
-                     check::NameRecord* names,
-                     std::vector<check::Finding>* findings,
+                     NameRecord* names, std::vector<Finding>* findings,
                      io::FileError* error);
 
 // Checks the list file open in list, shown as shown, and every template it
 // names. settings holds the main directory of the command line and "KS";
-// the lines' M options change it, as in a run. The findings of each line
-// come before those of its template. A failed read of the list throws its
-// FileError.
+// the lines' M options change it, as in a run, and the CONFIG.KS each
+// names is tried through opener; a W counts back from env's today. The
+// findings of each line come before those of its template. A failed read of
+// the list throws its FileError.
 void CheckListFile(io::OpenFile* list, const std::string& shown,
-                   RunSettings* settings, const io::Opener& opener,
-                   std::vector<check::Finding>* findings);
+                   session::RunSettings* settings, const io::Opener& opener,
+                   session::Env& env, std::vector<Finding>* findings);
 
-}  // namespace app
+}  // namespace check
