@@ -587,12 +587,13 @@ TEST_F(PublishTest, ChromiumShowsTheReportAtBothWidths) {
 // Every leaf of the document as a dotted path.
 void Leaves(const fixture::JsonValue& node, const std::string& prefix,
             std::vector<std::string>* paths) {
-  if (!node.IsObject()) {
+  const bool array = node.kind == fixture::JsonValue::Kind::kArray;
+  if (!node.IsObject() && !array) {
     paths->push_back(prefix);
     return;
   }
   for (size_t i = 0; i < node.items.size(); ++i) {
-    const std::string& key = node.keys[i];
+    const std::string key = array ? std::to_string(i) : node.keys[i];
     Leaves(node.items[i], prefix.empty() ? key : prefix + "." + key, paths);
   }
 }
@@ -630,7 +631,7 @@ std::string EveryCodeTemplate() {
       {"ages.oldest.value", "!VT"},
       {"ages.oldest.holder", "!NT"},
       {"ages.average", "!VU"},
-      {"days.counted", "#D"},
+      {"history.counted", "#D"},
       {"today", "#H"},
   };
   // Places 1 to 10, the document's default; a place without an entry is
@@ -640,10 +641,14 @@ std::string EveryCodeTemplate() {
                                const std::string& holder_name) {
     for (int place = 1; place <= 10; ++place) {
       const std::string p = std::to_string(place);
-      lines.push_back({path + ".places." + p + ".value",
-                       std::string{start, 'V'} + p + letter});
-      lines.push_back({path + ".places." + p + "." + holder_name,
+      const std::string at = path + ".places." + std::to_string(place - 1);
+      lines.push_back({at + ".value", std::string{start, 'V'} + p + letter});
+      lines.push_back({at + "." + holder_name,
                        std::string{start, holder_kind} + p + holder});
+      // The place's number, on a line left out with the place: a place
+      // code of no width.
+      lines.push_back(
+          {at + ".place", p + std::string{start, 'V'} + p + letter + "{0"});
     }
   };
   places("ages.youngest", '!', 'N', 'S', 'S', "holder");
@@ -702,6 +707,43 @@ std::map<std::string, std::string> PrintedValues(const std::string& bulletin) {
   return values;
 }
 
+// The days of the document against the figures of the same run: as many
+// as were counted, in the order of the file (the sample's is by date), and
+// each daily counter's values adding up to the total its code shows; B is
+// A's share of the day.
+void CheckDays(const fixture::JsonValue& document, const std::string& label) {
+  const fixture::JsonValue* days = document.AtPath("days");
+  ASSERT_NE(nullptr, days) << label;
+  ASSERT_EQ(fixture::JsonValue::Kind::kArray, days->kind) << label;
+  EXPECT_EQ(NumberAt(document, "history.counted"),
+            static_cast<double>(days->items.size()))
+      << label;
+  std::string last;
+  for (const fixture::JsonValue& day : days->items) {
+    const fixture::JsonValue* date = day.Find("date");
+    ASSERT_TRUE(date != nullptr && date->IsString()) << label;
+    EXPECT_LT(last, date->text) << label;
+    last = date->text;
+    const std::string stored = TextAt(day, "storedDate");
+    EXPECT_EQ(stored.substr(0, 2) + "-" + stored.substr(3, 2),
+              date->text.substr(5))
+        << label << stored;
+    // One decimal, rounded.
+    EXPECT_NEAR(NumberAt(day, "A") / 1440 * 100, NumberAt(day, "B"), 0.0501)
+        << label << stored;
+  }
+  for (char letter : std::string("ACDEFGHIJKL")) {
+    const std::string l(1, letter);
+    double sum = 0;
+    for (const fixture::JsonValue& day : days->items) {
+      sum += NumberAt(day, l.c_str());
+    }
+    EXPECT_EQ(NumberAt(document, ("dailyCounters." + l + ".total").c_str()),
+              sum)
+        << label << l;
+  }
+}
+
 TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
   fixture::WriteFile(dir_->File("EVERY.TPL"), EveryCodeTemplate());
   const std::vector<std::vector<std::string>> kOptionSets = {
@@ -749,12 +791,15 @@ TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
       if (!number.empty() && number.back() == '%') number.pop_back();
       EXPECT_EQ(std::stod(number), value->number) << label << path;
     }
-    // Nothing in the document goes unchecked but its head and the paths.
+    CheckDays(document, label);
+    // Nothing in the document goes unchecked but its head, the paths and
+    // the days (CheckDays).
     std::vector<std::string> leaves;
     Leaves(document, "", &leaves);
     for (const std::string& leaf : leaves) {
-      if (leaf == "generator" || leaf == "generatedAt" ||
-          leaf == "board.mainDirectory" || leaf == "board.dataDirectory") {
+      if (leaf == "schemaVersion" || leaf == "generator" ||
+          leaf == "generatedAt" || leaf == "board.mainDirectory" ||
+          leaf == "board.dataDirectory" || leaf.starts_with("days.")) {
         continue;
       }
       EXPECT_EQ(1u, printed.count(leaf)) << label << leaf;
@@ -762,6 +807,67 @@ TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
     EXPECT_EQ("K:\\", TextAt(document, "board.mainDirectory"));
     EXPECT_EQ("K:\\DATA\\", TextAt(document, "board.dataDirectory"));
     EXPECT_EQ("Kestrane Ranks v3.00", TextAt(document, "generator"));
+    EXPECT_EQ(2, NumberAt(document, "schemaVersion"));
+  }
+}
+
+// A Python with the jsonschema module (python3-jsonschema); empty when
+// there is none.
+std::string SchemaValidator() {
+  for (const std::string& python :
+       {std::string("/usr/bin/python3"), FindProgram("python3")}) {
+    if (!python.empty() && access(python.c_str(), X_OK) == 0 &&
+        RunTool({python, "-c", "import jsonschema"}) == 0) {
+      return python;
+    }
+  }
+  return "";
+}
+
+// The document of several runs against the schema that ships with the
+// program, by a validator of its own; documents that break the schema are
+// refused, so that the schema is seen to bind.
+TEST_F(PublishTest, JsonFollowsItsSchema) {
+  const std::string python = SchemaValidator();
+  if (python.empty()) {
+    GTEST_SKIP() << "no JSON Schema validator (python3-jsonschema)";
+  }
+  const std::string schema =
+      std::string(KSRK_SOURCE_DIR) + "/share/ksrk/ksrk-stats.schema.json";
+  const std::string kValidate =
+      "import json, sys, jsonschema\n"
+      "schema = json.load(open(sys.argv[1]))\n"
+      "jsonschema.Draft202012Validator.check_schema(schema)\n"
+      "jsonschema.Draft202012Validator(schema).validate("
+      "json.load(open(sys.argv[2])))\n";
+  const auto valid = [&](const std::string& document) {
+    fixture::WriteFile(dir_->File("document.json"), document);
+    return RunTool({python, "-c", kValidate, schema,
+                    dir_->File("document.json")}) == 0;
+  };
+  std::string sample;
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{
+           {"--json", "-L10", "-H255"},
+           {"--json", "--places=99"},
+           {"--json", "-L250", "-D01/01/30"}}) {
+    const fixture::RunResult run = Ksrk(options);
+    ASSERT_EQ(0, run.exitCode) << run.errors;
+    EXPECT_TRUE(valid(run.output)) << options.back();
+    if (sample.empty()) sample = run.output;
+  }
+  const std::pair<const char*, const char*> kBreaks[] = {
+      {"\"schemaVersion\": 2", "\"schemaVersion\": 1"},
+      {"\"place\": 1,", "\"place\": 0,"},
+      {"\"date\": \"2025-", "\"date\": \"11/02/25-"},
+      {"\"counted\": 39", "\"counted\": -39"},
+  };
+  for (const auto& [from, to] : kBreaks) {
+    std::string broken = sample;
+    const size_t at = broken.find(from);
+    ASSERT_NE(std::string::npos, at) << from;
+    broken.replace(at, std::string(from).size(), to);
+    EXPECT_FALSE(valid(broken)) << to;
   }
 }
 
