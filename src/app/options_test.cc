@@ -157,7 +157,7 @@ TEST(Modes, EveryPairOfModesIsRefusedNamingBoth) {
       ++pairs;
     }
   }
-  EXPECT_EQ(6 * 5, pairs);
+  EXPECT_EQ(7 * 6, pairs);
 }
 
 // The usage lines of the modes name every one-letter option each takes.
@@ -167,7 +167,10 @@ TEST(Modes, UsageLinesComeFromTheTable) {
       "       ksrk --ansi [--title=TEXT] FILE\n"
       "       ksrk --html [--title=TEXT] FILE\n"
       "       ksrk --json [-Mdir] [-Llevel] [-Hlevel] [-DMM/DD/YY] [-Wdays] "
-      "[-Rcount] [--places=N] [--state=DIR] [--keep-days=N]\n",
+      "[-Rcount] [--places=N] [--state=DIR] [--keep-days=N]\n"
+      "       ksrk --report [-Mdir] [-Llevel] [-Hlevel] [-DMM/DD/YY] "
+      "[-Wdays] [-Rcount] [--title=TEXT] [--places=N] [--state=DIR] "
+      "[--keep-days=N]\n",
       ModeUsage(Mode::kJson));
   EXPECT_EQ("usage: ksrk --snapshot [-Mdir] [--state=DIR] [--keep-days=N]\n",
             ModeUsage(Mode::kSnapshot));

@@ -454,7 +454,7 @@ struct KnownCodes {
 const KnownCodes kKnownCodes[] = {
     {"!V", "ABCDEFGHIJKLMNOPQRSTU"}, {"!N", "ABCDEFGHIJKLMNPQRST"},
     {"@V", "ABCDEFGHIJKL"},          {"@D", "ACDEFGHIJKL"},
-    {"#", "ABCDEFGHIJKLMNO"},
+    {"#", "ABCDEFGHIJKLMNO"},          {"@S", "ABCDEFGHIJKL"},
 };
 
 // The code with its letters in upper case.
@@ -543,7 +543,9 @@ TEST_F(TemplateProcessorTest, EverySelectedCodeIsRecognisedAndNothingElse) {
     for (auto [kind, letters] :
          {std::pair{"!V", "ABCDEFGHIJKLMNOPQRST"},
           std::pair{"!N", "ABCDEFGHIJKLMNPQRST"},
-          std::pair{"@V", "ABCDEFGHIJKL"}, std::pair{"@D", "ACDEFGHIJKL"}}) {
+          std::pair{"@V", "ABCDEFGHIJKL"}, std::pair{"@D", "ACDEFGHIJKL"},
+          std::pair{"!B", "ABCDEFGHIJKLMNOPQRST"},
+          std::pair{"@B", "ABCDEFGHIJKL"}}) {
       families.push_back({std::string(kind) + place, letters});
     }
   }
