@@ -454,7 +454,7 @@ struct KnownCodes {
 const KnownCodes kKnownCodes[] = {
     {"!V", "ABCDEFGHIJKLMNOPQRSTU"}, {"!N", "ABCDEFGHIJKLMNPQRST"},
     {"@V", "ABCDEFGHIJKL"},          {"@D", "ACDEFGHIJKL"},
-    {"#", "ABCDEFGHIJKLMNO"},          {"@S", "ABCDEFGHIJKL"},
+    {"#", "ABCDEFGHIJKLMNO"},        {"@S", "ABCDEFGHIJKL"},
 };
 
 // The code with its letters in upper case.
