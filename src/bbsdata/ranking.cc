@@ -10,10 +10,14 @@
 namespace bbsdata {
 
 template <typename HolderText, int kHolderBytes>
-LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used)
+LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used,
+                                                     int journal_rows)
     // The journal is written whole at once, so that a pass takes the same
     // memory whatever the length of its file.
-    : used_(used), journal_(new Row[kJournalRows]()) {
+    : used_(used),
+      mostJournalRows_(std::clamp(journal_rows, int{kFirstJournalRows},
+                                  int{kJournalRows})),
+      journal_(new Row[mostJournalRows_]()) {
   SetBars();
 }
 
@@ -28,17 +32,17 @@ void LaneRankings<HolderText, kHolderBytes>::SetBars() {
   // An unused lane's bar is the greatest value, which nothing exceeds.
   for (int lane = 0; lane < 8; ++lane) {
     const int32_t bar = (used_ >> lane & 1) != 0 ? Bar(lane) : 0xFFFF;
-    wordBars_[lane] = static_cast<int16_t>(static_cast<uint16_t>(bar) ^ 0x8000);
+    bars_.words[lane] = static_cast<int16_t>(static_cast<uint16_t>(bar) ^ 0x8000);
   }
   for (int lane = 8; lane < kLanes; ++lane) {
-    longBars_[(lane - 8) / 4][(lane - 8) % 4] =
+    bars_.longs[(lane - 8) / 4][(lane - 8) % 4] =
         (used_ >> lane & 1) != 0 ? Bar(lane) : INT32_MAX;
   }
   // The journal starts empty: nothing has fallen below the bars.
-  lastWords_ = wordBars_;
+  lastWords_ = bars_.words;
   fellWords_ = Lanes16{};
   for (int k = 0; k < 2; ++k) {
-    lastLongs_[k] = longBars_[k];
+    lastLongs_[k] = bars_.longs[k];
     fellLongs_[k] = Lanes32{};
   }
 }
@@ -86,8 +90,9 @@ uint32_t BitsOf(Lanes16 words, Lanes32 longs0, Lanes32 longs1) {
 template <typename HolderText, int kHolderBytes>
 uint32_t LaneRankings<HolderText, kHolderBytes>::LanesAboveBars(
     const LaneValues& values) const {
-  return BitsOf((values.words ^ kWordBias) > wordBars_,
-                values.longs[0] > longBars_[0], values.longs[1] > longBars_[1]);
+  return BitsOf((values.words ^ kWordBias) > bars_.words,
+                values.longs[0] > bars_.longs[0],
+                values.longs[1] > bars_.longs[1]);
 }
 
 template <typename HolderText, int kHolderBytes>
@@ -239,7 +244,7 @@ void LaneRankings<HolderText, kHolderBytes>::Merge() {
     if ((used_ >> lane & 1) != 0) Settle(lane, merged_[lane]);
   }
   rows_ = 0;
-  journalRows_ = std::min(2 * journalRows_, kJournalRows);
+  journalRows_ = std::min(2 * journalRows_, mostJournalRows_);
   SetBars();
 }
 
