@@ -22,6 +22,9 @@ struct UserFilter {
   uint8_t lowSecurityLevel = 0;
   // Users at this level or higher are left out; 0 means no upper limit.
   uint8_t highSecurityLevel = 0;
+
+  // Filters that count the same users are equal.
+  friend bool operator==(const UserFilter&, const UserFilter&) = default;
 };
 
 // Reads USERS.DAT in data_directory (used as stored, with its separator)
