@@ -15,8 +15,8 @@ LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used,
     // The journal is written whole at once, so that a pass takes the same
     // memory whatever the length of its file.
     : used_(used),
-      mostJournalRows_(std::clamp(journal_rows, int{kFirstJournalRows},
-                                  int{kJournalRows})),
+      mostJournalRows_(
+          std::clamp(journal_rows, int{kFirstJournalRows}, int{kJournalRows})),
       journal_(new Row[mostJournalRows_]()) {
   SetBars();
 }
@@ -32,7 +32,8 @@ void LaneRankings<HolderText, kHolderBytes>::SetBars() {
   // An unused lane's bar is the greatest value, which nothing exceeds.
   for (int lane = 0; lane < 8; ++lane) {
     const int32_t bar = (used_ >> lane & 1) != 0 ? Bar(lane) : 0xFFFF;
-    bars_.words[lane] = static_cast<int16_t>(static_cast<uint16_t>(bar) ^ 0x8000);
+    bars_.words[lane] =
+        static_cast<int16_t>(static_cast<uint16_t>(bar) ^ 0x8000);
   }
   for (int lane = 8; lane < kLanes; ++lane) {
     bars_.longs[(lane - 8) / 4][(lane - 8) % 4] =

@@ -280,7 +280,6 @@ void SettleRankings(const UserLaneRankings& lanes, const RatioLists& ratios,
   SettleRatio(ratios.l, &s->l, s, 'L');
 }
 
-
 // The passes of several jobs at once share the work of a user among the
 // jobs by security level: every job counts a level whole or not at all.
 using UserJobLanes = JobLanes<text::NameText, 40, 256>;

@@ -40,8 +40,8 @@ void GatherUsers(RunState& run, const bbsdata::UserFilter& filter,
   std::vector<bbsdata::UserSection>().swap(gathered.userSections);
   std::vector<bbsdata::UserFilter> filters = {filter};
   if (run.listAhead != nullptr) {
-    filters = run.listAhead->UserFiltersAhead(run.settings, run.job,
-                                              *run.env, filter);
+    filters = run.listAhead->UserFiltersAhead(run.settings, run.job, *run.env,
+                                              filter);
   }
   gathered.userSections = bbsdata::GatherUserStatsForJobs(
       run.Opener(), run.config.dataDirectory, filters, today);

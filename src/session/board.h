@@ -31,7 +31,7 @@ namespace session {
 struct GatheredStats {
   std::vector<bbsdata::UserFilter> userFilters;
   std::vector<bbsdata::UserSection> userSections;  // one for each filter
-  platform::LocalTime usersDay;  // the day the users were aged on
+  platform::LocalTime usersDay;    // the day the users were aged on
   std::vector<std::string> dates;  // dates to ignore
   std::vector<bbsdata::HistorySection> daySections;  // one for each date
 };
