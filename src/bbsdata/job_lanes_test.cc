@@ -54,8 +54,8 @@ std::vector<UserFields> Users(int count, bool rising) {
                   TwoDigits(1 + random.Below(28)) + "/" +
                   TwoDigits(random.Below(100));
     u.sex = "MFmfX"[random.Below(5)];
-    u.flags = random.Below(20) == 0 ? static_cast<uint8_t>(1 + random.Below(3))
-                                    : 0;
+    u.flags =
+        random.Below(20) == 0 ? static_cast<uint8_t>(1 + random.Below(3)) : 0;
     u.securityLevel = static_cast<uint8_t>(random.Below(256));
     const auto word = [&] {
       return static_cast<uint16_t>(rising ? i * 7 : random.Below(65536));
@@ -79,11 +79,10 @@ std::vector<DayFields> Days(int count) {
   std::vector<DayFields> days;
   for (int i = 0; i < count; ++i) {
     DayFields d;
-    d.date = random.Below(30) == 0
-                 ? "ab/cd/ef"
-                 : TwoDigits(1 + random.Below(12)) + "/" +
-                       TwoDigits(1 + random.Below(28)) + "/" +
-                       TwoDigits(random.Below(100));
+    d.date = random.Below(30) == 0 ? "ab/cd/ef"
+                                   : TwoDigits(1 + random.Below(12)) + "/" +
+                                         TwoDigits(1 + random.Below(28)) + "/" +
+                                         TwoDigits(random.Below(100));
     d.a = static_cast<uint16_t>(random.Below(1441));
     for (uint16_t& c : d.cToJ) c = static_cast<uint16_t>(random.Below(65536));
     d.k = static_cast<int32_t>(random.Next());
@@ -104,9 +103,8 @@ class JobsReadTest : public fixture::BbsTest {
       const UserSection alone =
           GatherUserStats(opener_, data_directory_, filters[i], today_);
       EXPECT_EQ("", fixture::UserSectionDifference(alone, together[i]))
-          << "filter " << i << ": levels "
-          << int{filters[i].lowSecurityLevel} << " to "
-          << int{filters[i].highSecurityLevel};
+          << "filter " << i << ": levels " << int{filters[i].lowSecurityLevel}
+          << " to " << int{filters[i].highSecurityLevel};
     }
   }
   void ExpectDaysAsAlone(const std::vector<std::string>& dates) const {
@@ -151,9 +149,9 @@ TEST_F(JobsReadTest, HistorySectionsOfManyDatesAreThoseOfTheirOwnPasses) {
   // Every day, dates in both centuries, two dates of the same order (the
   // separators are not looked at) and a date that does not convert.
   ExpectDaysAsAlone({"", "06/15/96", "01/01/00", "12/31/99", "06-15-96",
-                     "ab/cd/ef", "01/01/80", "07/04/79", "03/03/03",
-                     "10/10/10", "05/05/85", "02/02/92", "11/30/50",
-                     "01/01/01", "09/09/09", "12/31/79"});
+                     "ab/cd/ef", "01/01/80", "07/04/79", "03/03/03", "10/10/10",
+                     "05/05/85", "02/02/92", "11/30/50", "01/01/01", "09/09/09",
+                     "12/31/79"});
   ExpectDaysAsAlone({"06/15/96", "06/15/97"});
 }
 
@@ -161,8 +159,7 @@ TEST_F(JobsReadTest, AFileThatEndsInsideARecordFailsAsOnePassDoes) {
   Write("USERS.DAT", fixture::UsersFileBytes(Users(3, false)) + "partial");
   Write("HISTORY.DAT", fixture::HistoryFileBytes(Days(3)) + "partial");
   const std::optional<io::FileError> users = FileErrorOf([this] {
-    GatherUserStatsForJobs(opener_, data_directory_, {{0, 0}, {5, 0}},
-                           today_);
+    GatherUserStatsForJobs(opener_, data_directory_, {{0, 0}, {5, 0}}, today_);
   });
   ASSERT_TRUE(users.has_value());
   EXPECT_EQ(io::FileKind::kUsers, users->kind);

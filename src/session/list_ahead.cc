@@ -12,8 +12,7 @@ namespace session {
 
 ListAhead::ListAhead(const io::Opener& opener, const RunSettings& settings) {
   try {
-    file_.emplace(
-        opener.Open(settings.listFileName, io::FileKind::kListFile));
+    file_.emplace(opener.Open(settings.listFileName, io::FileKind::kListFile));
   } catch (const io::FileError&) {
     openFailure_ = std::current_exception();
   }
@@ -92,18 +91,19 @@ std::vector<bbsdata::UserFilter> ListAhead::UserFiltersAhead(
     const RunSettings& settings, const bulletin::BulletinJob& job, Env& env,
     const bbsdata::UserFilter& first) {
   std::vector<bbsdata::UserFilter> filters = {first};
-  ForEachJobAhead(settings, job, env,
-                  [&](const bulletin::BulletinJob& line_job,
-                      const ListLineResult& result) {
-                    if (!result.rerunUserPass) return true;
-                    return AddOnce(UserFilterOf(line_job), &filters);
-                  });
+  ForEachJobAhead(
+      settings, job, env,
+      [&](const bulletin::BulletinJob& line_job, const ListLineResult& result) {
+        if (!result.rerunUserPass) return true;
+        return AddOnce(UserFilterOf(line_job), &filters);
+      });
   return filters;
 }
 
-std::vector<std::string> ListAhead::DatesAhead(
-    const RunSettings& settings, const bulletin::BulletinJob& job, Env& env,
-    const std::string& first) {
+std::vector<std::string> ListAhead::DatesAhead(const RunSettings& settings,
+                                               const bulletin::BulletinJob& job,
+                                               Env& env,
+                                               const std::string& first) {
   std::vector<std::string> dates = {first};
   ForEachJobAhead(
       settings, job, env,
