@@ -98,7 +98,6 @@ void SettleRankings(const DayLaneRankings& lanes, HistorySection* s) {
   SettleLane(lanes, DateIndex('L'), &s->l, s);
 }
 
-
 // The passes of several jobs at once share the work of a day among the
 // jobs by band: a day that the c lowest dates to ignore count lies in band
 // c, and a job counts the bands above the number of dates to ignore below
@@ -113,7 +112,8 @@ std::vector<std::vector<bool>> BandsCounted(
     size_t below = 0;  // the dates to ignore below the job's own
     if (!job.CountsEveryDay()) {
       for (const DayFilter& other : filters) {
-        below += other.CountsEveryDay() || !job.CountsOrder(other.IgnoreOrder());
+        below +=
+            other.CountsEveryDay() || !job.CountsOrder(other.IgnoreOrder());
       }
     }
     std::vector<bool>& bands = counts.emplace_back(kJobsPerRead + 1);
