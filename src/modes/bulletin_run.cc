@@ -39,7 +39,7 @@ void ChangeMainDirectory(RunState& run) {
 class ListInRun {
  public:
   explicit ListInRun(RunState& run)
-      : run_(run), list_(run.Opener(), run.settings) {
+      : run_(run), list_(run.Opener(), run.settings, run.listLinesAhead) {
     run.listAhead = &list_;
   }
   ~ListInRun() { run_.listAhead = nullptr; }

@@ -5,6 +5,7 @@
 // RunState that the mode owns; everything below gets what it uses from it
 // as parameters.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,9 @@ struct RunState {
   // The list file of a list run, whose lines ahead a pass gathers the jobs
   // of; none otherwise.
   ListAhead* listAhead = nullptr;
+  // How many lines of the list file a pass looks at for jobs to gather
+  // (see ListAhead); 0 makes every pass read for its own job alone.
+  size_t listLinesAhead = ListAhead::kMostLinesAhead;
 
   // The opener of the run's settings, over its Env. While an open waits for
   // another process's lock, the status line says so; the status before

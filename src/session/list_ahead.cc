@@ -10,7 +10,9 @@
 
 namespace session {
 
-ListAhead::ListAhead(const io::Opener& opener, const RunSettings& settings) {
+ListAhead::ListAhead(const io::Opener& opener, const RunSettings& settings,
+                     size_t most_lines_ahead)
+    : mostLinesAhead_(std::min(most_lines_ahead, kMostLinesAhead)) {
   try {
     file_.emplace(opener.Open(settings.listFileName, io::FileKind::kListFile));
   } catch (const io::FileError&) {
@@ -61,7 +63,7 @@ void ListAhead::ForEachJobAhead(RunSettings settings, bulletin::BulletinJob job,
                                 Env& env, Take take) {
   bool new_directory = false;
   const auto directory_changed = [&new_directory] { new_directory = true; };
-  for (size_t i = 0; i < kMostLinesAhead; ++i) {
+  for (size_t i = 0; i < mostLinesAhead_; ++i) {
     if (i == ahead_.size() && !ReadAhead()) return;
     const ListLineResult result =
         ApplyListLine(ahead_[i], &settings, &job, env, directory_changed);

@@ -36,8 +36,11 @@ class ListAhead {
   static constexpr size_t kMostLinesAhead = 1024;
 
   // Opens listFileName of settings with opener; a failure is kept for
-  // Open below.
-  ListAhead(const io::Opener& opener, const RunSettings& settings);
+  // Open below. most_lines_ahead (at most kMostLinesAhead) bounds the lines
+  // that the jobs ahead are gathered from: with 0 each pass reads for its
+  // own job alone, as reading the list line by line does.
+  ListAhead(const io::Opener& opener, const RunSettings& settings,
+            size_t most_lines_ahead = kMostLinesAhead);
 
   // Throws the failure to open the list file, if there was one.
   void Open() const;
@@ -53,7 +56,7 @@ class ListAhead {
   // again, each once, after first (the current job's) and in their order,
   // up to kJobsPerRead in all. The lines stop at the first that changes
   // the main directory (its files are others), at the end of the file or
-  // of what could be read, and after kMostLinesAhead lines.
+  // of what could be read, and after most_lines_ahead lines.
   std::vector<bbsdata::UserFilter> UserFiltersAhead(
       const RunSettings& settings, const bulletin::BulletinJob& job, Env& env,
       const bbsdata::UserFilter& first);
@@ -71,6 +74,7 @@ class ListAhead {
   void ForEachJobAhead(RunSettings settings, bulletin::BulletinJob job,
                        Env& env, Take take);
 
+  size_t mostLinesAhead_;
   std::optional<io::OpenFile> file_;
   std::exception_ptr openFailure_;
   std::deque<text::Text> ahead_;
