@@ -243,18 +243,21 @@ class LaneRankings {
   }
   // The lanes in which no row fell since the last merge, as bits.
   uint32_t RisingLanes() const;
-  // A place of a merge as it is built: room on both sides of the places,
-  // so that a newcomer moves those on the nearer side.
+  // A lane's places as a merge builds them: places 0 to count - 1 of
+  // places from first on.
   struct Working {
     int first;
     int count;
-    Source places[2 * kPlaces];
+    Source places[kPlaces];
   };
   // A rising lane's rows that rank (the last ones), at most kPlaces of
-  // them, merged with its places into working.
-  void MergeRising(int lane, Working* working) const;
-  // Enters the journal row of source into merged, if it ranks there.
-  static void EnterRow(const Source& source, Working* merged);
+  // them, merged with its places into working. False, and working as it
+  // was, when no row ranks: the places stay as they are.
+  bool MergeRising(int lane, Working* working) const;
+  // Any other lane's rows that rank merged with its places into working:
+  // the best kPlaces of them and of the places, in ranking order. False as
+  // MergeRising.
+  bool MergeOthers(int lane, Working* working);
   // The merged places into the lane's ranking, each row's holder copied
   // into a slot that no place keeps.
   void Settle(int lane, const Working& working);
@@ -269,6 +272,8 @@ class LaneRankings {
   int rows_ = 0;
   int journalRows_ = kFirstJournalRows;  // rows that make the journal full
   std::unique_ptr<Row[]> journal_;
+  // A lane's rows that rank, while MergeOthers ranks them.
+  std::unique_ptr<Source[]> candidates_;
   Ranking rankings_[kLanes];
   // Each lane's places during a merge.
   Working merged_[kLanes];
