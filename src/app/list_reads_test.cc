@@ -36,8 +36,8 @@ void WriteBoard(const std::string& host_dir, const std::string& dos_dir,
     u.name = "USER " + std::to_string(i);
     u.securityLevel = static_cast<uint8_t>(i * 5);
     u.sex = "MFX"[i % 3];
-    u.birthDate = "0" + std::to_string(1 + i % 9) + "/15/" +
-                  std::to_string(50 + i % 40);
+    u.birthDate =
+        "0" + std::to_string(1 + i % 9) + "/15/" + std::to_string(50 + i % 40);
     u.a = static_cast<uint16_t>((i * 37 + seed) % 101);
     u.q = static_cast<uint16_t>((i * 11 + seed) % 53);
     u.e = (i * 7919 + seed) % 1000 - 100;
@@ -89,8 +89,8 @@ class ListReadsTest : public ::testing::Test {
 
   // The list run, its passes reading ahead as far as lines_ahead lets them.
   Outcome Run(const std::string& list, size_t lines_ahead) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(
-             dir_.path())) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(dir_.path())) {
       if (entry.path().extension() == ".BUL") {
         std::filesystem::remove(entry.path());
       }
@@ -108,8 +108,8 @@ class ListReadsTest : public ::testing::Test {
     Outcome outcome;
     outcome.exitCode = result.exitCode;
     outcome.screen = result.output;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(
-             dir_.path())) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(dir_.path())) {
       if (entry.path().extension() == ".BUL") {
         outcome.bulletins[entry.path().string()] =
             fixture::ReadFile(entry.path().string());
@@ -159,8 +159,7 @@ TEST_F(ListReadsTest, ManyJobsGiveWhatReadingLineByLineGives) {
        "~T.TPL ~E.BUL L30 MC:\\BBS D06/01/96\r\n~T.TPL ~F.BUL L10\r\n",
        3, 3},
       {"more jobs than share a read", Lines(1, 20, "L"), 2, 1},
-      {"more dates than share a read",
-       Lines(80, 20, "D01/01/"), 1, 2},
+      {"more dates than share a read", Lines(80, 20, "D01/01/"), 1, 2},
       {"a failing template in the middle",
        "~T.TPL ~A.BUL L10\r\n~T.TPL ~B.BUL L20\r\n~NONE.TPL ~C.BUL L30\r\n"
        "~T.TPL ~D.BUL L40\r\n",
