@@ -183,13 +183,12 @@ void WriteRankingTemplate(const std::string& path) {
 // ten security ranges, each with two of ten dates to ignore and windows.
 void WriteJobsList(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const char* const kRanges[] = {"L0 H0",    "L10 H0",   "L10 H100", "L20 H0",
-                                 "L50 H200", "L0 H50",   "L100 H0",  "L5 H250",
+  const char* const kRanges[] = {"L0 H0",    "L10 H0", "L10 H100", "L20 H0",
+                                 "L50 H200", "L0 H50", "L100 H0",  "L5 H250",
                                  "L30 H150", "L200 H0"};
-  const char* const kDays[] = {"W7",        "W30",       "W365",
-                               "D01/01/95", "D06/15/00", "D01/01/85",
-                               "W3650",     "D12/31/99", "D07/04/10",
-                               "W9999"};
+  const char* const kDays[] = {"W7",        "W30",       "W365",  "D01/01/95",
+                               "D06/15/00", "D01/01/85", "W3650", "D12/31/99",
+                               "D07/04/10", "W9999"};
   for (int i = 0; i < 20; ++i) {
     out << "RANK.TPL JOB" << i << ".BUL " << kRanges[i % 10] << " "
         << kDays[(i / 10 + i) % 10] << "\r\n";

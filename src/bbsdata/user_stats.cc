@@ -1,7 +1,5 @@
 #include "bbsdata/user_stats.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -333,7 +331,7 @@ using UserJobLanes = JobLanes<text::NameText, 40, 256>;
 struct LevelTally {
   uint32_t male = 0, female = 0;
   uint32_t ageSum = 0;
-  double ratioBars[3] = {};
+  Fraction ratioBars[3] = {};
 };
 
 std::vector<std::vector<bool>> LevelsCounted(
@@ -349,19 +347,24 @@ std::vector<std::vector<bool>> LevelsCounted(
   return counts;
 }
 
-__attribute__((noinline)) void EnterJobsRatios(const UserView& user, int level,
+// The user offered to the ratios of the jobs of level (at least one),
+// whose lowest bars then become the level's.
+__attribute__((noinline)) void EnterJobsRatios(const UserView& user,
+                                               const LaneValues& values,
+                                               int level,
                                                const UserJobLanes& lanes,
                                                std::vector<RatioLists>* lists,
                                                LevelTally* tally) {
-  double bars[3] = {INFINITY, INFINITY, INFINITY};
   for (int i = 0; i < lanes.JobCount(level); ++i) {
     RatioLists& job = (*lists)[static_cast<size_t>(lanes.JobAt(level, i))];
-    EnterRatios(user, &job);
-    bars[0] = std::min(bars[0], job.d.Bar());
-    bars[1] = std::min(bars[1], job.i.Bar());
-    bars[2] = std::min(bars[2], job.l.Bar());
+    EnterRatios(user, values, &job);
+    const Fraction bars[3] = {job.d.Bar(), job.i.Bar(), job.l.Bar()};
+    for (int k = 0; k < 3; ++k) {
+      if (i == 0 || bars[k] < tally->ratioBars[k]) {
+        tally->ratioBars[k] = bars[k];
+      }
+    }
   }
-  std::memcpy(tally->ratioBars, bars, sizeof bars);
 }
 
 // Job's section from what its levels add up to and from its rankings.
@@ -500,11 +503,12 @@ std::vector<UserSection> GatherUserStatsForJobs(
       tally.male += sex == 'M';
       tally.female += sex == 'F';
       tally.ageSum += age;
-      lanes->Add(level, LanesOf(user, age), user.bytes);
+      const LaneValues values = LanesOf(user, age);
+      lanes->Add(level, values, user.bytes);
       if (user.RatioD() > tally.ratioBars[0] ||
           user.RatioI() > tally.ratioBars[1] ||
           user.RatioL() > tally.ratioBars[2]) {
-        EnterJobsRatios(user, level, *lanes, &ratios, &tally);
+        EnterJobsRatios(user, values, level, *lanes, &ratios, &tally);
       }
     }
   }
