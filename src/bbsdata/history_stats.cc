@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bbsdata/dates.h"
@@ -137,6 +138,19 @@ HistorySection SettleJob(const DayJobLanes& lanes, int job,
   for (int i = 0; i < 11; ++i) s.totals[i] = sums[i];
   return s;
 }
+
+CountedDay CountedDayOf(const DayView& day) {
+  CountedDay counted;
+  counted.date = day.Date();
+  counted.values[DateIndex('A')] = day.CounterA();
+  for (int i = 0; i < kDayCountersCToJ; ++i) {
+    counted.values[DateIndex('C') + i] = day.CounterCToJ(i);
+  }
+  counted.values[DateIndex('K')] = day.CounterK();
+  counted.values[DateIndex('L')] = day.CounterL();
+  return counted;
+}
+
 }  // namespace
 
 DayFilter::DayFilter(std::string_view date_to_ignore)
@@ -156,6 +170,7 @@ bool DayFilter::CountsOrder(const Order& order) const {
 
 void OfferDay(const DayView& day, HistorySection* s) {
   ++s->dayCount;
+  s->days.push_back(CountedDayOf(day));
   Offer(day.CounterA(), &s->a, &s->dates[DateIndex('A')], day);
   RankPlainly(day.CounterA(), day, &s->rankings[DateIndex('A')]);
   s->totals[DateIndex('A')] += day.CounterA();
@@ -194,6 +209,7 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
       const DayView day{first + at};
       if (!filter.Counts(day.StoredDate())) continue;
       ++s.dayCount;
+      s.days.push_back(CountedDayOf(day));
       const LaneValues values = LanesOf(day);
       totals.Add(values);
       if (s.dayCount % LaneTotals::kFlushEvery == 0) totals.Flush();
@@ -221,6 +237,7 @@ std::vector<HistorySection> GatherHistoryStatsForJobs(
                                   io::FileKind::kHistory);
   const std::vector<std::vector<bool>> counts = BandsCounted(filters);
   auto lanes = std::make_unique<DayJobLanes>(counts, kDayLanes);
+  std::vector<std::vector<CountedDay>> days(filters.size());  // each job's
   unsigned char across[kHistoryRecordSize];
   for (;;) {
     const std::string_view records =
@@ -233,7 +250,12 @@ std::vector<HistorySection> GatherHistoryStatsForJobs(
       const Order order = DayFilter::StoredOrder(day.StoredDate());
       int band = 0;
       for (const DayFilter& filter : filters) band += filter.CountsOrder(order);
-      if (band != 0) lanes->Add(band, LanesOf(day), day.bytes);
+      if (band == 0) continue;
+      lanes->Add(band, LanesOf(day), day.bytes);
+      const CountedDay counted = CountedDayOf(day);
+      for (int i = 0; i < lanes->JobCount(band); ++i) {
+        days[static_cast<size_t>(lanes->JobAt(band, i))].push_back(counted);
+      }
     }
   }
   io::CloseOrThrow(&file);
@@ -242,6 +264,7 @@ std::vector<HistorySection> GatherHistoryStatsForJobs(
   sections.reserve(filters.size());
   for (size_t job = 0; job < filters.size(); ++job) {
     sections.push_back(SettleJob(*lanes, static_cast<int>(job), counts[job]));
+    sections.back().days = std::move(days[job]);
   }
   return sections;
 }
