@@ -9,6 +9,7 @@
 #include "bbsdata/user_stats.h"
 #include "testing/bbs_test_fixture.h"
 #include "testing/record_writer.h"
+#include "testing/section_difference.h"
 
 namespace bbsdata {
 namespace {
@@ -48,8 +49,9 @@ std::string Place(const UserSection& s, char letter, int place) {
 
 class PeriodTest : public fixture::BbsTest {
  protected:
-  UserSection Gather(const UserBase* base, const UserFilter& filter = {}) {
-    return GatherUserStats(opener_, data_directory_, filter, today_, base);
+  UserSection Gather(const UserBase* base, UserFilter filter = {}) {
+    filter.base = base;
+    return GatherUserStats(opener_, data_directory_, filter, today_);
   }
 };
 
@@ -200,6 +202,34 @@ TEST_F(PeriodTest, ARatioFloorKeepsOutSmallDivisors) {
   const UserSection gained = Gather(&base, floor5);
   EXPECT_EQ("-", Place(gained, 'D', 1));
   EXPECT_EQ(Fraction(0), gained.d);
+}
+
+// One read for several jobs gives each job with a floor or a period the
+// section a read of its own gives it, beside the jobs that share the read.
+TEST_F(PeriodTest, JobsWithFloorsAndPeriodsReadWithOthersCountAsTheirOwn) {
+  const UserBase base = BaseOf({Caller("ANN", 100, 10), Caller("BOB", 3)});
+  WriteUsers(
+      {Caller("ANN", 107, 24), Caller("BOB", 5, 9), Caller("CAL", 1, 7)});
+  UserFilter floored;
+  floored.ratioFloor = 2;
+  UserFilter based;
+  based.base = &base;
+  UserFilter high;
+  high.lowSecurityLevel = 5;
+  const std::vector<UserFilter> filters = {UserFilter{}, floored, based, high};
+  const std::vector<UserSection> together =
+      GatherUserStatsForJobs(opener_, data_directory_, filters, today_);
+  ASSERT_EQ(filters.size(), together.size());
+  for (size_t i = 0; i < filters.size(); ++i) {
+    EXPECT_EQ("",
+              fixture::UserSectionDifference(
+                  GatherUserStats(opener_, data_directory_, filters[i], today_),
+                  together[i]))
+        << "job " << i;
+  }
+  EXPECT_EQ("CAL 70", Place(together[0], 'D', 1));
+  EXPECT_EQ("BOB 18", Place(together[1], 'D', 1));
+  EXPECT_EQ("ANN 70", Place(together[2], 'A', 1));
 }
 
 }  // namespace

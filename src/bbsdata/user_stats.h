@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
@@ -25,21 +26,33 @@ struct UserFilter {
   // The least divisor with which a user ranks for a ratio and can hold it
   // (calls for D, door sessions for I, points earned for L); 0: any.
   int32_t ratioFloor = 0;
+  // With a base, every counter is the user's gain since it (GainsSince);
+  // without one (nullptr), the counter as it stands.
+  const UserBase* base = nullptr;
+
+  // Filters that count the same users are equal.
+  friend bool operator==(const UserFilter&, const UserFilter&) = default;
 };
 
 // Reads USERS.DAT in data_directory (used as stored, with its separator)
 // and gives the user section of the users that pass filter, every user aged
-// on today. With a base, every counter is the user's gain since it
-// (GainRecord); without one (nullptr), the counter as it stands. The
-// filter and the ages are those of today's records either way. A failure
+// on today, every counter its gain since the filter's base when it has one.
+// The levels, flags and ages are those of today's records either way. A failure
 // throws as io::Opener::Open and io::NextRecords do; a file that ends
 // inside a record is a reading error once the whole records before it have
 // been processed.
 UserSection GatherUserStats(const io::Opener& opener,
                             std::string_view data_directory,
                             const UserFilter& filter,
-                            const platform::LocalTime& today,
-                            const UserBase* base = nullptr);
+                            const platform::LocalTime& today);
+
+// GatherUserStats for several jobs (1 to kJobsPerRead filters) from one
+// read of the file: the section of each filter, in the order of filters,
+// as GatherUserStats gives it. A filter with a ratio floor or a base is
+// gathered by a read of its own. Fails as GatherUserStats does.
+std::vector<UserSection> GatherUserStatsForJobs(
+    const io::Opener& opener, std::string_view data_directory,
+    const std::vector<UserFilter>& filters, const platform::LocalTime& today);
 
 // The plain way of the pass, which gives the same section by a faster way
 // (the passes fuzzer compares the two): starting from UserSection(), each

@@ -106,6 +106,10 @@ PeriodBase BaseOfPeriod(Periods* periods, const io::Opener& opener,
             ? taken
             : Decoded(snapshot::TakeSnapshot(opener, data_directory, day), day);
   }
+  if (std::find(periods->inUse.begin(), periods->inUse.end(), base.snapshot) ==
+      periods->inUse.end()) {
+    periods->inUse.push_back(base.snapshot);
+  }
   const snapshot::Day& from = base.snapshot->day;
   base.period = bbsdata::UserPeriod{
       true, from.year, from.month, from.day,

@@ -30,6 +30,9 @@ struct Periods {
   // The last base read, for the jobs after it.
   std::string basePath;
   std::shared_ptr<const snapshot::Snapshot> base;
+  // Every base a job counted from, which the statistics gathered for later
+  // jobs may still point to.
+  std::vector<std::shared_ptr<const snapshot::Snapshot>> inUse;
   // The lines for standard error, each once, in the order met.
   std::vector<std::string> warnings;
 };
