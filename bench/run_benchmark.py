@@ -36,7 +36,6 @@ import struct
 import sys
 import tempfile
 import time
-import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "bench")
@@ -183,15 +182,27 @@ def measure_rankings(ksrk, generator, base, runs):
     return rows
 
 
+def snapshot_checksum(data):
+    """The snapshot file's checksum of data: the sum of its little-endian
+    32-bit words (the last padded with zero bytes) and the sum of the
+    running sums, both modulo 2^32."""
+    padded = bytes(data) + b"\0" * (-len(data) % 4)
+    a = b = 0
+    for (word,) in struct.iter_unpack("<I", padded):
+        a = (a + word) & 0xFFFFFFFF
+        b = (b + a) & 0xFFFFFFFF
+    return struct.pack("<II", a, b)
+
+
 def snapshot_days_ago(state, days):
     """Today's snapshot in state, copied as the one of days days ago: its
-    header's date and its CRC-32 (zlib's) changed to match."""
+    header's date and its checksum changed to match."""
     today = datetime.date.today()
     with open(os.path.join(state, f"{today.isoformat()}.snp"), "rb") as f:
         data = bytearray(f.read())
     then = today - datetime.timedelta(days=days)
     data[10:14] = struct.pack("<HBB", then.year, then.month, then.day)
-    data[-4:] = struct.pack("<I", zlib.crc32(bytes(data[:-4])))
+    data[-8:] = snapshot_checksum(data[:-8])
     with open(os.path.join(state, f"{then.isoformat()}.snp"), "wb") as f:
         f.write(data)
 

@@ -97,7 +97,9 @@ void SnapshotEncoder::Add(const bbsdata::UserView& user) {
 std::string SnapshotEncoder::Finish() {
   Set32(records_, 14, &bytes_);
   Set32(static_cast<uint32_t>(bytes_.size() - kHeaderSize), 18, &bytes_);
-  Put32(Crc32(bytes_), &bytes_);
+  const Checksum sum = ChecksumOf(bytes_);
+  Put32(sum.a, &bytes_);
+  Put32(sum.b, &bytes_);
   return std::move(bytes_);
 }
 
@@ -108,7 +110,7 @@ std::optional<Snapshot> DecodeSnapshot(std::string bytes,
     *problem = "not a snapshot";
     return std::nullopt;
   }
-  if (bytes.size() < kHeaderSize + 4) {
+  if (bytes.size() < kHeaderSize + kTrailerSize) {
     *problem = "cut short";
     return std::nullopt;
   }
@@ -119,15 +121,17 @@ std::optional<Snapshot> DecodeSnapshot(std::string bytes,
     return std::nullopt;
   }
   const uint32_t size = Get(bytes, 18, 4);
-  if (bytes.size() - kHeaderSize - 4 != size) {
-    *problem = bytes.size() - kHeaderSize - 4 < size
+  if (bytes.size() - kHeaderSize - kTrailerSize != size) {
+    *problem = bytes.size() - kHeaderSize - kTrailerSize < size
                    ? "cut short"
                    : "longer than its header says";
     return std::nullopt;
   }
   const std::string_view covered =
-      std::string_view(bytes).substr(0, bytes.size() - 4);
-  if (Crc32(covered) != Get(bytes, bytes.size() - 4, 4)) {
+      std::string_view(bytes).substr(0, bytes.size() - kTrailerSize);
+  const Checksum stored{Get(bytes, covered.size(), 4),
+                        Get(bytes, covered.size() + 4, 4)};
+  if (ChecksumOf(covered) != stored) {
     *problem = "checksum does not match";
     return std::nullopt;
   }

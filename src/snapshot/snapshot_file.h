@@ -18,7 +18,8 @@
 //                  39  counters A, B, C (2 bytes each), E, F (4), G, H (2),
 //                      J, K, M, N (4), P, Q (2), R (1), as USERS.DAT
 //                      holds them
-//      end     4  CRC-32 of every byte before it
+//      end     8  the checksum of every byte before it (checksum.h): its
+//                 sums A and B, 4 bytes each
 //
 // A reader takes version 1 and refuses any other: a later version may lay
 // out its records otherwise.
@@ -37,6 +38,7 @@ namespace snapshot {
 constexpr std::string_view kMagic = "KSRKSNAP";
 constexpr uint16_t kFormatVersion = 1;
 constexpr size_t kHeaderSize = 22;
+constexpr size_t kTrailerSize = 8;
 
 // A day of the calendar, as a snapshot is taken on and named by.
 struct Day {

@@ -29,11 +29,31 @@ std::string Encode(const Day& day,
   return encoder.Finish();
 }
 
-TEST(Crc32, GivesTheCheckValueOfTheZipPolynomial) {
-  EXPECT_EQ(0xCBF43926u, Crc32("123456789"));
-  EXPECT_EQ(0u, Crc32(""));
-  // Past the eight bytes at a time, as far as the byte at a time.
-  EXPECT_EQ(0x414FA339u, Crc32("The quick brown fox jumps over the lazy dog"));
+// The sums by hand: "1234" is the word 0x34333231, "5678" 0x38373635, and
+// "9" padded with zero bytes 0x39.
+TEST(Checksum, SumsTheWordsAndTheirRunningSums) {
+  EXPECT_EQ((Checksum{0x6C6A689Fu, 0x0D080336u}), ChecksumOf("123456789"));
+  EXPECT_EQ((Checksum{0, 0}), ChecksumOf(""));
+  // Words in another order: the same sum A, another B.
+  const Checksum swapped = ChecksumOf("56781234");
+  EXPECT_EQ(ChecksumOf("12345678").a, swapped.a);
+  EXPECT_NE(ChecksumOf("12345678").b, swapped.b);
+  // Four words a step give what one word a step gives, at every length.
+  std::string text;
+  for (int n = 0; n < 70; ++n) {
+    uint32_t a = 0, b = 0;
+    for (size_t at = 0; at < text.size(); at += 4) {
+      uint32_t word = 0;
+      for (size_t i = 0; i < 4 && at + i < text.size(); ++i) {
+        word |= static_cast<uint32_t>(static_cast<unsigned char>(text[at + i]))
+                << (8 * i);
+      }
+      a += word;
+      b += a;
+    }
+    EXPECT_EQ((Checksum{a, b}), ChecksumOf(text)) << n;
+    text += static_cast<char>(0x80 + n * 37);
+  }
 }
 
 TEST(SnapshotFile, KeepsEachRecordsNameAndCounters) {
@@ -47,7 +67,7 @@ TEST(SnapshotFile, KeepsEachRecordsNameAndCounters) {
   EXPECT_EQ(std::string("\x01\x00\xEA\x07\x0C\x0F\x03\x00\x00\x00", 10),
             bytes.substr(8, 10));
   // Per record its name's length, the name cut to 36 and 39 bytes.
-  EXPECT_EQ(22u + (1 + 3 + 39) + (1 + 39) + (1 + 36 + 39) + 4, bytes.size());
+  EXPECT_EQ(22u + (1 + 3 + 39) + (1 + 39) + (1 + 36 + 39) + 8, bytes.size());
   std::string problem;
   const std::optional<Snapshot> read = DecodeSnapshot(bytes, &problem);
   ASSERT_TRUE(read) << problem;
