@@ -119,12 +119,7 @@ class RunningKsrk {
       close(out_);
       if (chdir(cwd.c_str()) != 0) _exit(126);
       unsetenv("KS");
-      std::vector<std::string> copies(args);
-      std::string binary = KSRK_BINARY;
-      std::vector<char*> argv{binary.data()};
-      for (std::string& a : copies) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
+      fixture::ExecKsrk(args);
       _exit(127);
     }
     if (terminal) {

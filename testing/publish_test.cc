@@ -90,12 +90,7 @@ fixture::ChildResult RunKsrkOnTerminal(const std::vector<std::string>& args,
     dup2(null, STDIN_FILENO);
     unsetenv("NO_COLOR");
     if (chdir(cwd.c_str()) != 0) return 126;
-    std::string binary = KSRK_BINARY;
-    std::vector<std::string> copies(args);
-    std::vector<char*> argv{binary.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    fixture::ExecKsrk(args);
     return 127;
   });
 }
@@ -483,10 +478,64 @@ double NumberAt(const fixture::JsonValue& document, const char* path) {
   return value != nullptr && value->IsNumber() ? value->number : std::nan("");
 }
 
+using CodeLines = std::vector<std::pair<std::string, std::string>>;
+
+// The lines of places 1 to 10 of a ranking, the document's default; a
+// place without an entry is on neither side (its template line is left
+// out).
+void AddPlaces(CodeLines* lines, const std::string& path, char start,
+               char holder_kind, char letter, char holder,
+               const std::string& holder_name) {
+  for (int place = 1; place <= 10; ++place) {
+    const std::string p = std::to_string(place);
+    lines->push_back({path + ".places." + p + ".value",
+                      std::string{start, 'V'} + p + letter});
+    lines->push_back({path + ".places." + p + "." + holder_name,
+                      std::string{start, holder_kind} + p + holder});
+  }
+}
+
+// The lines of the user counters A to R and the daily counters A to L. The
+// letters of the totals and the averages are as the codes have them.
+void AddCounters(CodeLines* lines) {
+  const std::string kUserTotals = "ABCDEFGHIJKLMNPQR";
+  const std::string kUserAverages = "ABCEFGHJKMNPQR";
+  const std::string kDayTotals = "ACDEFGHIJKL";
+  const std::string kDayAverages = "ABCDEFGHIJKL";
+  for (char letter = 'A'; letter <= 'R'; ++letter) {
+    const std::string l(1, letter);
+    const std::string path = "userCounters." + l;
+    const char holder = letter == 'O' ? 'N' : letter;
+    lines->push_back({path + ".value", "!V" + l});
+    lines->push_back({path + ".holder", std::string("!N") + holder});
+    AddPlaces(lines, path, '!', 'N', letter, holder, "holder");
+    if (kUserTotals.find(letter) != std::string::npos) {
+      lines->push_back({path + ".total", "!V+" + l});
+    }
+    if (kUserAverages.find(letter) != std::string::npos) {
+      lines->push_back({path + ".average", "!V/" + l});
+    }
+  }
+  for (char letter = 'A'; letter <= 'L'; ++letter) {
+    const std::string l(1, letter);
+    const std::string path = "dailyCounters." + l;
+    const char day = letter == 'B' ? 'A' : letter;
+    lines->push_back({path + ".value", "@V" + l});
+    lines->push_back({path + ".date", std::string("@D") + day});
+    AddPlaces(lines, path, '@', 'D', letter, day, "date");
+    if (kDayTotals.find(letter) != std::string::npos) {
+      lines->push_back({path + ".total", "@V+" + l});
+    }
+    if (kDayAverages.find(letter) != std::string::npos) {
+      lines->push_back({path + ".average", "@V/" + l});
+    }
+  }
+}
+
 // A template with every code, each on a line of its own after the path of
 // the document's field that must hold the same.
 std::string EveryCodeTemplate() {
-  std::vector<std::pair<std::string, std::string>> lines = {
+  CodeLines lines = {
       {"board.systemCounter", "#E"},
       {"board.systemCounterShare", "#J"},
       {"filters.lowSecurityLevel", "#K"},
@@ -505,54 +554,9 @@ std::string EveryCodeTemplate() {
       {"days.counted", "#D"},
       {"today", "#H"},
   };
-  // Places 1 to 10, the document's default; a place without an entry is
-  // on neither side (its template line is left out).
-  const auto places = [&lines](const std::string& path, char start,
-                               char holder_kind, char letter, char holder,
-                               const std::string& holder_name) {
-    for (int place = 1; place <= 10; ++place) {
-      const std::string p = std::to_string(place);
-      lines.push_back({path + ".places." + p + ".value",
-                       std::string{start, 'V'} + p + letter});
-      lines.push_back({path + ".places." + p + "." + holder_name,
-                       std::string{start, holder_kind} + p + holder});
-    }
-  };
-  places("ages.youngest", '!', 'N', 'S', 'S', "holder");
-  places("ages.oldest", '!', 'N', 'T', 'T', "holder");
-  // The letters of the totals and the averages, as the codes have them.
-  const std::string kUserTotals = "ABCDEFGHIJKLMNPQR";
-  const std::string kUserAverages = "ABCEFGHJKMNPQR";
-  const std::string kDayTotals = "ACDEFGHIJKL";
-  const std::string kDayAverages = "ABCDEFGHIJKL";
-  for (char letter = 'A'; letter <= 'R'; ++letter) {
-    const std::string l(1, letter);
-    const std::string path = "userCounters." + l;
-    const char holder = letter == 'O' ? 'N' : letter;
-    lines.push_back({path + ".value", "!V" + l});
-    lines.push_back({path + ".holder", std::string("!N") + holder});
-    places(path, '!', 'N', letter, holder, "holder");
-    if (kUserTotals.find(letter) != std::string::npos) {
-      lines.push_back({path + ".total", "!V+" + l});
-    }
-    if (kUserAverages.find(letter) != std::string::npos) {
-      lines.push_back({path + ".average", "!V/" + l});
-    }
-  }
-  for (char letter = 'A'; letter <= 'L'; ++letter) {
-    const std::string l(1, letter);
-    const std::string path = "dailyCounters." + l;
-    const char day = letter == 'B' ? 'A' : letter;
-    lines.push_back({path + ".value", "@V" + l});
-    lines.push_back({path + ".date", std::string("@D") + day});
-    places(path, '@', 'D', letter, day, "date");
-    if (kDayTotals.find(letter) != std::string::npos) {
-      lines.push_back({path + ".total", "@V+" + l});
-    }
-    if (kDayAverages.find(letter) != std::string::npos) {
-      lines.push_back({path + ".average", "@V/" + l});
-    }
-  }
+  AddPlaces(&lines, "ages.youngest", '!', 'N', 'S', 'S', "holder");
+  AddPlaces(&lines, "ages.oldest", '!', 'N', 'T', 'T', "holder");
+  AddCounters(&lines);
   std::string tpl;
   for (const auto& [path, code] : lines) tpl += path + "=" + code + "\r\n";
   return tpl;

@@ -197,6 +197,15 @@ std::vector<std::string> FrozenClockEnvironment(const std::string& local_time) {
   return {};
 }
 
+void ExecKsrk(const std::vector<std::string>& args) {
+  std::vector<std::string> copies(args);
+  std::string binary = KSRK_BINARY;
+  std::vector<char*> argv{binary.data()};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(binary.c_str(), argv.data());
+}
+
 // Runs the program with standard output on the file at out_path; returns
 // the exit code and what it wrote to standard error.
 int RunWithOutputTo(const std::vector<std::string>& args,
@@ -212,12 +221,7 @@ int RunWithOutputTo(const std::vector<std::string>& args,
     dup2(fds[1], STDERR_FILENO);
     close(fds[0]);
     unsetenv("KS");
-    std::vector<std::string> copies(args);
-    std::string binary = KSRK_BINARY;
-    std::vector<char*> argv{binary.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    ExecKsrk(args);
     _exit(127);
   }
   close(fds[1]);

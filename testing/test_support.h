@@ -38,6 +38,10 @@ struct RunResult {
   std::string errors;  // standard error
 };
 
+// In a child process: replaces it with the ksrk binary run with args.
+// Returns only when that fails.
+void ExecKsrk(const std::vector<std::string>& args);
+
 // Runs the ksrk binary with args in directory cwd; env entries NAME=VALUE
 // are added to (or replace) the environment, and an entry NAME= alone
 // removes NAME. Standard output and standard error are pipes of their own,

@@ -11,12 +11,8 @@ std::string FindingLine(const Finding& finding) {
          std::to_string(finding.column) + ": warning: " + finding.text;
 }
 
-std::string Glyphs(std::string_view characters) {
-  return text::Utf8FromCodePage437(characters);
-}
-
 std::string Quoted(std::string_view characters) {
-  return "\"" + Glyphs(characters) + "\"";
+  return "\"" + text::Utf8FromCodePage437(characters) + "\"";
 }
 
 void SortFindings(std::vector<Finding>* findings) {
