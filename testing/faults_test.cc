@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "testing/file_situations.h"
+#include "testing/program_start.h"
 #include "testing/record_writer.h"
 #include "testing/screen_text.h"
 #include "testing/test_support.h"
@@ -119,8 +120,7 @@ class RunningKsrk {
       close(out_);
       if (chdir(cwd.c_str()) != 0) _exit(126);
       unsetenv("KS");
-      fixture::ExecKsrk(args);
-      _exit(127);
+      fixture::ExecProgram(args);
     }
     if (terminal) {
       // Kept open, so that the terminal's modes outlive the program and

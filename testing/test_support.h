@@ -3,6 +3,8 @@
 // Helpers of the tests: a fresh temporary directory per test, whole-file
 // reading and writing, and running the real program.
 
+#include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,10 +40,6 @@ struct RunResult {
   std::string errors;  // standard error
 };
 
-// In a child process: replaces it with the ksrk binary run with args.
-// Returns only when that fails.
-void ExecKsrk(const std::vector<std::string>& args);
-
 // Runs the ksrk binary with args in directory cwd; env entries NAME=VALUE
 // are added to (or replace) the environment, and an entry NAME= alone
 // removes NAME. Standard output and standard error are pipes of their own,
@@ -70,5 +68,17 @@ std::vector<std::string> FrozenClockEnvironment(const std::string& local_time);
 int RunWithOutputTo(const std::vector<std::string>& args,
                     const std::string& cwd, const std::string& out_path,
                     std::string* errors);
+
+// Sets the environment variable name of this process to value (nothing:
+// unset), as the program reads it.
+void SetEnvironment(const std::string& name,
+                    const std::optional<std::string>& value);
+
+// The local time of a moment, as the C library gives it.
+std::tm LocalTimeOf(std::time_t moment);
+
+// True when the tests run with the rights of the system's administrator,
+// whom no file's permissions keep out.
+bool RunningAsRoot();
 
 }  // namespace fixture

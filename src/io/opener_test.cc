@@ -190,7 +190,7 @@ TEST_F(OpenerTest, WithoutSharingARecordFileMustBeWritable) {
     path = disk.File("USERS.DAT");
     fixture::WriteFile(path, "records");
     ASSERT_TRUE(disk.RemountReadOnly());
-  } else if (geteuid() != 0) {
+  } else if (!fixture::RunningAsRoot()) {
     path = Path("USERS.DAT");
     fixture::WriteFile(path, "records");
     ASSERT_EQ(0, chmod(path.c_str(), 0444));
