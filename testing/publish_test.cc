@@ -491,6 +491,12 @@ void AddPlaces(CodeLines* lines, const std::string& path, char start,
                       std::string{start, 'V'} + p + letter});
     lines->push_back({path + ".places." + p + "." + holder_name,
                       std::string{start, holder_kind} + p + holder});
+    // Every counter of a user place's holder, as its row code shows it.
+    if (start != '!') continue;
+    for (char counter : std::string("ABCDEFGHIJKLMNOPQRS")) {
+      lines->push_back({path + ".places." + p + ".counters." + counter,
+                        "!R" + p + letter + counter});
+    }
   }
 }
 

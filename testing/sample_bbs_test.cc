@@ -337,6 +337,37 @@ class SampleBbsTest : public testing::Test {
                                    std::min(average.size(), cell.size())));
   }
 
+  // The rows of TOPTEN.TPL that show the calls, the posts and the posts
+  // per call of the same caller at each of the first five places of calls.
+  static void CheckRows(const std::vector<std::string>& lines,
+                        const UserExpect& x) {
+    size_t at = 0;
+    while (at < lines.size() &&
+           lines[at].find("|11Calls and Posts") == std::string::npos) {
+      ++at;
+    }
+    ASSERT_LT(at + 1, lines.size());
+    const auto& ranked = x.ranked[0];
+    for (size_t place = 1; place <= 5 && place <= ranked.size(); ++place) {
+      const auto& [name, calls] = ranked[place - 1];
+      long long posts = -1;
+      for (const auto& u : users_) {
+        if (u.name == name) posts = u.q;
+      }
+      // Posts per call, rounded half away from zero from the exact value.
+      const long long tenths = (20 * posts + calls) / (2 * calls);
+      const std::string per_call =
+          std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+      ASSERT_LT(at + 1 + place, lines.size());
+      EXPECT_EQ("|07" + RightAligned(std::to_string(place), 2) + ". |14" +
+                    Pad(name, 36) + "  |15" +
+                    RightAligned(std::to_string(calls), 6) + " " +
+                    RightAligned(std::to_string(posts), 6) + " " +
+                    RightAligned(per_call, 9),
+                lines[at + 1 + place]);
+    }
+  }
+
   // The five top-ten lists of TOPTEN.TPL, each under its heading, and the
   // board's sums and averages.
   static void CheckTopTens(const std::vector<std::string>& lines,
@@ -376,6 +407,7 @@ class SampleBbsTest : public testing::Test {
       ASSERT_LT(at + 2 + rows, lines.size());
       EXPECT_EQ("", lines[at + 2 + rows]);
     }
+    CheckRows(lines, x);
     const std::pair<const char*, char> kSums[] = {{"All calls", 'A'},
                                                   {"All files uploaded", 'B'},
                                                   {"All files downloaded", 'C'},

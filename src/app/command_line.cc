@@ -178,13 +178,18 @@ bool AsksForHelpTheDosWay(std::string_view parameter) {
 // option is taken already; an unknown one is a bad option, quoted
 // upper-cased as any other.
 void TakeDosLongOption(std::string_view given, const text::Text& parameter,
-                       Mode mode) {
+                       Command* command) {
+  const Mode mode = command->mode;
   std::string_view value;
   const LongOption* option = FindLongOption(given, &value);
   if (option == nullptr) {
     Reject(parameter, "no such long option (ksrk --help lists them)");
   }
   if (option->asks == mode) return;
+  if (option->name == "strict" && mode == Mode::kCheck) {
+    command->strict = true;
+    return;
+  }
   throw UsageError("option '--" + std::string(option->name) + "' goes with " +
                        ModesOf(*option),
                    mode);
@@ -200,7 +205,7 @@ void ParseDosParameters(const std::vector<std::string>& parameters,
     text::Text parameter(given);
     text::UpperCaseText(parameter);
     if (IsLongOption(given)) {
-      TakeDosLongOption(given, parameter, command->mode);
+      TakeDosLongOption(given, parameter, command);
     } else if (!IsOption(parameter.view())) {
       if (command->mode == Mode::kCheck) {
         command->files.push_back(parameter.str());
@@ -255,6 +260,10 @@ void TakeLinuxLongOption(std::string_view parameter, Command* command) {
                        command->mode);
     }
     return;  // the mode, taken already
+  }
+  if (option->argument.empty()) {  // --strict, which no such mode takes
+    throw UsageError("option '" + spelled + "' goes with " + ModesOf(*option),
+                     command->mode);
   }
   if (option->argument == "TEXT") {
     if (!has_value) {

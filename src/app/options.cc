@@ -9,6 +9,7 @@ namespace {
 
 constexpr Mode kTitleModes[] = {Mode::kAnsi, Mode::kHtml};
 constexpr Mode kPlacesModes[] = {Mode::kJson};
+constexpr Mode kStrictModes[] = {Mode::kCheck};
 
 // Append a row to add a long option; --help lists it at once.
 constexpr LongOption kLongOptions[] = {
@@ -28,6 +29,8 @@ constexpr LongOption kLongOptions[] = {
      Mode::kRun, kPlacesModes},
     {"check", "", "Check the templates or -@ list given; write nothing.",
      Mode::kCheck},
+    {"strict", "", "With --check: notes, too, make the exit code 1.",
+     Mode::kRun, kStrictModes},
 };
 
 // The one-letter options as a mode's usage line shows their values.

@@ -167,8 +167,9 @@ TEST(Modes, UsageLinesComeFromTheTable) {
       "       ksrk --json [-Mdir] [-Llevel] [-Hlevel] [-DMM/DD/YY] [-Wdays] "
       "[-Rcount] [--places=N]\n",
       ModeUsage(Mode::kJson));
-  EXPECT_EQ("usage: ksrk --check [-Mdir] [-@listfile] [template...]\n",
-            ModeUsage(Mode::kCheck));
+  EXPECT_EQ(
+      "usage: ksrk --check [-Mdir] [-@listfile] [--strict] [template...]\n",
+      ModeUsage(Mode::kCheck));
   for (const ModeRow& row : ModeRows()) {
     for (char letter : row.listed) {
       EXPECT_NE(std::string::npos,

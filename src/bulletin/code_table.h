@@ -11,6 +11,7 @@
 //   !Vx  the best value of user counter x     !Nx  the user who holds it
 //   @Vx  the best value of daily counter x    @Dx  the day that holds it
 //   !Vpx !Npx @Vpx @Dpx  the same at place p of the counter's ranking
+//   !Rpxy  counter y of the user at place p of counter x (a row code)
 //   !V+x @V+x  the sum of counter x           !V/x @V/x  its average
 //   #x   counts, shares, settings and the clock
 
@@ -36,6 +37,7 @@ enum class CodeFamily : uint8_t {
   kUserAverage,
   kDayTotal,
   kDayAverage,
+  kUserRowValue,
   kNone,
 };
 
@@ -68,15 +70,22 @@ inline constexpr CodeFamilyInfo kCodeFamilies[] = {
     {'!', 'V', Selector::kAverage, "ABCEFGHJKMNPQR", "", ""},
     {'@', 'V', Selector::kTotal, "ACDEFGHIJKL", "", ""},
     {'@', 'V', Selector::kAverage, "ABCDEFGHIJKL", "", ""},
+    {'!', 'R', Selector::kPlace, "ABCDEFGHIJKLMNOPQRST", "", ""},
 };
 
+// The counters that a row code shows of the user at its place: A to R as
+// "!V" shows them, and S, the user's age.
+inline constexpr std::string_view kRowCounterLetters = "ABCDEFGHIJKLMNOPQRS";
+
 // A recognised code: its family, its letter (upper case), its length in
-// the line (2 to 5) and, for a place code, the place (1 to 99).
+// the line (2 to 6) and, for a place code, the place (1 to 99). A row code
+// also has the letter of the counter it shows (upper case).
 struct Code {
   CodeFamily family = CodeFamily::kNone;
   char letter = 0;
   int length = 0;
   int place = 0;
+  char counter = 0;
 };
 
 // The letters of a string as bits, "A" as bit 0.
@@ -202,6 +211,12 @@ inline Code CodeAt(const text::Text& line, int p) {
   if (!HasLetter(kFamilyBits.letters[static_cast<int>(family)], letter)) {
     return Code();
   }
+  if (family == CodeFamily::kUserRowValue) {
+    if (q + 1 > n) return Code();
+    const char counter = text::UpperCaseChar(line.At(q + 1));
+    if (!HasLetter(LetterBits(kRowCounterLetters), counter)) return Code();
+    return Code{family, letter, q - p + 2, place, counter};
+  }
   return Code{family, letter, q - p + 1, place};
 }
 
@@ -210,7 +225,8 @@ constexpr bool ShowsPlace(const Code& code) {
   return code.family == CodeFamily::kUserPlaceValue ||
          code.family == CodeFamily::kUserPlaceHolder ||
          code.family == CodeFamily::kDayPlaceValue ||
-         code.family == CodeFamily::kDayPlaceDate;
+         code.family == CodeFamily::kDayPlaceDate ||
+         code.family == CodeFamily::kUserRowValue;
 }
 
 // Whether a style letter may follow the code.

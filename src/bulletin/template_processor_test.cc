@@ -185,12 +185,48 @@ TEST_F(TemplateProcessorTest, NameLines) {
   }
 }
 
-TEST_F(TemplateProcessorTest, MonthNumbersBeyondTwelveNameNothing) {
-  for (int m = 1; m <= 12; ++m) names_.months[m] = "kept";
-  for (int w = 0; w <= 6; ++w) names_.weekdays[w] = "kept";
-  EXPECT_EQ("", Body("%20=x\r\n%21=x\r\n%22\r\n%50=x\r\n%92=x\r\n"));
-  for (int m = 1; m <= 12; ++m) EXPECT_EQ("kept", names_.months[m].str()) << m;
-  for (int w = 0; w <= 6; ++w) EXPECT_EQ("kept", names_.weekdays[w].str()) << w;
+// The lines that look like name lines and are not the one they look like:
+// what each writes into the bulletin and which name it sets. No line
+// touches a name beyond months 1 to 12 and weekdays 0 to 6, nor the unused
+// entry of month 0.
+TEST_F(TemplateProcessorTest, LinesThatLookLikeNameLines) {
+  struct Case {
+    const char* line;
+    const char* body;  // what the bulletin shows
+    int month;         // the month it names, 0 for none
+    int weekday;       // the weekday it names, -1 for none
+    const char* name;
+  };
+  const Case kCases[] = {
+      {"%13=Thirteen", "", 1, -1, "3=Thirteen"},
+      {"%17=x", "", 1, -1, "7=x"},
+      {"%19", "", 1, -1, "9"},
+      {"%20=x", "", 0, -1, ""},
+      {"%21=x", "", 0, -1, ""},
+      {"%22", "", 0, -1, ""},
+      {"%50=x", "", 0, -1, ""},
+      {"%92=x", "", 0, -1, ""},
+      {"%0=Zero", "%0=Zero\r\n", 0, -1, ""},
+      {"^7=Seven", "^7=Seven\r\n", 0, -1, ""},
+      {"^8", "^8\r\n", 0, -1, ""},
+      {"^9=x", "^9=x\r\n", 0, -1, ""},
+      {"% 3=March", "% 3=March\r\n", 0, -1, ""},
+      {"^ 1=Monday", "^ 1=Monday\r\n", 0, -1, ""},
+  };
+  for (const Case& c : kCases) {
+    for (text::LabelText& month : names_.months) month = "kept";
+    for (text::LabelText& day : names_.weekdays) day = "kept";
+    EXPECT_EQ(c.body, Body(std::string(c.line) + "\r\n")) << c.line;
+    for (int m = 0; m <= 12; ++m) {
+      EXPECT_EQ(m == c.month && m != 0 ? c.name : "kept",
+                names_.months[m].str())
+          << c.line << ", month " << m;
+    }
+    for (int w = 0; w <= 6; ++w) {
+      EXPECT_EQ(w == c.weekday ? c.name : "kept", names_.weekdays[w].str())
+          << c.line << ", weekday " << w;
+    }
+  }
 }
 
 TEST_F(TemplateProcessorTest, NamesStayDefinedForLaterTemplates) {

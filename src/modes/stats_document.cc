@@ -94,6 +94,18 @@ bool IsCode(const std::string& code) {
 
 // The places 1 to `places` that have an entry, each the value and the
 // holder (or date) that its place codes show, keyed by the place.
+// Every counter of the user at a place of a user counter, as the row codes
+// show them ("!R3AQ"), keyed by letter.
+std::string HolderCounters(const Codes& codes, const std::string& place,
+                           char letter, int depth) {
+  std::vector<Member> members;
+  for (char counter : bulletin::kRowCounterLetters) {
+    const std::string code = "!R" + place + letter + counter;
+    members.emplace_back(std::string(1, counter), codes.Number(code));
+  }
+  return Object(members, depth);
+}
+
 std::string Places(const Codes& codes, char start, char holder_kind,
                    char letter, char holder, int size, int places,
                    std::string_view holder_name, int depth) {
@@ -101,11 +113,15 @@ std::string Places(const Codes& codes, char start, char holder_kind,
   const int shown = size < places ? size : places;
   for (int place = 1; place <= shown; ++place) {
     const std::string key = std::to_string(place);
-    members.emplace_back(
-        key, Object({{"value", codes.Number(Code(start, 'V', key, letter))},
-                     {std::string(holder_name),
-                      codes.String(Code(start, holder_kind, key, holder))}},
-                    depth + 1));
+    std::vector<Member> entry = {
+        {"value", codes.Number(Code(start, 'V', key, letter))},
+        {std::string(holder_name),
+         codes.String(Code(start, holder_kind, key, holder))}};
+    if (start == '!') {
+      entry.emplace_back("counters",
+                         HolderCounters(codes, key, letter, depth + 2));
+    }
+    members.emplace_back(key, Object(entry, depth + 1));
   }
   return Object(members, depth);
 }

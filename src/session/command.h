@@ -45,6 +45,7 @@ struct Command {
   std::vector<std::string> files;
   std::optional<std::string> title;  // --title
   int places = 10;                   // --places, 1 to 99
+  bool strict = false;               // --strict: --check counts its notes
 };
 
 }  // namespace session
