@@ -214,7 +214,7 @@ TEST(CheckMode, UsageErrorsEndWithExitCode2) {
       {{"--check", "--view", "T.TPL"},
        "ksrk: --check and --view cannot be used together\n"},
       {{"--Check", "--places=3", "T.TPL"},
-       "ksrk: option '--places' goes with --json\n"},
+       "ksrk: option '--places' goes with --json or --report\n"},
   };
   for (const Case& c : kCases) {
     fixture::RunResult run = fixture::RunKsrk(c.args, dir.path());

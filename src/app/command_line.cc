@@ -286,21 +286,23 @@ void TakeLinuxLongOption(std::string_view parameter, Command* command) {
   }
 }
 
-// --json's one-letter options, read by the DOS rules as a run reads them.
-void TakeJsonOptions(const std::vector<std::string>& options,
-                     Command* command) {
-  const ModeRow& json = *RowOf(Mode::kJson);
+// The one-letter options of the modes that read the board (--json,
+// --report), read by the DOS rules as a run reads them.
+void TakeBoardOptions(const std::vector<std::string>& options,
+                      Command* command) {
+  const ModeRow& mode = *RowOf(command->mode);
   for (const std::string& option : options) {
-    if (!TakesLetter(json, text::UpperCaseChar(option[1]))) {
+    if (!TakesLetter(mode, text::UpperCaseChar(option[1]))) {
       std::string letters;
-      for (size_t i = 0; i < json.listed.size(); ++i) {
-        if (i > 0) letters += i + 1 == json.listed.size() ? " and " : ", ";
+      for (size_t i = 0; i < mode.listed.size(); ++i) {
+        if (i > 0) letters += i + 1 == mode.listed.size() ? " and " : ", ";
         letters += '-';
-        letters += json.listed[i];
+        letters += mode.listed[i];
       }
-      throw UsageError("option '" + option + "' does not go with --json (it " +
-                           "takes " + letters + ")",
-                       Mode::kJson);
+      throw UsageError("option '" + option + "' does not go with " +
+                           std::string(mode.option) + " (it takes " + letters +
+                           ")",
+                       command->mode);
     }
   }
   for (const std::string& given : options) {
@@ -327,12 +329,12 @@ void ParseLinuxParameters(const std::vector<std::string>& parameters,
     }
   }
   const std::string name(RowOf(command->mode)->option);
-  if (command->mode == Mode::kJson) {
-    TakeJsonOptions(short_options, command);
+  if (command->mode == Mode::kJson || command->mode == Mode::kReport) {
+    TakeBoardOptions(short_options, command);
     if (!command->files.empty()) {
       throw UsageError(
-          "--json reads no file of its own: '" + command->files[0] + "'",
-          Mode::kJson);
+          name + " reads no file of its own: '" + command->files[0] + "'",
+          command->mode);
     }
     return;
   }

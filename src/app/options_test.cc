@@ -155,7 +155,7 @@ TEST(Modes, EveryPairOfModesIsRefusedNamingBoth) {
       ++pairs;
     }
   }
-  EXPECT_EQ(5 * 4, pairs);
+  EXPECT_EQ(6 * 5, pairs);
 }
 
 // The usage lines of the modes name every one-letter option each takes.
@@ -165,7 +165,9 @@ TEST(Modes, UsageLinesComeFromTheTable) {
       "       ksrk --ansi [--title=TEXT] FILE\n"
       "       ksrk --html [--title=TEXT] FILE\n"
       "       ksrk --json [-Mdir] [-Llevel] [-Hlevel] [-DMM/DD/YY] [-Wdays] "
-      "[-Rcount] [--places=N]\n",
+      "[-Rcount] [--places=N]\n"
+      "       ksrk --report [-Mdir] [-Llevel] [-Hlevel] [-DMM/DD/YY] "
+      "[-Wdays] [-Rcount] [--title=TEXT] [--places=N]\n",
       ModeUsage(Mode::kJson));
   EXPECT_EQ(
       "usage: ksrk --check [-Mdir] [-@listfile] [--strict] [template...]\n",

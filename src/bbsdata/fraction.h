@@ -45,4 +45,10 @@ constexpr bool operator!=(const Fraction& x, const Fraction& y) {
   return !(x == y);
 }
 
+// The double nearest the value, for what only measures it (the length of a
+// bar): a whole counter exactly.
+constexpr double ToReal(const Fraction& x) {
+  return static_cast<double>(x.dividend) / static_cast<double>(x.divisor);
+}
+
 }  // namespace bbsdata

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "bbsdata/fraction.h"
 #include "text/short_string.h"
@@ -137,6 +138,13 @@ constexpr int HolderIndex(char letter) {
   return letter < 'O' ? letter - 'A' : letter - 'A' - 1;
 }
 
+// One counted day: its date as stored and its daily counters A and C to
+// L, indexed by DateIndex().
+struct CountedDay {
+  text::DateText date;
+  int32_t values[11] = {};
+};
+
 struct HistorySection {
   uint16_t a = 0;
   uint16_t c_to_j[8] = {};  // C, D, E, F, G, H, I, J
@@ -148,6 +156,9 @@ struct HistorySection {
   // indexed by DateIndex().
   DayRanking rankings[11];
   int64_t totals[11] = {};
+  // Every counted day in file order (the order the board appends them,
+  // oldest first), for the charts of the days.
+  std::vector<CountedDay> days;
 };
 
 // Index into HistorySection::dates for a letter A or C-L.

@@ -13,6 +13,8 @@
 //   !Vpx !Npx @Vpx @Dpx  the same at place p of the counter's ranking
 //   !Rpxy  counter y of the user at place p of counter x (a row code)
 //   !V+x @V+x  the sum of counter x           !V/x @V/x  its average
+//   !Bpx @Bpx  a bar of place p against place 1 of counter x
+//   @Sx  a strip of the latest days' values of daily counter x
 //   #x   counts, shares, settings and the clock
 
 #include <cstdint>
@@ -38,6 +40,9 @@ enum class CodeFamily : uint8_t {
   kDayTotal,
   kDayAverage,
   kUserRowValue,
+  kUserBar,
+  kDayBar,
+  kDayStrip,
   kNone,
 };
 
@@ -71,6 +76,10 @@ inline constexpr CodeFamilyInfo kCodeFamilies[] = {
     {'@', 'V', Selector::kTotal, "ACDEFGHIJKL", "", ""},
     {'@', 'V', Selector::kAverage, "ABCDEFGHIJKL", "", ""},
     {'!', 'R', Selector::kPlace, "ABCDEFGHIJKLMNOPQRST", "", ""},
+    // The charts: bars of the counters with places, strips of the days.
+    {'!', 'B', Selector::kPlace, "ABCDEFGHIJKLMNOPQRST", "", ""},
+    {'@', 'B', Selector::kPlace, "ABCDEFGHIJKL", "", ""},
+    {'@', 'S', Selector::kNone, "ABCDEFGHIJKL", "", ""},
 };
 
 // The counters that a row code shows of the user at its place: A to R as
@@ -226,7 +235,17 @@ constexpr bool ShowsPlace(const Code& code) {
          code.family == CodeFamily::kUserPlaceHolder ||
          code.family == CodeFamily::kDayPlaceValue ||
          code.family == CodeFamily::kDayPlaceDate ||
-         code.family == CodeFamily::kUserRowValue;
+         code.family == CodeFamily::kUserRowValue ||
+         code.family == CodeFamily::kUserBar ||
+         code.family == CodeFamily::kDayBar;
+}
+
+// Whether the code draws a chart, which fills its width (kBarWidth or
+// kStripWidth without a width code) with code page 437 blocks.
+constexpr bool DrawsChart(const Code& code) {
+  return code.family == CodeFamily::kUserBar ||
+         code.family == CodeFamily::kDayBar ||
+         code.family == CodeFamily::kDayStrip;
 }
 
 // Whether a style letter may follow the code.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "bulletin/charts.h"
 #include "bulletin/field_format.h"
 #include "text/number.h"
 #include "text/quotient.h"
@@ -168,6 +169,52 @@ text::Text TotalText(const Code& code, const bbsdata::StatsTable& stats) {
   }
 }
 
+// A bar or a strip in the width of the width code that follows it (which
+// ApplyWidthCode then consumes and aligns), or in its own width padded
+// with spaces at its end. A bar is a place code: an unheld place, or one of
+// 0 or less, gives a blank bar. O is a bar of N; B, of A.
+text::Text ChartText(ScanState* state, const Code& code,
+                     const bbsdata::StatsTable& stats) {
+  const WidthCode width_code = WidthCodeAfter(state->line, state->position);
+  const int default_width =
+      code.family == CodeFamily::kDayStrip ? kStripWidth : kBarWidth;
+  const int width = width_code.length > 0 ? width_code.width : default_width;
+  const char letter = code.letter;
+  text::Text chart;
+  if (code.family == CodeFamily::kDayStrip) {
+    chart = StripText(stats.history.days,
+                      bbsdata::DateIndex(letter == 'B' ? 'A' : letter), width);
+  } else {
+    ++state->placeCodes;
+    double value = 0, leader = 0;
+    if (code.family == CodeFamily::kUserBar) {
+      const char counter = letter == 'O' ? 'N' : letter;
+      const bbsdata::UserPlace* place =
+          bbsdata::UserPlaceAt(stats.user, counter, code.place);
+      if (place != nullptr) {
+        value = bbsdata::ToReal(place->value);
+        leader = bbsdata::ToReal(
+            bbsdata::UserPlaceAt(stats.user, counter, 1)->value);
+        ++state->placesTaken;
+      }
+    } else {
+      const char counter = letter == 'B' ? 'A' : letter;
+      const bbsdata::DayPlace* place =
+          bbsdata::DayPlaceAt(stats.history, counter, code.place);
+      if (place != nullptr) {
+        value = place->value;
+        leader = bbsdata::DayPlaceAt(stats.history, counter, 1)->value;
+        ++state->placesTaken;
+      }
+    }
+    chart = BarText(BarHalfCells(value, leader, width));
+  }
+  if (width_code.length == 0) {
+    while (chart.size() < width) chart.Append(' ');
+  }
+  return chart;
+}
+
 text::Text TwelveHourTime(const platform::LocalTime& now) {
   int hour = now.hour % 12 == 0 ? 12 : now.hour % 12;
   text::Text t = text::FormatInteger(hour);
@@ -281,6 +328,11 @@ void FieldForCode(ScanState* state, const Code& code,
     case CodeFamily::kDayTotal:
     case CodeFamily::kDayAverage:
       state->field.Assign(TotalText(code, sources.stats).view());
+      return;
+    case CodeFamily::kUserBar:
+    case CodeFamily::kDayBar:
+    case CodeFamily::kDayStrip:
+      state->field.Assign(ChartText(state, code, sources.stats).view());
       return;
     case CodeFamily::kNone:
       return;
@@ -445,6 +497,11 @@ FieldReach LongestField(const Code& code, bool percent, char style) {
       return FieldReach{
           code.letter == 'B' ? 7 : LongestDayValue(code.letter) + 2,
           FieldKind::kNumber};
+    case CodeFamily::kUserBar:
+    case CodeFamily::kDayBar:
+      return FieldReach{kBarWidth, FieldKind::kChart};
+    case CodeFamily::kDayStrip:
+      return FieldReach{kStripWidth, FieldKind::kChart};
     case CodeFamily::kNone:
       break;
   }

@@ -530,8 +530,9 @@ TEST(LongestField, IsReachedAndNeverExceeded) {
 
   for (int family = 0; family < kFamilyCount; ++family) {
     const CodeFamilyInfo& info = kCodeFamilies[family];
-    // The places, sums and averages have tests of their own.
+    // The places, sums, averages and charts have tests of their own.
     if (info.selector != Selector::kNone) continue;
+    if (info.kind == 'B' || info.kind == 'S') continue;
     for (char letter : info.letters) {
       std::string written(1, info.start);
       if (info.kind != 0) written += info.kind;

@@ -1,10 +1,8 @@
 #include "bulletin/template_processor.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -456,7 +454,7 @@ struct KnownCodes {
 const KnownCodes kKnownCodes[] = {
     {"!V", "ABCDEFGHIJKLMNOPQRSTU"}, {"!N", "ABCDEFGHIJKLMNPQRST"},
     {"@V", "ABCDEFGHIJKL"},          {"@D", "ACDEFGHIJKL"},
-    {"#", "ABCDEFGHIJKLM"},
+    {"#", "ABCDEFGHIJKLM"},          {"@S", "ABCDEFGHIJKL"},
 };
 
 // The code with its letters in upper case.
@@ -545,7 +543,9 @@ TEST_F(TemplateProcessorTest, EverySelectedCodeIsRecognisedAndNothingElse) {
     for (auto [kind, letters] :
          {std::pair{"!V", "ABCDEFGHIJKLMNOPQRST"},
           std::pair{"!N", "ABCDEFGHIJKLMNPQRST"},
-          std::pair{"@V", "ABCDEFGHIJKL"}, std::pair{"@D", "ACDEFGHIJKL"}}) {
+          std::pair{"@V", "ABCDEFGHIJKL"}, std::pair{"@D", "ACDEFGHIJKL"},
+          std::pair{"!B", "ABCDEFGHIJKLMNOPQRST"},
+          std::pair{"@B", "ABCDEFGHIJKL"}}) {
       families.push_back({std::string(kind) + place, letters});
     }
   }
@@ -657,15 +657,12 @@ TEST_F(TemplateProcessorTest, FailedWriteEndsTheRunAtTheLine) {
   fixture::WriteFile("T.TPL", many);
   fixture::WriteFile("T.BUL", "yesterday's bulletin\r\n");
 
-  struct rlimit saved;
-  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-  struct rlimit small = saved;
-  small.rlim_cur = 10000;
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-  std::optional<io::FileError> error = FileErrorOf([this] { Process(); });
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
+  std::optional<io::FileError> error;
+  {
+    fixture::FileSizeLimit limit(10000, true);
+    if (!limit.set()) GTEST_SKIP() << fixture::kNoFileSizeLimitHere;
+    error = FileErrorOf([this] { Process(); });
+  }
 
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(io::FileKind::kBulletin, error->kind);

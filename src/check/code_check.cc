@@ -6,6 +6,7 @@
 
 #include "bulletin/codes.h"
 #include "bulletin/field_format.h"
+#include "check/chart_forms.h"
 #include "check/ranking_forms.h"
 #include "check/word_lists.h"
 #include "text/characters.h"
@@ -210,8 +211,9 @@ std::string TodayCutText(const ReadCode& read, std::string_view width_code,
 void CheckWidthCuts(const CopiedLine& line, const ReadCode& read,
                     const Today* today) {
   const FieldReach& reach = read.reach;
+  // Charts fill whatever width they are given.
   if (reach.kind == FieldKind::kTemplateName ||
-      read.width.width >= reach.length) {
+      reach.kind == FieldKind::kChart || read.width.width >= reach.length) {
     return;
   }
   const std::string w = std::to_string(read.width.width);
@@ -295,6 +297,10 @@ void CopiedLine::Add(int p, std::string text, Severity severity) const {
 int CheckCode(const CopiedLine& line, int p, const Code& code,
               CodeShown* shown) {
   const ReadCode read = ReadSuffixes(line.body, p, code);
+  if (bulletin::DrawsChart(code)) {
+    if (auto misuse = ChartCodeMisuse(line.body, p, read.q, code, read.width))
+      line.Add(p, *misuse);
+  }
   const int end = RunIntoEnd(line.body, read);
   if (end != read.q) line.Add(p, RunIntoText(line.body, read, end));
   UseNames(line, read);
@@ -338,6 +344,10 @@ void CheckNearMiss(const CopiedLine& line, int p) {
     if (p + 1 < n && text::IsDigit(body.At(p + 2))) {
       if (auto miss = RowCodeNearMiss(body, p)) line.Add(p, *miss);
     }
+    return;
+  }
+  if (IsChartForm(start, kind)) {
+    if (auto miss = ChartCodeNearMiss(body, p)) line.Add(p, *miss);
     return;
   }
   const CodeFamily family = bulletin::FamilyOf(start, kind);

@@ -313,6 +313,48 @@ TEST_F(TemplateCheckTest, Findings) {
   }
 }
 
+// The bars and strips: those that make a chart give no finding, whatever
+// their width up to the screen's; near misses, charts wider than the
+// screen and a strip run into a word (as in an address) do.
+TEST_F(TemplateCheckTest, ChartCodes) {
+  const Case kCases[] = {
+      {"!B1A !b12t{>8 @B3C{2 @SC @SA{1\r\n@B1B{80\r\n@sl{>30 !B1O{9 [@SC]\r\n"
+       "@Sysop !Sorry !Bob !B @S !SAY @SZebra\r\n",
+       {}},
+      {"!B1U !B0A !B100A @B3Z !B3A{90 @SC{81 @SZ !SA !Su\r\n",
+       {"1:1: \"!B1U\" is no bar: U, the average age, has no places to draw; "
+        "it stays as written",
+        "1:6: \"!B0A\" is no bar: a place is 1 to 99, in one or two digits; "
+        "it stays as written",
+        "1:11: \"!B100A\" is no bar: a place is 1 to 99, in one or two "
+        "digits; it stays as written",
+        "1:18: \"@B3Z\" is no bar: the counters with places are A to L; it "
+        "stays as written",
+        "1:23: \"!B3A{90\" draws 90 columns, more than the 80 of a caller's "
+        "screen",
+        "1:23: the line can be 206 columns wide, more than a caller's 80 "
+        "(each code counted at its width code, or at its longest value)",
+        "1:31: \"@SC{81\" draws 81 columns, more than the 80 of a caller's "
+        "screen",
+        "1:38: \"@SZ\" is no strip: after @S come the letters A to L; it "
+        "stays as written",
+        "1:42: \"!SA\" is no strip: a strip shows the days, and A is a user "
+        "counter; the strips are @S and the daily counters A to L; it stays "
+        "as written",
+        "1:46: \"!Su\" is no strip: a strip shows the days, and U is a user "
+        "counter; the strips are @S and the daily counters A to L; it stays "
+        "as written"}},
+      {"Mail sysop@shaw.net\r\n",
+       {"1:11: \"@shaw\" is the strip code @sh followed by \"aw\": the run "
+        "draws a strip of the days there, not the text; for the strip and a "
+        "word, write \"@sh aw\""}},
+  };
+  for (const Case& c : kCases) {
+    names_ = NameRecord();
+    EXPECT_EQ(c.want, Check(c.bytes)) << testing::PrintToString(c.bytes);
+  }
+}
+
 // A run keeps the names of its earlier templates: they count as defined,
 // and the finding names the template they come from.
 TEST_F(TemplateCheckTest, NamesOfAnEarlierTemplateAreNamed) {

@@ -23,6 +23,7 @@ enum class Mode : uint8_t {
   kAnsi,     // --ansi FILE
   kHtml,     // --html FILE
   kJson,     // --json: the statistics of a run
+  kReport,   // --report: the statistics of a run as a web page
   kCheck,    // --check: the templates or a list file, checked
 };
 
