@@ -6,8 +6,8 @@
 #include "console/colours.h"
 #include "console/panel.h"
 #include "io/file_error.h"
-#include "io/text_file.h"
 #include "session/failure.h"
+#include "session/list_ahead.h"
 #include "session/list_file.h"
 #include "session/option_values.h"
 #include "session/settings.h"
@@ -34,21 +34,33 @@ void ChangeMainDirectory(RunState& run) {
   session::ReadBbsRecords(run);
 }
 
-}  // namespace
+// The list file of run while it is read, for the passes to gather the jobs
+// of the lines ahead.
+class ListInRun {
+ public:
+  explicit ListInRun(RunState& run)
+      : run_(run), list_(run.Opener(), run.settings, run.listLinesAhead) {
+    run.listAhead = &list_;
+  }
+  ~ListInRun() { run_.listAhead = nullptr; }
+  ListInRun(const ListInRun&) = delete;
+  ListInRun& operator=(const ListInRun&) = delete;
+  session::ListAhead& list() { return list_; }
 
-void RunListFile(RunState& run) {
-  io::OpenFile file =
-      run.Opener().Open(run.settings.listFileName, io::FileKind::kListFile);
+ private:
+  RunState& run_;
+  session::ListAhead list_;
+};
+
+// The lines of the list file, from the first.
+void RunListLines(RunState& run, session::ListAhead& list) {
+  list.Open();
   console::ShowListFile(run.console, run.settings.listFileName);
   const std::function<void()> main_directory_changed = [&run] {
     ChangeMainDirectory(run);
   };
-  while (!io::AtTextEnd(&file.file)) {
-    text::Text line;
-    int error_number = 0;
-    if (!io::ReadTextLine(&file.file, &line, &error_number)) {
-      file.Fail(io::FileOperation::kReading, error_number);
-    }
+  text::Text line;
+  while (list.Next(&line)) {
     const session::ListLineResult result = session::ApplyListLine(
         line, &run.settings, &run.job, *run.env, main_directory_changed);
     if (!result.hasPair) continue;
@@ -59,17 +71,31 @@ void RunListFile(RunState& run) {
     if (result.rerunHistoryPass) session::RunHistoryPass(run);
     MakeBulletin(run);
   }
-  io::CloseOrThrow(&file);
+  list.Close();
+}
+
+}  // namespace
+
+void RunListFile(RunState& run) {
+  ListInRun list(run);
+  RunListLines(run, list.list());
 }
 
 void MakeBulletins(RunState& run) {
+  if (!run.settings.listFileName.empty()) {
+    // The list file is opened before the first passes, so that they can
+    // gather the jobs of its lines; a failure to open it still ends the
+    // run only after them.
+    session::ReadBbsRecords(run);
+    ListInRun list(run);
+    session::RunUserPass(run);
+    session::RunHistoryPass(run);
+    RunListLines(run, list.list());
+    return;
+  }
   // The BBS files are read before the pair is looked at, so a run without a
   // pair still reads them all before it reports that.
   session::ReadBoard(run);
-  if (!run.settings.listFileName.empty()) {
-    RunListFile(run);
-    return;
-  }
   if (!session::ResolveJobPaths(run.settings.mainDirectory, &run.job)) {
     throw session::Refusal("! No template and/or bulletin file specified.",
                            session::kExitBadParameter);
