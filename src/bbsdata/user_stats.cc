@@ -1,5 +1,6 @@
 #include "bbsdata/user_stats.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -288,6 +289,27 @@ void EnterRatiosAboveFloor(const UserView& counts, const UserView& named,
   }
 }
 
+// EnterRatios, with a floor when there is one.
+inline __attribute__((always_inline)) void EnterRatiosOf(
+    const UserView& counts, const UserView& named, const LaneValues& values,
+    int32_t floor, RatioLists* lists) {
+  if (floor > 0) {
+    EnterRatiosAboveFloor(counts, named, values, floor, lists);
+  } else {
+    EnterRatios(counts, named, values, lists);
+  }
+}
+
+// The record whose counters the pass counts for user, the record at
+// index: user itself, or with a base its gains, written into gained (a
+// record's bytes, of which only the counters' places are read).
+UserView CountsOf(const UserView& user, size_t index, const UserBase* base,
+                  unsigned char* gained) {
+  if (base == nullptr) return user;
+  StoreCounters(GainsSince(user, index, *base), gained);
+  return UserView{gained};
+}
+
 // A ranking's places into the section, and its place 1 into the maximum
 // and its holder.
 void SettleRatio(const RatioList& list, Fraction* maximum, UserSection* s,
@@ -349,6 +371,21 @@ void SettleRankings(const UserLaneRankings& lanes, const RatioLists& ratios,
   SettleRatio(ratios.d, &s->d, s, 'D');
   SettleRatio(ratios.i, &s->i, s, 'I');
   SettleRatio(ratios.l, &s->l, s, 'L');
+}
+
+// The section's rankings, maxima and sums once the pass has offered every
+// user.
+void SettleSection(UserLaneRankings* lanes, const RatioLists& ratios,
+                   LaneTotals* totals, UserSection* s) {
+  lanes->Merge();
+  SettleRankings(*lanes, ratios, s);
+  int64_t sums[kLanes];
+  totals->Settle(sums);
+  // By letter; the ages' lanes are no counters.
+  for (int lane = 0; lane < kYoungestLane; ++lane) {
+    s->totals[kLaneLetters[lane] - 'A'] = sums[lane];
+  }
+  FinishUserSection(s);
 }
 
 // The passes of several jobs at once share the work of a user among the
@@ -460,7 +497,6 @@ UserSection GatherUserStats(const io::Opener& opener,
                             std::string_view data_directory,
                             const UserFilter& filter,
                             const platform::LocalTime& today) {
-  const UserBase* const base = filter.base;
   io::OpenFile file = opener.Open(text::Join(data_directory, "USERS.DAT"),
                                   io::FileKind::kUsers);
   UserSection s;  // the pass's starting values: all 0 or empty, S 255
@@ -474,7 +510,6 @@ UserSection GatherUserStats(const io::Opener& opener,
   // Count's work on locals, which stay in registers.
   uint32_t counted = 0, male = 0, female = 0;
   int32_t age_sum = 0;
-  const int32_t floor = filter.ratioFloor;
   size_t index = 0;  // of the first record of the next batch
   unsigned char across[kUserRecordSize];
   // A period's gains, in their places of a record; the pass reads nothing
@@ -491,13 +526,8 @@ UserSection GatherUserStats(const io::Opener& opener,
     for (size_t at = 0; at < records.size(); at += kUserRecordSize) {
       const UserView user{first + at};
       if (!admission.Counts(user)) continue;
-      UserView counts = user;
-      if (base != nullptr) {
-        StoreCounters(
-            GainsSince(user, batch_index + at / kUserRecordSize, *base),
-            gained);
-        counts = UserView{gained};
-      }
+      const UserView counts = CountsOf(user, batch_index + at / kUserRecordSize,
+                                       filter.base, gained);
       const uint8_t age = ages.Of(user.BirthDate());
       ++counted;
       const unsigned sex = static_cast<unsigned char>(user.SexLetter()) & 0xDFu;
@@ -508,11 +538,7 @@ UserSection GatherUserStats(const io::Opener& opener,
       totals.Add(values);
       if (counted % LaneTotals::kFlushEvery == 0) totals.Flush();
       if (lanes->BeatsABar(values)) lanes->Offer(values, user.bytes);
-      if (floor > 0) {
-        EnterRatiosAboveFloor(counts, user, values, floor, &ratios);
-      } else {
-        EnterRatios(counts, user, values, &ratios);
-      }
+      EnterRatiosOf(counts, user, values, filter.ratioFloor, &ratios);
     }
   }
   io::CloseOrThrow(&file);
@@ -520,44 +546,49 @@ UserSection GatherUserStats(const io::Opener& opener,
   s.maleCount = male;
   s.femaleCount = female;
   s.ageSum = age_sum;
-  lanes->Merge();
-  SettleRankings(*lanes, ratios, &s);
-  int64_t sums[kLanes];
-  totals.Settle(sums);
-  // By letter; the ages' lanes are no counters.
-  for (int lane = 0; lane < kYoungestLane; ++lane) {
-    s.totals[kLaneLetters[lane] - 'A'] = sums[lane];
-  }
-  FinishUserSection(&s);
+  SettleSection(lanes.get(), ratios, &totals, &s);
   return s;
 }
+
+namespace {
+
+// The jobs that share a read share it by levels: a floor or a base of its
+// own makes a job's counting its own.
+bool CountsAlone(const UserFilter& filter) {
+  return filter.ratioFloor > 0 || filter.base != nullptr;
+}
+
+// GatherUserStatsForJobs where some filters count alone: each of those by
+// a read of its own, the others by one read together.
+std::vector<UserSection> GatherApartFromTheOthers(
+    const io::Opener& opener, std::string_view data_directory,
+    const std::vector<UserFilter>& filters, const platform::LocalTime& today) {
+  std::vector<UserFilter> shared;
+  for (const UserFilter& filter : filters) {
+    if (!CountsAlone(filter)) shared.push_back(filter);
+  }
+  const std::vector<UserSection> together =
+      shared.empty()
+          ? std::vector<UserSection>()
+          : GatherUserStatsForJobs(opener, data_directory, shared, today);
+  std::vector<UserSection> sections(filters.size());
+  size_t next_shared = 0;
+  for (size_t i = 0; i < filters.size(); ++i) {
+    sections[i] =
+        CountsAlone(filters[i])
+            ? GatherUserStats(opener, data_directory, filters[i], today)
+            : together[next_shared++];
+  }
+  return sections;
+}
+
+}  // namespace
 
 std::vector<UserSection> GatherUserStatsForJobs(
     const io::Opener& opener, std::string_view data_directory,
     const std::vector<UserFilter>& filters, const platform::LocalTime& today) {
-  // The jobs that share a read share it by levels: a floor or a base of
-  // its own makes a job's counting its own.
-  std::vector<UserFilter> shared;
-  for (const UserFilter& filter : filters) {
-    if (filter.ratioFloor <= 0 && filter.base == nullptr) {
-      shared.push_back(filter);
-    }
-  }
-  if (shared.size() != filters.size()) {
-    std::vector<UserSection> sections(filters.size());
-    std::vector<UserSection> read_together =
-        shared.size() > 1
-            ? GatherUserStatsForJobs(opener, data_directory, shared, today)
-            : std::vector<UserSection>();
-    size_t next_shared = 0;
-    for (size_t i = 0; i < filters.size(); ++i) {
-      const bool alone = filters[i].ratioFloor > 0 ||
-                         filters[i].base != nullptr || shared.size() == 1;
-      sections[i] =
-          alone ? GatherUserStats(opener, data_directory, filters[i], today)
-                : read_together[next_shared++];
-    }
-    return sections;
+  if (std::any_of(filters.begin(), filters.end(), CountsAlone)) {
+    return GatherApartFromTheOthers(opener, data_directory, filters, today);
   }
   if (filters.size() == 1) {
     std::vector<UserSection> sections(1);

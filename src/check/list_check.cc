@@ -86,6 +86,20 @@ bool ShowsCode(const io::Opener& opener, std::string_view dos_path,
   return false;
 }
 
+// What a W, P or F does whose digits make no number it takes: nothing.
+// Empty when they do.
+std::string NumberOptionText(const ListOption& option,
+                             std::string_view written) {
+  if (option.kind == ListOption::Kind::kRatioFloor) {
+    if (session::RatioFloor(option.value).has_value()) return "";
+    return Quoted(written) +
+           " changes nothing: F takes a number from 0 to 2147483647";
+  }
+  if (WindowDays(option.value).has_value()) return "";
+  return Quoted(written) + " changes nothing: " + option.letter +
+         " takes a number of days from 0 to 9999";
+}
+
 // Where CONFIG.KS of an option M's directory could not be opened.
 struct MissingConfig {
   std::string path;
@@ -229,26 +243,12 @@ void ListChecker::Option(
       break;
     }
     case ListOption::Kind::kWindow:
-      if (!WindowDays(option.value).has_value()) {
-        Add(found, column,
-            Quoted(written) +
-                " changes nothing: W takes a number of days from 0 to 9999");
-      }
-      break;
     case ListOption::Kind::kPeriod:
-      if (!WindowDays(option.value).has_value()) {
-        Add(found, column,
-            Quoted(written) +
-                " changes nothing: P takes a number of days from 0 to 9999");
-      }
+    case ListOption::Kind::kRatioFloor: {
+      std::string text = NumberOptionText(option, written);
+      if (!text.empty()) Add(found, column, text);
       break;
-    case ListOption::Kind::kRatioFloor:
-      if (!session::RatioFloor(option.value).has_value()) {
-        Add(found, column,
-            Quoted(written) +
-                " changes nothing: F takes a number from 0 to 2147483647");
-      }
-      break;
+    }
     case ListOption::Kind::kIgnoredDate:
       Add(found, column,
           "\"D\" is ignored: fewer than 8 characters follow it, and they "

@@ -31,6 +31,14 @@ struct OptionTargets {
   const std::function<void()>& mainDirectoryChanged;
 };
 
+// Every options field starts with the four flags off.
+void ClearDisplayFlags(BulletinJob* job) {
+  job->nonAbortable = false;
+  job->pauseBeginning = false;
+  job->pauseEnding = false;
+  job->clearScreen = false;
+}
+
 // P (a period of 0 to 9999 days) or F (a ratio floor): the user pass runs
 // again. Without digits, or with too large a number, it changes nothing.
 void TakeUserCounterOption(const ListOption& option, BulletinJob* job,
@@ -53,10 +61,7 @@ void TakeUserCounterOption(const ListOption& option, BulletinJob* job,
 void ScanOptions(std::string_view field, const OptionTargets& targets,
                  ListLineResult* result) {
   BulletinJob* job = targets.job;
-  job->nonAbortable = false;
-  job->pauseBeginning = false;
-  job->pauseEnding = false;
-  job->clearScreen = false;
+  ClearDisplayFlags(job);
   size_t i = 0;
   while (i < field.size()) {
     const ListOption option = NextListOption(field, &i);
