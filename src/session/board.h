@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/day_window.h"
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "bbsdata/user_stats.h"
@@ -56,6 +57,9 @@ struct RunState {
   // How many lines of the list file a pass looks at for jobs to gather
   // (see ListAhead); 0 makes every pass read for its own job alone.
   size_t listLinesAhead = ListAhead::kMostLinesAhead;
+  // The counted days the history pass keeps: the latest that a strip can
+  // show, or every one for the modes that list them all.
+  size_t daysKept = bbsdata::kStripDays;
 
   // The opener of the run's settings, over its Env. While an open waits for
   // another process's lock, the status line says so; the status before
