@@ -161,9 +161,10 @@ def measure_size(ksrk, generator, writer, base, divisor, runs):
             "rss": max(single_rss, list_rss)}
 
 
-def measure_rankings(ksrk, generator, base, runs):
+def measure_rankings(ksrk, generator, writer, base, runs):
     """The ranking template's single run on the full-size users file and on
-    one whose counters rise through it, each against its floor."""
+    one whose counters rise through it, each against its floor: as for the
+    other rows, the files read plus writing and flushing the bulletin."""
     rows = []
     for users_kind in ("random", "rising"):
         directory = os.path.join(base, f"bbs-rank-{users_kind}")
@@ -173,12 +174,17 @@ def measure_rankings(ksrk, generator, base, runs):
                         str(FULL["days"]), "1", "1"] + extra, check=True)
         env = dict(os.environ)
         env.pop("KS", None)
-        (single, rss), (floor, _) = median_runs(
-            [([ksrk, "RANK.TPL", "RANK.BUL"], env),
+        single_run = [ksrk, "RANK.TPL", "RANK.BUL"]
+        timed(single_run, directory, env)  # the bulletin the reference writes
+        times = median_runs(
+            [(single_run, env),
              (["cat", "CONFIG.KS", "SYSTEM.DAT", "USERS.DAT", "HISTORY.DAT",
-               "RANK.TPL"], None)], directory, runs)
-        rows.append({"users": users_kind, "single": single, "floor": floor,
-                     "rss": rss})
+               "RANK.TPL"], None)] +
+            writer_commands(writer, directory, ["RANK.BUL"]), directory, runs)
+        (single, rss), (cat, _) = times[0], times[1]
+        sync, _, read = (t for t, _ in times[2:5])
+        rows.append({"users": users_kind, "single": single,
+                     "floor": cat + max(sync - read, 0), "rss": rss})
     return rows
 
 
@@ -339,7 +345,7 @@ def main():
                   flush=True)
         smallest, largest = rows[0]["rss"], rows[-1]["rss"]
         print(f"peak memory: largest/smallest = {largest / smallest:.3f}")
-        ranked = measure_rankings(ksrk, generator, base, args.runs)
+        ranked = measure_rankings(ksrk, generator, writer, base, args.runs)
         print(f"rankings template, {FULL['users']} users:"
               f" {'users':>8} {'single':>8} {'floor':>8} {'ratio':>6}"
               f" {'peak KiB':>9}")

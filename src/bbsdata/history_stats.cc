@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bbsdata/dates.h"
+#include "bbsdata/day_window.h"
 #include "bbsdata/job_lanes.h"
 #include "bbsdata/ranking.h"
 #include "bbsdata/records.h"
@@ -190,7 +191,7 @@ void OfferDay(const DayView& day, HistorySection* s) {
 
 HistorySection GatherHistoryStats(const io::Opener& opener,
                                   std::string_view data_directory,
-                                  const DayFilter& filter) {
+                                  const DayFilter& filter, size_t days_kept) {
   io::OpenFile file = opener.Open(text::Join(data_directory, "HISTORY.DAT"),
                                   io::FileKind::kHistory);
   HistorySection s;
@@ -198,6 +199,7 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
   // rankings.
   auto lanes = std::make_unique<DayLaneRankings>(kDayLanes);
   LaneTotals totals;  // by DateIndex
+  DayWindow window(days_kept);
   unsigned char across[kHistoryRecordSize];
   for (;;) {
     const std::string_view records =
@@ -208,8 +210,8 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
     for (size_t at = 0; at < records.size(); at += kHistoryRecordSize) {
       const DayView day{first + at};
       if (!filter.Counts(day.StoredDate())) continue;
+      window.Keep(static_cast<uint32_t>(s.dayCount), CountedDayOf(day));
       ++s.dayCount;
-      s.days.push_back(CountedDayOf(day));
       const LaneValues values = LanesOf(day);
       totals.Add(values);
       if (s.dayCount % LaneTotals::kFlushEvery == 0) totals.Flush();
@@ -219,6 +221,7 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
   io::CloseOrThrow(&file);
   lanes->Merge();
   SettleRankings(*lanes, &s);
+  s.days = window.Days();
   int64_t sums[kLanes];
   totals.Settle(sums);
   for (int i = 0; i < 11; ++i) s.totals[i] = sums[i];
@@ -227,17 +230,21 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
 
 std::vector<HistorySection> GatherHistoryStatsForJobs(
     const io::Opener& opener, std::string_view data_directory,
-    const std::vector<DayFilter>& filters) {
+    const std::vector<DayFilter>& filters, size_t days_kept) {
   if (filters.size() == 1) {
     std::vector<HistorySection> sections(1);
-    sections[0] = GatherHistoryStats(opener, data_directory, filters[0]);
+    sections[0] =
+        GatherHistoryStats(opener, data_directory, filters[0], days_kept);
     return sections;
   }
   io::OpenFile file = opener.Open(text::Join(data_directory, "HISTORY.DAT"),
                                   io::FileKind::kHistory);
   const std::vector<std::vector<bool>> counts = BandsCounted(filters);
   auto lanes = std::make_unique<DayJobLanes>(counts, kDayLanes);
-  std::vector<std::vector<CountedDay>> days(filters.size());  // each job's
+  // The latest days of each band: a job's latest days are among those of
+  // the bands it counts.
+  std::vector<DayWindow> windows(kJobsPerRead + 1, DayWindow(days_kept));
+  uint32_t at_day = 0;  // the day's record in the file
   unsigned char across[kHistoryRecordSize];
   for (;;) {
     const std::string_view records =
@@ -247,15 +254,13 @@ std::vector<HistorySection> GatherHistoryStatsForJobs(
         reinterpret_cast<const unsigned char*>(records.data());
     for (size_t at = 0; at < records.size(); at += kHistoryRecordSize) {
       const DayView day{first + at};
+      ++at_day;
       const Order order = DayFilter::StoredOrder(day.StoredDate());
       int band = 0;
       for (const DayFilter& filter : filters) band += filter.CountsOrder(order);
       if (band == 0) continue;
       lanes->Add(band, LanesOf(day), day.bytes);
-      const CountedDay counted = CountedDayOf(day);
-      for (int i = 0; i < lanes->JobCount(band); ++i) {
-        days[static_cast<size_t>(lanes->JobAt(band, i))].push_back(counted);
-      }
+      windows[static_cast<size_t>(band)].Keep(at_day, CountedDayOf(day));
     }
   }
   io::CloseOrThrow(&file);
@@ -264,7 +269,11 @@ std::vector<HistorySection> GatherHistoryStatsForJobs(
   sections.reserve(filters.size());
   for (size_t job = 0; job < filters.size(); ++job) {
     sections.push_back(SettleJob(*lanes, static_cast<int>(job), counts[job]));
-    sections.back().days = std::move(days[job]);
+    std::vector<const DayWindow*> counted;
+    for (size_t band = 0; band < windows.size(); ++band) {
+      if (counts[job][band]) counted.push_back(&windows[band]);
+    }
+    sections.back().days = DayWindow::LatestOf(counted, days_kept);
   }
   return sections;
 }

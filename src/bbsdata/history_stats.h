@@ -4,10 +4,12 @@
 // asks for, finds the best value of every daily counter and its day, ranks
 // the days of every counter to place 99 and adds up the counters.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/day_window.h"
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "io/opener.h"
@@ -47,18 +49,21 @@ class DayFilter {
 };
 
 // Reads HISTORY.DAT in data_directory (used as stored, with its separator)
-// and gives the history section of the days that filter counts. A failure
-// throws as io::Opener::Open and io::NextRecords do.
+// and gives the history section of the days that filter counts, its list of
+// days holding the latest days_kept of them (kEveryDay: all; see
+// day_window.h). A failure throws as io::Opener::Open and io::NextRecords
+// do.
 HistorySection GatherHistoryStats(const io::Opener& opener,
                                   std::string_view data_directory,
-                                  const DayFilter& filter);
+                                  const DayFilter& filter,
+                                  size_t days_kept = kEveryDay);
 
 // GatherHistoryStats for several jobs (1 to kJobsPerRead filters) from one
 // read of the file: the section of each filter, in the order of filters,
 // as GatherHistoryStats gives it. Fails as GatherHistoryStats does.
 std::vector<HistorySection> GatherHistoryStatsForJobs(
     const io::Opener& opener, std::string_view data_directory,
-    const std::vector<DayFilter>& filters);
+    const std::vector<DayFilter>& filters, size_t days_kept = kEveryDay);
 
 // The plain way of the pass, which gives the same section by a faster way
 // (the passes fuzzer compares the two): starting from HistorySection(),

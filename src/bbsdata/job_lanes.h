@@ -86,14 +86,17 @@ class JobLanes {
     LaneTotals totals;
     LaneBars bars;  // the lowest of the bars of the jobs that count it
     uint32_t records = 0;
+    uint32_t barsMerges = 0;  // merges_ when the bars were last lowered
     int jobCount = 0;
     uint8_t jobs[kJobsPerRead] = {};
   };
 
   // The bars of the jobs of bucket rise only when they merge; the bucket's
   // stay lower until one of its records beats them and they are lowered
-  // anew from the jobs' bars, which is all that is needed of them.
+  // anew from the jobs' bars, which is all that is needed of them, and only
+  // when some job merged since they last were.
   void LowerBars(Bucket* bucket) const {
+    bucket->barsMerges = merges_;
     LaneBars bars;
     // A bucket that no job counts offers nothing.
     bars.words = Lanes16{} + int16_t{INT16_MAX};
@@ -108,14 +111,18 @@ class JobLanes {
                                        const unsigned char* holder) {
     for (int i = 0; i < bucket->jobCount; ++i) {
       Rankings& job = *jobs_[bucket->jobs[i]];
-      if (job.BeatsABar(values)) job.Offer(values, holder);
+      if (!job.BeatsABar(values)) continue;
+      const uint32_t merges = job.Merges();
+      job.Offer(values, holder);
+      merges_ += job.Merges() - merges;
     }
-    LowerBars(bucket);
+    if (bucket->barsMerges != merges_) LowerBars(bucket);
   }
 
   std::unique_ptr<Bucket[]> buckets_;
   std::vector<std::unique_ptr<Rankings>> jobs_;
   std::vector<int64_t> sums_;
+  uint32_t merges_ = 0;  // the merges of every job during the read
 };
 
 }  // namespace bbsdata

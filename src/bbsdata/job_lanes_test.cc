@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bbsdata/day_window.h"
 #include "bbsdata/history_stats.h"
 #include "bbsdata/user_stats.h"
 #include "io/file_error.h"
@@ -153,6 +156,34 @@ TEST_F(JobsReadTest, HistorySectionsOfManyDatesAreThoseOfTheirOwnPasses) {
                      "05/05/85", "02/02/92", "11/30/50", "01/01/01", "09/09/09",
                      "12/31/79"});
   ExpectDaysAsAlone({"06/15/96", "06/15/97"});
+}
+
+// A pass that keeps only the latest days of the history keeps exactly the
+// last of the days a pass keeping every day lists, alone or with other
+// jobs, and everything else as that pass gives it.
+TEST_F(JobsReadTest, AWindowOfDaysKeepsTheLatestCountedDaysOfEachJob) {
+  WriteDays(Days(3000));
+  const std::vector<std::string> dates = {"",         "06/15/96", "01/01/00",
+                                          "ab/cd/ef", "12/31/79", "01/01/01"};
+  std::vector<DayFilter> filters;
+  for (const std::string& date : dates) filters.emplace_back(date);
+  for (const size_t kept : {size_t{0}, size_t{1}, kStripDays, size_t{5000}}) {
+    const std::vector<HistorySection> together =
+        GatherHistoryStatsForJobs(opener_, data_directory_, filters, kept);
+    for (size_t i = 0; i < filters.size(); ++i) {
+      HistorySection expected =
+          GatherHistoryStats(opener_, data_directory_, filters[i]);
+      const size_t shown = std::min(kept, expected.days.size());
+      expected.days.erase(expected.days.begin(),
+                          expected.days.end() - static_cast<ptrdiff_t>(shown));
+      const HistorySection alone =
+          GatherHistoryStats(opener_, data_directory_, filters[i], kept);
+      EXPECT_EQ("", fixture::HistorySectionDifference(expected, alone))
+          << "alone, " << kept << " kept, \"" << dates[i] << "\"";
+      EXPECT_EQ("", fixture::HistorySectionDifference(expected, together[i]))
+          << "together, " << kept << " kept, \"" << dates[i] << "\"";
+    }
+  }
 }
 
 TEST_F(JobsReadTest, AFileThatEndsInsideARecordFailsAsOnePassDoes) {

@@ -213,6 +213,7 @@ void LaneRankings<HolderText, kHolderBytes>::Merge() {
     if (changed) Settle(lane, merged_[lane]);
   }
   rows_ = 0;
+  ++merges_;
   journalRows_ = std::min(2 * journalRows_, mostJournalRows_);
   SetBars();
 }

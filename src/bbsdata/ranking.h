@@ -179,6 +179,8 @@ class LaneRankings {
   // Merges the journal into the rankings. Call once the last record has
   // been offered; the rankings below are those of the records merged.
   void Merge();
+  // The merges so far: the bars change only when this does.
+  uint32_t Merges() const { return merges_; }
 
   // Places 1 to Size(lane) of a lane's ranking, as 0-based i.
   int Size(int lane) const { return rankings_[lane].size; }
@@ -277,6 +279,7 @@ class LaneRankings {
   Lanes16 lastWords_, fellWords_;
   Lanes32 lastLongs_[2], fellLongs_[2];
   int rows_ = 0;
+  uint32_t merges_ = 0;
   int journalRows_ = kFirstJournalRows;  // rows that make the journal full
   std::unique_ptr<Row[]> journal_;
   // A lane's rows that rank, while MergeOthers ranks them.

@@ -167,8 +167,9 @@ struct HistorySection {
   // indexed by DateIndex().
   DayRanking rankings[11];
   int64_t totals[11] = {};
-  // Every counted day in file order (the order the board appends them,
-  // oldest first), for the charts of the days.
+  // The counted days in file order (the order the board appends them,
+  // oldest first), for the charts of the days: every one, or the latest
+  // that the pass was asked to keep (day_window.h).
   std::vector<CountedDay> days;
 };
 

@@ -23,7 +23,8 @@ std::unique_ptr<Board> ReadBoard(const io::Opener& opener,
         opener, data,
         bbsdata::UserFilter{job.lowSecurityLevel, job.highSecurityLevel}, now);
     board->stats.history = bbsdata::GatherHistoryStats(
-        opener, data, bbsdata::DayFilter(job.dateToIgnore.view()));
+        opener, data, bbsdata::DayFilter(job.dateToIgnore.view()),
+        bbsdata::kStripDays);
   } catch (const io::FileError&) {
     return nullptr;
   } catch (const io::IoFailure&) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "bbsdata/day_window.h"
 #include "modes/output.h"
 #include "modes/stats_document.h"
 #include "session/settings.h"
@@ -15,6 +16,7 @@ std::string BoardDocument(const session::Command& command,
   run.job = start.job;
   // The time the statistics are dated by; the user pass reads its own.
   const platform::LocalTime now = run.env->Now();
+  run.daysKept = bbsdata::kEveryDay;  // the document lists every day
   session::ReadBoard(run);
   return StatsDocument({run.settings, run.job, run.config, run.system,
                         run.stats, now, command.places});

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "bbsdata/day_window.h"
 #include "modes/output.h"
 #include "report/report_page.h"
 #include "session/board.h"
@@ -17,6 +18,7 @@ int RunReport(const session::Command& command, session::Env& env) {
   run->settings = start.settings;
   run->job = start.job;
   const platform::LocalTime now = run->env->Now();
+  run->daysKept = bbsdata::kEveryDay;  // the page charts every day
   session::ReadBoard(*run);
   WriteOut(report::ReportPage({run->stats, run->system, run->job, now,
                                command.title.value_or(""), command.places}));

@@ -61,7 +61,7 @@ void GatherDays(RunState& run, const std::string& date) {
   std::vector<bbsdata::DayFilter> filters;
   for (const std::string& d : dates) filters.emplace_back(d);
   gathered.daySections = bbsdata::GatherHistoryStatsForJobs(
-      run.Opener(), run.config.dataDirectory, filters);
+      run.Opener(), run.config.dataDirectory, filters, run.daysKept);
   gathered.dates = std::move(dates);
 }
 

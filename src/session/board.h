@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/day_window.h"
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "bbsdata/user_stats.h"
@@ -60,6 +61,9 @@ struct RunState {
   // The snapshots of the jobs with a period, and what the run tells of
   // them on standard error.
   Periods periods;
+  // The counted days the history pass keeps: the latest that a strip can
+  // show, or every one for the modes that list them all.
+  size_t daysKept = bbsdata::kStripDays;
 
   // The opener of the run's settings, over its Env. While an open waits for
   // another process's lock, the status line says so; the status before
