@@ -370,9 +370,10 @@ TEST_F(FaultsTest, DosPathsFindTheFilesWhateverTheirCase) {
 
 // Each BBS file broken in each way: the run ends with the file's message
 // and exit code 1 (or, where the fault is harmless, with "Done" and 0), and no
-// bulletin when the message came. A write lock counts whether another node
-// took it as this program does or as a program that takes classic
-// per-process locks.
+// bulletin when the message came. A write lock on the whole file counts
+// whether another node took it as this program does, as a program that
+// takes classic per-process locks, or with flock(2); a node's lock on one
+// record of the user or history file keeps nobody out.
 TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
   enum Fault {
     kMissing,
@@ -383,7 +384,9 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
     kDevice,
     kFifo,
     kWriteLocked,
-    kProcessWriteLocked
+    kProcessWriteLocked,
+    kFlockWriteLocked,
+    kRecordWriteLocked
   };
   struct File {
     const char* path;
@@ -402,11 +405,14 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
                                      "a device",
                                      "a fifo",
                                      "write-locked",
-                                     "write-locked by a process lock"};
+                                     "write-locked by a process lock",
+                                     "write-locked with flock",
+                                     "one record write-locked"};
   for (const File& file : kFiles) {
     bool single_record = file.record == 7076 || file.record == 408;
     for (Fault fault : {kMissing, kEmpty, kShort, kEndsInsideRecord, kDirectory,
-                        kDevice, kFifo, kWriteLocked, kProcessWriteLocked}) {
+                        kDevice, kFifo, kWriteLocked, kProcessWriteLocked,
+                        kFlockWriteLocked, kRecordWriteLocked}) {
       SCOPED_TRACE(std::string(file.name) + " " + kFaultNames[fault]);
       fixture::TempDir dir;
       WriteBbs(dir.path());
@@ -451,13 +457,21 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
           break;
         case kWriteLocked:
         case kProcessWriteLocked:
+        case kFlockWriteLocked:
           lock = std::make_unique<LockingChild>(
               path, LockType::kExclusive,
-              fault == kWriteLocked ? LockCall::kOpenFileDescription
-                                    : LockCall::kProcess);
+              fault == kWriteLocked        ? LockCall::kOpenFileDescription
+              : fault == kProcessWriteLocked ? LockCall::kProcess
+                                             : LockCall::kFlock);
+          ASSERT_TRUE(lock->holding());
+          break;
+        case kRecordWriteLocked:
+          lock = std::make_unique<LockingChild>(
+              path, LockType::kExclusive, LockCall::kProcess,
+              static_cast<long>(file.record), static_cast<long>(file.record));
           ASSERT_TRUE(lock->holding());
           // The user and history files are read without denying anything
-          // to the nodes that write them.
+          // to the nodes that write their records.
           if (!single_record) want = "Done";
           break;
       }

@@ -9,6 +9,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -84,7 +85,9 @@ TEST_F(FileTest, SharingModesKeepOpensApart) {
       {OpenMode::kReadDenyNone, OpenMode::kWriteDenyAll, true},
       {OpenMode::kWriteDenyAll, OpenMode::kReadDenyWrite, false},
       {OpenMode::kWriteDenyAll, OpenMode::kWriteDenyAll, false},
-      {OpenMode::kWriteDenyAll, OpenMode::kReadDenyNone, true},
+      // A whole-file write lock is a writer at work even to a reader that
+      // denies nothing.
+      {OpenMode::kWriteDenyAll, OpenMode::kReadDenyNone, false},
       // Without sharing no lock is taken, and none is heeded.
       {OpenMode::kWriteDenyAll, OpenMode::kReadWrite, true},
       {OpenMode::kWriteDenyAll, OpenMode::kRead, true},
@@ -158,6 +161,52 @@ TEST_F(FileTest, ABulletinNotCommittedLeavesTheOldOneAndNoNewFile) {
   }
 }
 
+// The new files that a killed run left go with the next run of the same
+// bulletin, in either sharing mode; one that a live writer holds under its
+// lock stays, and so do the new files of other bulletins and names that a
+// new file never has. The new file of a run is itself held so.
+TEST_F(FileTest, LeftoverNewFilesGoWithTheNextRunOfTheirBulletin) {
+  for (OpenMode mode : {OpenMode::kWriteDenyAll, OpenMode::kCreate}) {
+    SCOPED_TRACE(ModeName(mode));
+    fixture::WriteFile(dir_.File("TOP.BUL"), "last week's bulletin");
+    for (const char* name : {".TOP.BUL.ksrk-Abc123", ".TOP.BUL.ksrk-zzzzzz",
+                             ".TOP.BUL.ksrk-alive1", ".TOP.BUL.ksrk-short",
+                             ".OTHER.BUL.ksrk-Abc123", "TOP.BUL.ksrk-Abc123"}) {
+      fixture::WriteFile(dir_.File(name), "partial");
+    }
+    fixture::LockingChild writer(dir_.File(".TOP.BUL.ksrk-alive1"),
+                                 LockType::kExclusive,
+                                 LockCall::kOpenFileDescription);
+    ASSERT_TRUE(writer.holding());
+    File bulletin;
+    Open("TOP.BUL", mode, &bulletin);
+    std::vector<std::string> left = NewFiles();
+    const std::vector<std::string> kStaying = {
+        ".OTHER.BUL.ksrk-Abc123", ".TOP.BUL.ksrk-alive1", ".TOP.BUL.ksrk-short"};
+    for (const std::string& name : kStaying) {
+      auto found = std::find(left.begin(), left.end(), name);
+      ASSERT_NE(left.end(), found) << name;
+      left.erase(found);
+    }
+    ASSERT_EQ(1u, left.size());  // the run's own new file
+    const std::string mine = left[0];
+    {
+      fixture::LockingChild cleaner(dir_.File(mine), LockType::kShared,
+                                    LockCall::kOpenFileDescription);
+      EXPECT_FALSE(cleaner.holding()) << mine;
+    }
+    int error_number = 0;
+    ASSERT_TRUE(WriteBytes(&bulletin, "new", 3, &error_number));
+    ASSERT_TRUE(CommitFile(&bulletin, &error_number));
+    EXPECT_EQ("new", Contents("TOP.BUL"));
+    EXPECT_TRUE(fixture::FileExists(dir_.File("TOP.BUL.ksrk-Abc123")));
+    writer.Release();
+    for (const std::string& name : NewFiles()) {
+      std::filesystem::remove(dir_.File(name));
+    }
+  }
+}
+
 TEST_F(FileTest, BulletinIsNotReplacedWhileAReaderHoldsItsLock) {
   fixture::WriteFile(dir_.File("TOP.BUL"), "last week's bulletin");
   File reader, writer;
@@ -199,6 +248,19 @@ TEST_F(FileTest, LocksHeldByAnotherProcessAreHeeded) {
       {LockType::kExclusive, LockCall::kProcess, OpenMode::kReadDenyWrite,
        false},
       {LockType::kShared, LockCall::kProcess, OpenMode::kWriteDenyAll, false},
+      // So do flock(2) locks, as flock(1) and scripts take them.
+      {LockType::kExclusive, LockCall::kFlock, OpenMode::kReadDenyWrite,
+       false},
+      {LockType::kShared, LockCall::kFlock, OpenMode::kReadDenyWrite, true},
+      {LockType::kShared, LockCall::kFlock, OpenMode::kWriteDenyAll, false},
+      // A reader that denies nothing still waits for a writer of the whole
+      // file (one that rewrites or packs it), however it locked it.
+      {LockType::kExclusive, LockCall::kFlock, OpenMode::kReadDenyNone, false},
+      {LockType::kShared, LockCall::kFlock, OpenMode::kReadDenyNone, true},
+      {LockType::kExclusive, LockCall::kOpenFileDescription,
+       OpenMode::kReadDenyNone, false},
+      {LockType::kExclusive, LockCall::kProcess, OpenMode::kReadDenyNone,
+       false},
   };
   for (const Case& test : kCases) {
     SCOPED_TRACE(ModeName(test.tried) + " against case " +
@@ -295,6 +357,12 @@ TEST_F(FileTest, ALockOnPartOfTheFileCountsAsHeld) {
       {"first byte", 0, 1, LockType::kShared, OpenMode::kWriteDenyAll, false},
       {"first byte", 0, 1, LockType::kShared, OpenMode::kReadDenyWrite, true},
       {"first byte", 0, 1, LockType::kExclusive, OpenMode::kReadDenyNone, true},
+      // A node appending a record, or holding all records from one on, is
+      // not a writer of the whole file.
+      {"past the end", kLastByte + 100, 1, LockType::kExclusive,
+       OpenMode::kReadDenyNone, true},
+      {"second byte on", 1, 0, LockType::kExclusive, OpenMode::kReadDenyNone,
+       true},
       {"last byte", kLastByte, 1, LockType::kExclusive,
        OpenMode::kReadDenyWrite, false},
       {"last byte", kLastByte, 1, LockType::kShared, OpenMode::kWriteDenyAll,
