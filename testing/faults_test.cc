@@ -460,7 +460,7 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
         case kFlockWriteLocked:
           lock = std::make_unique<LockingChild>(
               path, LockType::kExclusive,
-              fault == kWriteLocked        ? LockCall::kOpenFileDescription
+              fault == kWriteLocked          ? LockCall::kOpenFileDescription
               : fault == kProcessWriteLocked ? LockCall::kProcess
                                              : LockCall::kFlock);
           ASSERT_TRUE(lock->holding());

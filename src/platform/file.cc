@@ -388,7 +388,8 @@ bool OpenBulletin(const std::string& host_path, short lock, File* file,
   struct stat old;
   mode_t mode = 0666;  // as the umask leaves it, for a new bulletin
   if (::stat(r.targetPath.c_str(), &old) == 0) {
-    r.lockedFd = OpenRegular(r.targetPath, {O_WRONLY, true, lock}, error_number);
+    r.lockedFd =
+        OpenRegular(r.targetPath, {O_WRONLY, true, lock}, error_number);
     if (r.lockedFd < 0) return false;
     struct stat now;
     if (::fstat(r.lockedFd, &old) != 0) {
@@ -470,8 +471,8 @@ void FlushDirectoryOf(const std::string& path) {
   std::string directory, name;
   SplitPath(path, &directory, &name);
   if (directory.empty()) directory = ".";
-  int fd = ::open(directory.c_str(),
-                  O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+  int fd =
+      ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);

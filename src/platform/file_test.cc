@@ -181,8 +181,9 @@ TEST_F(FileTest, LeftoverNewFilesGoWithTheNextRunOfTheirBulletin) {
     File bulletin;
     Open("TOP.BUL", mode, &bulletin);
     std::vector<std::string> left = NewFiles();
-    const std::vector<std::string> kStaying = {
-        ".OTHER.BUL.ksrk-Abc123", ".TOP.BUL.ksrk-alive1", ".TOP.BUL.ksrk-short"};
+    const std::vector<std::string> kStaying = {".OTHER.BUL.ksrk-Abc123",
+                                               ".TOP.BUL.ksrk-alive1",
+                                               ".TOP.BUL.ksrk-short"};
     for (const std::string& name : kStaying) {
       auto found = std::find(left.begin(), left.end(), name);
       ASSERT_NE(left.end(), found) << name;
@@ -249,8 +250,7 @@ TEST_F(FileTest, LocksHeldByAnotherProcessAreHeeded) {
        false},
       {LockType::kShared, LockCall::kProcess, OpenMode::kWriteDenyAll, false},
       // So do flock(2) locks, as flock(1) and scripts take them.
-      {LockType::kExclusive, LockCall::kFlock, OpenMode::kReadDenyWrite,
-       false},
+      {LockType::kExclusive, LockCall::kFlock, OpenMode::kReadDenyWrite, false},
       {LockType::kShared, LockCall::kFlock, OpenMode::kReadDenyWrite, true},
       {LockType::kShared, LockCall::kFlock, OpenMode::kWriteDenyAll, false},
       // A reader that denies nothing still waits for a writer of the whole
