@@ -208,6 +208,39 @@ TEST_F(FileTest, LeftoverNewFilesGoWithTheNextRunOfTheirBulletin) {
   }
 }
 
+// A run started with standard input closed gets descriptor 0 for the
+// first file it opens, and that file is read and written like any other.
+TEST_F(FileTest, AFileOnDescriptorZeroIsUsedLikeAnyOther) {
+  fixture::WriteFile(dir_.File("TOP.TPL"), "template");
+  const int saved = dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  close(STDIN_FILENO);
+  File read, written;
+  int error_number = 0;
+  const bool opened = TryOpen(dir_.File("TOP.TPL"), OpenMode::kReadDenyWrite,
+                              &read, &error_number);
+  const int fd = read.fd;
+  char bytes[16] = {};
+  const long got =
+      opened ? ReadBytes(&read, bytes, sizeof bytes, &error_number) : -1;
+  const bool closed = CloseFile(&read, &error_number);
+  const bool created = TryOpen(dir_.File("TOP.BUL"), OpenMode::kWriteDenyAll,
+                               &written, &error_number);
+  const int new_fd = written.fd;
+  const bool committed = created &&
+                         WriteBytes(&written, "new", 3, &error_number) &&
+                         CommitFile(&written, &error_number);
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  EXPECT_EQ(0, fd);
+  EXPECT_EQ(8, got) << std::strerror(error_number);
+  EXPECT_EQ("template", std::string(bytes, 8));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(0, new_fd);
+  EXPECT_TRUE(committed) << std::strerror(error_number);
+  EXPECT_EQ("new", Contents("TOP.BUL"));
+}
+
 TEST_F(FileTest, BulletinIsNotReplacedWhileAReaderHoldsItsLock) {
   fixture::WriteFile(dir_.File("TOP.BUL"), "last week's bulletin");
   File reader, writer;
