@@ -1034,6 +1034,41 @@ TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
   }
 }
 
+// A run that waits for another process's lock on its template ends on an
+// interrupt as anywhere else: "Interrupted" on the screen (the plain one at
+// the end, or the panel with the cursor below it) and exit code 255, the
+// template's wait given up at once and the bulletin never begun.
+TEST_F(FaultsTest, AnInterruptWhileWaitingForALockEndsTheRunInOrder) {
+  fixture::LockingChild node(Path("TOP.TPL"), LockType::kExclusive,
+                             LockCall::kFlock);
+  ASSERT_TRUE(node.holding());
+  for (bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal ? "Ctrl-C on a terminal" : "SIGTERM, no terminal");
+    RunningKsrk run({"TOP.TPL", "TOP.BUL"}, dir_.path(), terminal, 80, 24);
+    ASSERT_TRUE(run.started());
+    if (terminal) {
+      ASSERT_TRUE(
+          run.WaitForOutput("Waiting for TOP.TPL", std::chrono::seconds(10)))
+          << run.output();
+      run.Type("\x03");
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(run.StillRunning()) << "the run did not wait";
+      run.Signal(SIGTERM);
+    }
+    EXPECT_EQ(255, run.Finish(std::chrono::seconds(5)));
+    const std::string& out = run.output();
+    if (terminal) {
+      EXPECT_EQ("\x1b[91m", fixture::ColourBefore(out, "Interrupted")) << out;
+      EXPECT_EQ("\x1b[18;1H", fixture::LastCursorMove(out));
+    } else {
+      EXPECT_EQ("Interrupted", StatusLine(out)) << out;
+    }
+    EXPECT_FALSE(fixture::FileExists(Path("TOP.BUL")));
+    EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
+  }
+}
+
 // A terminal smaller than 80 x 24 gets the plain-text screen at the end,
 // its lines cut to the terminal's width, with the interrupt on it.
 TEST_F(FaultsTest, AnInterruptOnASmallTerminalShowsOnItsPlainScreen) {

@@ -1,6 +1,7 @@
 #include "io/opener.h"
 
 #include "platform/clock.h"
+#include "platform/process_end.h"
 
 namespace io {
 
@@ -47,6 +48,9 @@ OpenFile Opener::Open(std::string_view path, FileKind kind) const {
     if (!waiting && lockWaitChanged) lockWaitChanged(kind, path, true);
     waiting = true;
     platform::Pause(lockWait);
+    // The sysop who stops a run that waits ends it in order, as at any
+    // other step.
+    platform::ThrowIfInterrupted();
   }
   throw FileError{kind, FileOperation::kOpening, opened.path, error_number,
                   allowed};
