@@ -3,19 +3,25 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/process_end.h"
 #include "testing/file_situations.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
@@ -241,6 +247,46 @@ TEST_F(FileTest, AFileOnDescriptorZeroIsUsedLikeAnyOther) {
   EXPECT_EQ("new", Contents("TOP.BUL"));
 }
 
+// A second interrupt ends the process at once, wherever it comes: even one
+// that comes while a new file is being created (between its creation and
+// its registration for removal) leaves no new file. Many runs that create
+// new bulletins over and over are each ended so at a random moment.
+TEST_F(FileTest, AnInterruptThatEndsTheProcessAtOnceLeavesNoNewFile) {
+  std::mt19937 random(20260615);
+  std::uniform_int_distribution<int> moment_us(0, 3000);
+  for (int run = 0; run < 60; ++run) {
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+      InstallInterruptHandlers(false);
+      raise(SIGINT);  // the first is only noted
+      if (write(ready[1], "r", 1) != 1) _exit(1);
+      for (;;) {
+        File bulletin;
+        int error_number = 0;
+        if (!TryOpen(dir_.File("TOP.BUL"), OpenMode::kCreate, &bulletin,
+                     &error_number)) {
+          _exit(2);
+        }
+      }
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(1, read(ready[0], &byte, 1));
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(255, WEXITSTATUS(status));
+    ASSERT_EQ(std::vector<std::string>(), NewFiles()) << "run " << run;
+  }
+}
+
 TEST_F(FileTest, BulletinIsNotReplacedWhileAReaderHoldsItsLock) {
   fixture::WriteFile(dir_.File("TOP.BUL"), "last week's bulletin");
   File reader, writer;
@@ -330,6 +376,43 @@ TEST_F(FileTest, OnlyRegularFilesOpen) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir_.File("DIR")));
   EXPECT_TRUE(std::filesystem::is_fifo(dir_.File("FIFO")));
+}
+
+// A fifo put at the path between the look at what stands there and the
+// open is refused all the same, on what was opened: another process swaps
+// a fifo and the template back and forth as fast as it can while the
+// template is opened again and again.
+TEST_F(FileTest, AFifoSwappedInJustBeforeTheOpenIsRefused) {
+  fixture::WriteFile(dir_.File("TOP.TPL"), "template");
+  ASSERT_EQ(0, mkfifo(dir_.File("SWAP").c_str(), 0666));
+  const std::string tpl = dir_.File("TOP.TPL"), swap = dir_.File("SWAP");
+  if (renameat2(AT_FDCWD, tpl.c_str(), AT_FDCWD, swap.c_str(),
+                RENAME_EXCHANGE) != 0) {
+    GTEST_SKIP() << "the filesystem cannot swap two names";
+  }
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) {
+      renameat2(AT_FDCWD, tpl.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
+    }
+  });
+  int opened = 0, refused = 0, not_regular = 0;
+  for (int i = 0; i < 20000; ++i) {
+    File file;
+    int error_number = 0;
+    if (!TryOpen(tpl, OpenMode::kReadDenyWrite, &file, &error_number)) {
+      if (error_number == EINVAL) ++refused;
+      continue;
+    }
+    ++opened;
+    struct stat st;
+    if (fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) ++not_regular;
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(0, not_regular) << opened << " opened, " << refused << " refused";
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
 }
 
 // A fifo or a device is refused on what stands at the path, before any
