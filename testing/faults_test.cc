@@ -601,10 +601,30 @@ TEST_F(FaultsTest, ABulletinThatCannotBeCreatedEndsTheRun) {
 // A bulletin named like a file the run itself holds open for reading (the
 // template, the list file) is refused rather than emptied under the reader.
 TEST_F(FaultsTest, ABulletinOverAFileTheRunIsReadingIsRefused) {
-  fixture::RunResult same = Run({"-R3", "TOP.TPL", "TOP.TPL"});
-  EXPECT_EQ(1, same.exitCode);
-  EXPECT_EQ("Error opening bulletin \"TOP.TPL\".", StatusLine(same.output));
-  EXPECT_EQ(kTemplate, fixture::ReadFile(Path("TOP.TPL")));
+  // The template itself, by its name, another case of it, a second name or
+  // a symbolic link, is refused at once, before any wait for a lock: the
+  // default attempts would take some 10 s.
+  fs::create_hard_link(Path("TOP.TPL"), Path("SECOND.TPL"));
+  fs::create_symlink("TOP.TPL", Path("LINK.BUL"));
+  for (const char* bulletin :
+       {"TOP.TPL", "top.tpl", "SECOND.TPL", "LINK.BUL"}) {
+    SCOPED_TRACE(bulletin);
+    std::string upper = bulletin;
+    for (char& c : upper) c = static_cast<char>(std::toupper(c));
+    const auto begun = std::chrono::steady_clock::now();
+    fixture::RunResult same = Run({"TOP.TPL", bulletin});
+    EXPECT_LT(std::chrono::steady_clock::now() - begun,
+              std::chrono::seconds(5));
+    EXPECT_EQ(1, same.exitCode);
+    EXPECT_EQ("Error opening bulletin \"" + upper + "\".",
+              StatusLine(same.output));
+    EXPECT_NE(std::string::npos,
+              same.errors.find(": the bulletin is the template itself\n"))
+        << same.errors;
+    EXPECT_EQ(kTemplate, fixture::ReadFile(Path("TOP.TPL")));
+    EXPECT_TRUE(fs::is_symlink(Path("LINK.BUL")));
+    EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
+  }
 
   const std::string list = "TOP.TPL ONE.BUL\r\nTOP.TPL JOBS.LST\r\n";
   fixture::WriteFile(Path("JOBS.LST"), list);

@@ -622,6 +622,15 @@ bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
   return true;
 }
 
+bool IsOpenAt(const File& file, std::string_view dos_path) {
+  if (file.fd < 0 || HoldsNul(dos_path)) return false;
+  const std::string host_path = HostPathFor(dos_path.substr(0, kMaxDosPath));
+  struct stat open_file, named;
+  return ::fstat(file.fd, &open_file) == 0 &&
+         ::stat(host_path.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
 bool LockHeldElsewhere(int error_number) { return error_number == EAGAIN; }
 
 long ReadBytes(File* file, char* destination, size_t n, int* error_number) {
