@@ -1,7 +1,6 @@
 #include "io/opener.h"
 
 #include "platform/clock.h"
-#include "platform/process_end.h"
 
 namespace io {
 
@@ -50,7 +49,12 @@ OpenFile Opener::Open(std::string_view path, FileKind kind) const {
     platform::Pause(lockWait);
     // The sysop who stops a run that waits ends it in order, as at any
     // other step.
-    platform::ThrowIfInterrupted();
+    if (platform::TakeInterrupt()) {
+      InterruptedWhileWaiting interrupted;
+      interrupted.kind = kind;
+      interrupted.path = opened.path;
+      throw interrupted;
+    }
   }
   throw FileError{kind, FileOperation::kOpening, opened.path, error_number,
                   allowed};

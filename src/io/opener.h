@@ -20,6 +20,7 @@
 
 #include "io/file_error.h"
 #include "platform/file.h"
+#include "platform/process_end.h"
 
 namespace io {
 
@@ -35,6 +36,13 @@ struct OpenFile {
   [[noreturn]] void Fail(FileOperation operation, int error_number) const {
     ThrowFileError(kind, operation, path, error_number);
   }
+};
+
+// An interrupt that came while an open waited for another process's lock:
+// the run ends as at any interrupt, and can say what it was waiting for.
+struct InterruptedWhileWaiting : platform::Interrupted {
+  FileKind kind = FileKind::kConfiguration;
+  std::string path;  // as the run held it
 };
 
 struct Opener {
