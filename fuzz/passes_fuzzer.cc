@@ -324,7 +324,7 @@ void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
 void CheckUsers(std::string_view file, const bbsdata::UserFilter& filter,
                 const platform::LocalTime& today, bool whole) {
   const std::string path = "USERS.DAT";
-  const io::Opener opener{1, true, {}};
+  const io::Opener opener;  // one attempt, with sharing
   bbsdata::UserSection fast;
   const bool completed = RunPass(
       [&] { fast = bbsdata::GatherUserStats(opener, "", filter, today); },
@@ -389,7 +389,7 @@ void PlainOffer(T value, T* entry, text::DateText* date,
 
 void CheckHistory(std::string_view file, std::string_view ignore, bool whole) {
   const std::string path = "HISTORY.DAT";
-  const io::Opener opener{1, true, {}};
+  const io::Opener opener;  // one attempt, with sharing
   const bbsdata::DayFilter filter(ignore);
   bbsdata::HistorySection fast;
   const bool completed =

@@ -161,15 +161,15 @@ class RunningKsrk {
     return true;
   }
 
-  bool StillRunning() {
+  bool StillRunning() const {
     int status;
     return waitpid(pid_, &status, WNOHANG) == 0;
   }
 
-  void Signal(int signal_number) { kill(pid_, signal_number); }
+  void Signal(int signal_number) const { kill(pid_, signal_number); }
 
   // Types characters on the terminal (terminal runs only).
-  void Type(const std::string& keys) {
+  void Type(const std::string& keys) const {
     ssize_t ignored = write(out_, keys.data(), keys.size());
     (void)ignored;
   }

@@ -25,7 +25,7 @@ ScratchFilesystem::~ScratchFilesystem() {
   if (mounted_) umount2(dir_.path().c_str(), MNT_DETACH);
 }
 
-bool ScratchFilesystem::Fill(const std::string& name) {
+bool ScratchFilesystem::Fill(const std::string& name) const {
   int fd =
       open(File(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;

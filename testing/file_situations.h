@@ -26,7 +26,7 @@ class ScratchFilesystem {
 
   // Writes to a file named name until the filesystem has no room left.
   // Returns false when the filesystem did not fill as expected.
-  bool Fill(const std::string& name);
+  bool Fill(const std::string& name) const;
   // Makes the filesystem read-only, as a write-protected disk is. Returns
   // false when that could not be done.
   bool RemountReadOnly();

@@ -1,14 +1,16 @@
 // Seeing and publishing bulletins end to end: ksrk --view, --ansi, --html
 // and --json run as a sysop runs them, on the sample board, and what they
 // write is read back by real readers: ansilove draws the ANSI file,
-// headless Chromium the web page, a JSON parser the statistics. Where such
-// a reader is missing, its test is skipped, never passed.
+// headless Chromium the web page, the tests' own JSON reader the
+// statistics. Where such a reader is missing, its test is skipped, never
+// passed.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -17,6 +19,7 @@
 
 #include "testing/child_process.h"
 #include "testing/every_colour_bulletin.h"
+#include "testing/json_reader.h"
 #include "testing/record_writer.h"
 #include "testing/shown_cells.h"
 #include "testing/test_support.h"
@@ -25,10 +28,6 @@
 
 #if defined(KSRK_HAVE_PNG)
 #include "testing/png_image.h"
-#endif
-#if __has_include(<nlohmann/json.hpp>)
-#include <nlohmann/json.hpp>
-#define KSRK_HAVE_JSON_PARSER 1
 #endif
 
 namespace {
@@ -56,7 +55,7 @@ std::string FindProgram(const std::string& name) {
     const size_t colon = rest.find(':');
     const std::string dir = rest.substr(0, colon);
     rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-    const std::string candidate = dir + "/" + name;
+    std::string candidate = dir + "/" + name;
     if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return "";
@@ -441,35 +440,32 @@ TEST_F(PublishTest, ChromiumShowsTheColoursAndTheFrameLineOfThePage) {
 #endif
 }
 
-#if defined(KSRK_HAVE_JSON_PARSER)
-// The JSON value at a dotted path, or null.
-nlohmann::json At(const nlohmann::json& document, const std::string& path) {
-  const nlohmann::json* node = &document;
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t dot = path.find('.', start);
-    const std::string key = path.substr(start, dot - start);
-    if (!node->is_object() || !node->contains(key)) return nullptr;
-    node = &(*node)[key];
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
-  return *node;
-}
-
 // Every leaf of the document as a dotted path.
-void Leaves(const nlohmann::json& node, const std::string& prefix,
+void Leaves(const fixture::JsonValue& node, const std::string& prefix,
             std::vector<std::string>* paths) {
-  if (!node.is_object()) {
+  if (!node.IsObject()) {
     paths->push_back(prefix);
     return;
   }
-  for (auto it = node.begin(); it != node.end(); ++it) {
-    Leaves(it.value(), prefix.empty() ? it.key() : prefix + "." + it.key(),
-           paths);
+  for (size_t i = 0; i < node.items.size(); ++i) {
+    const std::string& key = node.keys[i];
+    Leaves(node.items[i], prefix.empty() ? key : prefix + "." + key, paths);
   }
 }
-#endif
+
+// The string at a dotted path of the document; "(none)" when it holds no
+// string there.
+std::string TextAt(const fixture::JsonValue& document, const char* path) {
+  const fixture::JsonValue* value = document.AtPath(path);
+  return value != nullptr && value->IsString() ? value->text : "(none)";
+}
+
+// The number at a dotted path of the document; NaN when it holds no number
+// there, which equals nothing.
+double NumberAt(const fixture::JsonValue& document, const char* path) {
+  const fixture::JsonValue* value = document.AtPath(path);
+  return value != nullptr && value->IsNumber() ? value->number : std::nan("");
+}
 
 // A template with every code, each on a line of its own after the path of
 // the document's field that must hold the same.
@@ -563,9 +559,6 @@ std::map<std::string, std::string> PrintedValues(const std::string& bulletin) {
 }
 
 TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
-#if !defined(KSRK_HAVE_JSON_PARSER)
-  GTEST_SKIP() << "no JSON parser (nlohmann-json3-dev) to read the document";
-#else
   fixture::WriteFile(dir_->File("EVERY.TPL"), EveryCodeTemplate());
   const std::vector<std::vector<std::string>> kOptionSets = {
       {"-L10", "-H255", "-D11/15/25"}, {}, {"-L250", "-d01/01/30", "-R3"}};
@@ -573,7 +566,7 @@ TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
     std::string label;
     for (const std::string& o : options) label += o + " ";
     std::map<std::string, std::string> printed;
-    nlohmann::json document;
+    fixture::JsonValue document;
     // The ages count on the day of the run: again should midnight pass.
     for (int attempt = 0; attempt < 2; ++attempt) {
       std::vector<std::string> run = options;
@@ -584,8 +577,8 @@ TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
       json_run.insert(json_run.begin(), "--json");
       const fixture::RunResult json = Ksrk(json_run);
       ASSERT_EQ(0, json.exitCode) << label << json.errors;
-      document = nlohmann::json::parse(json.output);
-      const std::string day = document["generatedAt"].get<std::string>();
+      document = fixture::ParseJson(json.output);
+      const std::string day = TextAt(document, "generatedAt");
       const std::string today = printed["today"];  // MM/DD/YYYY
       if (today.size() == 10 &&
           day.substr(0, 10) == today.substr(6, 4) + "-" + today.substr(0, 2) +
@@ -599,16 +592,18 @@ TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
     // and averages; places come on top.
     ASSERT_LE(16u + 36 + 24 + 31 + 23, printed.size()) << label;
     for (const auto& [path, shown] : printed) {
-      const nlohmann::json value = At(document, path);
-      if (value.is_string()) {
-        EXPECT_EQ(text::Utf8FromCodePage437(shown), value.get<std::string>())
+      const fixture::JsonValue* value = document.AtPath(path);
+      ASSERT_NE(nullptr, value) << label << path;
+      if (value->IsString()) {
+        EXPECT_EQ(text::Utf8FromCodePage437(shown), value->text)
             << label << path;
         continue;
       }
-      ASSERT_TRUE(value.is_number()) << label << path << " = " << value.dump();
+      ASSERT_TRUE(value->IsNumber())
+          << label << path << " is " << fixture::KindName(value->kind);
       std::string number = shown;
       if (!number.empty() && number.back() == '%') number.pop_back();
-      EXPECT_EQ(std::stod(number), value.get<double>()) << label << path;
+      EXPECT_EQ(std::stod(number), value->number) << label << path;
     }
     // Nothing in the document goes unchecked but its head and the paths.
     std::vector<std::string> leaves;
@@ -620,17 +615,13 @@ TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
       }
       EXPECT_EQ(1u, printed.count(leaf)) << label << leaf;
     }
-    EXPECT_EQ("K:\\", document["board"]["mainDirectory"]);
-    EXPECT_EQ("K:\\DATA\\", document["board"]["dataDirectory"]);
-    EXPECT_EQ("Kestrane Ranks v3.00", document["generator"]);
+    EXPECT_EQ("K:\\", TextAt(document, "board.mainDirectory"));
+    EXPECT_EQ("K:\\DATA\\", TextAt(document, "board.dataDirectory"));
+    EXPECT_EQ("Kestrane Ranks v3.00", TextAt(document, "generator"));
   }
-#endif
 }
 
 TEST(PublishJson, NamesAreUtf8AndEscaped) {
-#if !defined(KSRK_HAVE_JSON_PARSER)
-  GTEST_SKIP() << "no JSON parser (nlohmann-json3-dev) to read the document";
-#else
   fixture::TempDir dir;
   fixture::WriteFile(dir.File("CONFIG.KS"), fixture::ConfigRecordBytes(""));
   fixture::WriteFile(dir.File("SYSTEM.DAT"), fixture::SystemRecordBytes(-1));
@@ -650,17 +641,16 @@ TEST(PublishJson, NamesAreUtf8AndEscaped) {
       fixture::RunKsrk({"--json"}, dir.path(), {"KS="});
   ASSERT_EQ(0, result.exitCode) << result.errors;
   EXPECT_EQ(std::string::npos, result.output.find('<')) << result.output;
-  const nlohmann::json document = nlohmann::json::parse(result.output);
+  const fixture::JsonValue document = fixture::ParseJson(result.output);
   EXPECT_EQ("<Sysop> & \"Co\" \\ M\u00fcller\u263a",
-            document["userCounters"]["A"]["holder"]);
-  EXPECT_EQ("</script>", document["userCounters"]["B"]["holder"]);
-  EXPECT_EQ("", document["userCounters"]["C"]["holder"]);
-  EXPECT_EQ(0, document["userCounters"]["C"]["value"]);
-  EXPECT_EQ(-1, document["board"]["systemCounter"]);
-  EXPECT_EQ("12/31/99", document["dailyCounters"]["C"]["date"]);
-  EXPECT_EQ("", document["board"]["mainDirectory"]);
-  EXPECT_EQ(2, document["users"]["counted"]);
-#endif
+            TextAt(document, "userCounters.A.holder"));
+  EXPECT_EQ("</script>", TextAt(document, "userCounters.B.holder"));
+  EXPECT_EQ("", TextAt(document, "userCounters.C.holder"));
+  EXPECT_EQ(0, NumberAt(document, "userCounters.C.value"));
+  EXPECT_EQ(-1, NumberAt(document, "board.systemCounter"));
+  EXPECT_EQ("12/31/99", TextAt(document, "dailyCounters.C.date"));
+  EXPECT_EQ("", TextAt(document, "board.mainDirectory"));
+  EXPECT_EQ(2, NumberAt(document, "users.counted"));
 }
 
 }  // namespace

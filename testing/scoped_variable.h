@@ -13,7 +13,7 @@ namespace fixture {
 // unset); what it was comes back at the end.
 class ScopedVariable {
  public:
-  ScopedVariable(const char* name, std::optional<std::string> value)
+  ScopedVariable(const char* name, const std::optional<std::string>& value)
       : name_(name) {
     if (const char* before = std::getenv(name)) before_ = before;
     Set(value);

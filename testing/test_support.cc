@@ -186,11 +186,15 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
 }
 
 std::vector<std::string> FrozenClockEnvironment(const std::string& local_time) {
-  for (const char* library :
-       {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-        "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
-        "/usr/lib/faketime/libfaketime.so.1",
-        "/usr/lib64/faketime/libfaketime.so.1"}) {
+  // Only the library of the program's own architecture: the loader skips a
+  // preloaded library of another one (a multiarch machine may have it), and
+  // the clock would then run on.
+  for (const char* library : {
+#ifdef KSRK_LIBRARY_ARCHITECTURE
+           "/usr/lib/" KSRK_LIBRARY_ARCHITECTURE "/faketime/libfaketime.so.1",
+#endif
+           "/usr/lib/faketime/libfaketime.so.1",
+           "/usr/lib64/faketime/libfaketime.so.1"}) {
     if (std::filesystem::exists(library)) {
       return {std::string("LD_PRELOAD=") + library, "FAKETIME=@" + local_time,
               "TZ=UTC"};

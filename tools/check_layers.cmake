@@ -5,12 +5,20 @@
 # LAYERS lists the folders from the bottom up, each with the folders it may
 # include (its own is always allowed). A folder may use only folders listed
 # before it, so the list itself can hold no cycle. A test source may also
-# include the test support of testing/. Every offending include is printed
-# as file:line, and the check fails.
+# include the test support of testing/. Both forms of include are read,
+# "layer/x.h" and <layer/x.h>, however spaced: a quoted include names a
+# folder of the tree whatever it is, an angle one counts only when it names
+# a layer or testing/ (<sys/stat.h> is the system's). Every offending
+# include is printed with its file, and the check fails.
 cmake_minimum_required(VERSION 3.25)
 
 set(known "")
 set(failures 0)
+set(ours testing)
+foreach(entry IN LISTS LAYERS)
+  string(REGEX REPLACE ":.*" "" layer "${entry}")
+  list(APPEND ours ${layer})
+endforeach()
 foreach(entry IN LISTS LAYERS)
   string(REPLACE ":" ";" parts "${entry}")
   list(GET parts 0 layer)
@@ -32,10 +40,18 @@ foreach(entry IN LISTS LAYERS)
     if(source MATCHES "_test\\.cc$")
       list(APPEND allowed testing)
     endif()
-    file(STRINGS "${source}" lines REGEX "^#include \"")
+    set(include "^[ \t]*#[ \t]*include[ \t]*")
+    file(STRINGS "${source}" lines REGEX "${include}[<\"]")
     foreach(line IN LISTS lines)
-      if(line MATCHES "^#include \"([^/\"]+)/")
+      set(folder "")
+      if(line MATCHES "${include}\"([^/\"]+)/")
         set(folder "${CMAKE_MATCH_1}")
+      elseif(line MATCHES "${include}<([^/>]+)/")
+        if(CMAKE_MATCH_1 IN_LIST ours)
+          set(folder "${CMAKE_MATCH_1}")
+        endif()
+      endif()
+      if(folder)
         if(NOT folder IN_LIST allowed)
           file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
           message(SEND_ERROR "${shown}: ${line}: ${layer}/ may not include ${folder}/")

@@ -119,7 +119,9 @@ bool RunCheckMode(int argc, char** argv, int* exit_code) {
     return true;
   }
 
-  const io::Opener opener{settings.retryCount, settings.sharing, {}};
+  io::Opener opener;
+  opener.retryCount = settings.retryCount;
+  opener.sharing = settings.sharing;
   std::vector<check::Finding> findings;
   bool unreadable = false;
   for (text::PathText& path : templates) {

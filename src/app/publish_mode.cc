@@ -307,7 +307,9 @@ int Json(const PublishCommand& command) {
   } catch (const BadOption& bad) {
     throw UsageError{"bad option: " + std::string(bad.quoted.view())};
   }
-  const io::Opener opener{settings.retryCount, settings.sharing, {}};
+  io::Opener opener;
+  opener.retryCount = settings.retryCount;
+  opener.sharing = settings.sharing;
   try {
     const bbsdata::BbsConfig config =
         bbsdata::ReadBbsConfig(opener, settings.mainDirectory.view());

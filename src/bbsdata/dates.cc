@@ -44,7 +44,7 @@ AgeTable::AgeTable(const platform::LocalTime& today) : today_(today) {
   int current_year = today.year % 100;
   if (current_year < 0) current_year += 100;
   for (int year = 0; year < 100; ++year) {
-    byYear_[year] = static_cast<int8_t>((current_year - year + 200) % 100);
+    byYear_[year] = static_cast<uint8_t>((current_year - year + 200) % 100);
   }
   birthdayToday_ = BirthdayKey(today.month, today.day);
 }

@@ -85,7 +85,7 @@ class AgeTable {
 
   platform::LocalTime today_;
   int64_t birthdayToday_ = 0;  // month and day of today, as BirthdayKey
-  int8_t byYear_[100] = {};    // the age on the birthday, by birth year
+  uint8_t byYear_[100] = {};   // the age on the birthday, by birth year
 };
 
 // The date days before today as MM/DD/YY, the first day of a window that

@@ -221,13 +221,13 @@ class LaneRankings {
     Source places[2 * kPlaces];
   };
   // A rising lane's rows that rank (the last ones), at most kPlaces of
-  // them, merged with its places into merged.
-  void MergeRising(int lane, Working* merged) const;
+  // them, merged with its places into working.
+  void MergeRising(int lane, Working* working) const;
   // Enters the journal row of source into merged, if it ranks there.
   static void EnterRow(const Source& source, Working* merged);
   // The merged places into the lane's ranking, each row's holder copied
   // into a slot that no place keeps.
-  void Settle(int lane, const Working& merged);
+  void Settle(int lane, const Working& working);
 
   uint32_t used_;
   Lanes16 wordBars_;

@@ -2,7 +2,8 @@
 
 // The bbsdata layer: the BBS files' record layouts (here), dates and ages,
 // the statistics table and the passes that fill it, each a function of its
-// inputs. It uses the io, platform and text layers.
+// inputs, and the security levels that filter the users. It uses the io,
+// platform and text layers.
 //
 // The BBS records as far as the program uses them, each field's offset
 // defined once. Files are sequences of fixed-size little-endian records;

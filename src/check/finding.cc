@@ -1,7 +1,6 @@
 #include "check/finding.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "text/glyphs.h"
 
@@ -13,11 +12,7 @@ std::string FindingLine(const Finding& finding) {
 }
 
 std::string Glyphs(std::string_view characters) {
-  std::string glyphs;
-  for (char c : characters) {
-    glyphs += text::GlyphFor(static_cast<uint8_t>(c));
-  }
-  return glyphs;
+  return text::Utf8FromCodePage437(characters);
 }
 
 std::string Quoted(std::string_view characters) {

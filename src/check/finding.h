@@ -2,11 +2,15 @@
 
 // The check layer: the template checker, which reads a template as a run
 // reads it and reports what the run would do that its sysop did not mean
-// (template_check.h), the findings it gives (here), the width a line shows
-// (shown_width.h) and the near misses of the ranking codes
-// (ranking_forms.h). It uses the view layer for what a line shows, and the
-// bulletin, bbsdata, io, platform and text layers (the glyphs of code page
-// 437 among them).
+// (template_check.h), the findings it gives (here). Its concerns each have
+// a file: what every text file shares (text_lines.h), the codes of a
+// copied line (code_check.h), the near misses of the ranking codes
+// (ranking_forms.h), the month and weekday names (name_use.h), tabs and
+// UTF-8 (shown_bytes.h), the width a line shows (shown_width.h) and the
+// lists findings write out (word_lists.h). It uses the view layer for
+// what a line shows, and the bulletin, bbsdata, io, platform and text
+// layers (the character classes, UTF-8 and the glyphs of code page 437
+// among them).
 //
 // A finding: one place in a file and what is wrong there, written the way
 // editors and CI read compiler warnings:
@@ -29,7 +33,8 @@ struct Finding {
 // "FILE:LINE:COLUMN: warning: TEXT", without a line end.
 std::string FindingLine(const Finding& finding);
 
-// Characters of code page 437 as their UTF-8 glyphs.
+// Characters of code page 437 as their UTF-8 glyphs
+// (text::Utf8FromCodePage437).
 std::string Glyphs(std::string_view characters);
 
 // The same between double quotes, as findings quote template text.

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "check/finding.h"
+#include "check/word_lists.h"
 #include "text/characters.h"
 
 namespace check {
@@ -13,11 +13,6 @@ namespace {
 using bulletin::CodeFamily;
 using bulletin::kFamilyBits;
 using bulletin::LetterBits;
-
-bool IsLetter(char c) {
-  const char upper = text::UpperCaseChar(c);
-  return upper >= 'A' && upper <= 'Z';
-}
 
 // The letters that take a place: those of the family, except U, the
 // average age, which ranks nobody.
@@ -43,36 +38,6 @@ std::string NoCode(std::string_view shown) {
 
 }  // namespace
 
-std::string LetterList(uint32_t bits) {
-  std::vector<std::string> runs;
-  char letter = 'A';
-  while (letter <= 'Z') {
-    if (!bulletin::HasLetter(bits, letter)) {
-      ++letter;
-      continue;
-    }
-    char last = letter;
-    while (last < 'Z' && bulletin::HasLetter(bits, static_cast<char>(last + 1)))
-      ++last;
-    std::string run(1, letter);
-    if (last == letter + 1) {
-      runs.push_back(run);
-      run = std::string(1, last);
-    } else if (last > letter) {
-      run += " to ";
-      run += last;
-    }
-    runs.push_back(run);
-    letter = static_cast<char>(last + 1);
-  }
-  std::string list;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    if (i > 0) list += i + 1 == runs.size() ? " and " : ", ";
-    list += runs[i];
-  }
-  return list;
-}
-
 std::optional<std::string> RankingCodeNearMiss(const text::Text& line, int p,
                                                CodeFamily family) {
   const int n = line.size();
@@ -84,7 +49,7 @@ std::optional<std::string> RankingCodeNearMiss(const text::Text& line, int p,
     // Totals and averages belong to the value codes only.
     if (family != CodeFamily::kUserValue && family != CodeFamily::kDayValue)
       return std::nullopt;
-    if (after == n || !IsLetter(line.At(after + 1))) return std::nullopt;
+    if (after == n || !text::IsLetter(line.At(after + 1))) return std::nullopt;
     const char letter = text::UpperCaseChar(line.At(after + 1));
     const uint32_t letters = TotalLetters(family, sign);
     if (bulletin::HasLetter(letters, letter)) return std::nullopt;
@@ -94,7 +59,7 @@ std::optional<std::string> RankingCodeNearMiss(const text::Text& line, int p,
   if (!text::IsDigit(sign)) return std::nullopt;
   int end = after;  // the last digit
   while (end < n && text::IsDigit(line.At(end + 1))) ++end;
-  if (end == n || !IsLetter(line.At(end + 1))) return std::nullopt;
+  if (end == n || !text::IsLetter(line.At(end + 1))) return std::nullopt;
   const std::string_view shown = line.view().substr(p - 1, end + 2 - p);
   const int digits = end - after + 1;
   int place = 0;

@@ -32,7 +32,4 @@ std::optional<std::string> RankingCodeNearMiss(const text::Text& line, int p,
 std::optional<std::string> RightAlignedWidthNearMiss(const text::Text& line,
                                                      int q);
 
-// The letters of bits as a list of runs: "A to N and P to T".
-std::string LetterList(uint32_t bits);
-
 }  // namespace check

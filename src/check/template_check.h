@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check/finding.h"
+#include "check/text_lines.h"
 #include "io/opener.h"
 
 namespace check {
@@ -39,18 +40,5 @@ struct NameRecord {
 // a failed test for the end of the text an io::IoFailure.
 void CheckTemplate(io::OpenFile* file, const std::string& shown,
                    NameRecord* names, std::vector<Finding>* findings);
-
-// After the last line of a text file: when a Ctrl-Z ended the text and
-// bytes follow it, a finding at the Ctrl-Z. last_line is the number of
-// lines read, last_length the characters of the last (its lost part
-// included), last_at_ctrl_z whether the Ctrl-Z ended that line. Reads the
-// file to its end; a failed read throws the file's FileError.
-void CheckTextEnd(io::OpenFile* file, const std::string& shown, int last_line,
-                  int last_length, bool last_at_ctrl_z,
-                  std::vector<Finding>* findings);
-
-// The text of a finding on a line longer than 255 characters, of length
-// characters in all: a run reads the first 255 and drops the rest.
-std::string LongLineText(size_t length);
 
 }  // namespace check

@@ -6,19 +6,15 @@
 
 #include <cstdlib>
 
+#include "text/characters.h"
+
 namespace platform {
 namespace {
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
-bool IsAsciiLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    if (text::UpperCaseChar(a[i]) != text::UpperCaseChar(b[i])) return false;
   }
   return true;
 }
@@ -86,11 +82,11 @@ HostPathReport ReportHostPath(std::string_view dos_path) {
   report.cut = dos_path.size() > kMaxDosPath;
   report.holdsNul = HoldsNul(dos_path);
   std::string_view used = dos_path.substr(0, kMaxDosPath);
-  if (used.size() >= 2 && IsAsciiLetter(used[0]) && used[1] == ':') {
+  if (used.size() >= 2 && text::IsLetter(used[0]) && used[1] == ':') {
     std::string variable = "KSRK_DRIVE_";
-    variable += AsciiUpper(used[0]);
+    variable += text::UpperCaseChar(used[0]);
     if (std::getenv(variable.c_str()) == nullptr) {
-      report.unmappedDrive = AsciiUpper(used[0]);
+      report.unmappedDrive = text::UpperCaseChar(used[0]);
     }
   }
   report.hostPath = HostPathFor(used);
@@ -125,9 +121,9 @@ std::string HostPathFor(std::string_view dos_path) {
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
-  if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
+  if (path.size() >= 2 && text::IsLetter(path[0]) && path[1] == ':') {
     std::string variable = "KSRK_DRIVE_";
-    variable += AsciiUpper(path[0]);
+    variable += text::UpperCaseChar(path[0]);
     if (const char* drive = std::getenv(variable.c_str())) {
       path.replace(0, 2, drive);
     }

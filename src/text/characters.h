@@ -8,6 +8,12 @@ namespace text {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+inline bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+inline bool IsLetterOrDigit(char c) { return IsLetter(c) || IsDigit(c); }
+
 inline bool IsHexDigit(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -15,6 +21,11 @@ inline bool IsHexDigit(char c) {
 // c with "a" to "z" replaced by "A" to "Z"; every other code unchanged.
 inline char UpperCaseChar(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// c with "A" to "Z" replaced by "a" to "z"; every other code unchanged.
+inline char LowerCaseChar(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace text

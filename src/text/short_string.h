@@ -72,9 +72,9 @@ struct ShortString {
   ShortString() = default;
   ShortString(std::string_view t) { Assign(t); }  // NOLINT: texts convert
   template <int M>
-  ShortString(const ShortString<M>& t) {
+  ShortString(const ShortString<M>& t) {  // NOLINT: so do other lengths
     Assign(t.view());
-  }  // NOLINT
+  }
 
   // Keeps the first min(t.size(), N) characters of t.
   void Assign(std::string_view t) {
