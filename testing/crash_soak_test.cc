@@ -98,10 +98,10 @@ class Started {
     }
   }
 
-  void Kill() { kill(pid_, SIGKILL); }
+  void Kill() const { kill(pid_, SIGKILL); }
 
   // The exit code, 128 + the signal number when a signal ended it.
-  int Wait() {
+  int Wait() const {
     int status = 0;
     waitpid(pid_, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -50,10 +50,7 @@ OpenFile Opener::Open(std::string_view path, FileKind kind) const {
     // The sysop who stops a run that waits ends it in order, as at any
     // other step.
     if (platform::TakeInterrupt()) {
-      InterruptedWhileWaiting interrupted;
-      interrupted.kind = kind;
-      interrupted.path = opened.path;
-      throw interrupted;
+      throw InterruptedWhileWaiting(kind, opened.path);
     }
   }
   throw FileError{kind, FileOperation::kOpening, opened.path, error_number,

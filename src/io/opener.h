@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "io/file_error.h"
 #include "platform/file.h"
@@ -41,7 +42,9 @@ struct OpenFile {
 // An interrupt that came while an open waited for another process's lock:
 // the run ends as at any interrupt, and can say what it was waiting for.
 struct InterruptedWhileWaiting : platform::Interrupted {
-  FileKind kind = FileKind::kConfiguration;
+  InterruptedWhileWaiting(FileKind kind, std::string path)
+      : kind(kind), path(std::move(path)) {}
+  FileKind kind;
   std::string path;  // as the run held it
 };
 
