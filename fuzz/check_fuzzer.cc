@@ -22,13 +22,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/list_check.h"
-#include "app/settings.h"
 #include "check/finding.h"
+#include "check/list_check.h"
 #include "check/template_check.h"
 #include "fuzz_support.h"
 #include "io/file_error.h"
 #include "io/opener.h"
+#include "session/settings.h"
+#include "testing/fake_env.h"
 
 namespace {
 
@@ -122,8 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     if (list_mode) {
       io::OpenFile list = opener.Open("L.LST", io::FileKind::kListFile);
-      app::RunSettings settings;
-      app::CheckListFile(&list, "L.LST", &settings, opener, &findings);
+      session::RunSettings settings;
+      fixture::FakeEnv env;
+      env.now = fuzz::FrozenNow();
+      check::CheckListFile(&list, "L.LST", &settings, opener, env, &findings);
       io::CloseOrThrow(&list);
     } else {
       check::NameRecord names;

@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/settings.h"
 #include "bulletin/job.h"
 #include "console/console.h"
 #include "console/messages.h"
 #include "console/panel.h"
 #include "fuzz_support.h"
+#include "session/failure.h"
+#include "session/option_values.h"
+#include "session/settings.h"
+#include "testing/fake_env.h"
 #include "testing/screen_text.h"
 #include "text/characters.h"
 
@@ -34,7 +37,7 @@ std::string UpperCased(std::string s) {
 // met the parameter it rejects.
 bool QuotesItsOwnText(const std::string& quoted,
                       const std::vector<std::string>& parameters) {
-  if (quoted == std::string(app::kPlaceholderText)) return true;
+  if (quoted == std::string(session::kPlaceholderText)) return true;
   for (const std::string& parameter : parameters) {
     std::string held = UpperCased(parameter);
     // Positionals are held as paths of 79 characters at most.
@@ -63,13 +66,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> parameters =
       app::ParametersFrom(static_cast<int>(argv.size() - 1), argv.data());
   if (parameters.empty()) return 0;
-  app::RunSettings settings;
-  settings.retryCount = 1000;
-  settings.mainDirectory = pieces[0];
+  fixture::FakeEnv env;
+  env.now = fuzz::FrozenNow();
+  env.variables["KS"] = pieces[0];
+  session::RunSettings settings;
   bulletin::BulletinJob job;
   try {
-    app::ParseCommandLine(parameters, &settings, &job);
-  } catch (const app::BadOption& bad) {
+    // The modes of Linux habits have messages of their own.
+    if (app::ModeAskedFor(parameters) != session::Mode::kRun ||
+        !app::ShowsPanel(parameters)) {
+      return 0;
+    }
+    session::StartingPoint start =
+        session::StartUp(app::ParseCommand(parameters), env);
+    settings = start.settings;
+    job = start.job;
+  } catch (const session::UsageError&) {
+    return 0;
+  } catch (const session::BadOption& bad) {
     std::string quoted(bad.quoted.view());
     if (!QuotesItsOwnText(quoted, parameters)) {
       fuzz::Fail("a bad option quotes a text of no parameter");
@@ -89,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (settings.retryCount < 1) fuzz::Fail("fewer than one attempt per open");
   if (!settings.listFileName.empty() &&
-      (job.templatePath.view() != app::kPlaceholderText ||
-       job.bulletinPath.view() != app::kPlaceholderText)) {
+      (job.templatePath.view() != session::kPlaceholderText ||
+       job.bulletinPath.view() != session::kPlaceholderText)) {
     fuzz::Fail("a list file with a path of its own");
   }
   for (char c : std::string(job.templatePath.view()) +
@@ -99,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c >= 'a' && c <= 'z') fuzz::Fail("a path that was not upper-cased");
   }
   if (!job.dateToIgnore.empty()) {
-    app::DateValue date = app::ReadDateValue(job.dateToIgnore.view());
+    session::DateValue date = session::ReadDateValue(job.dateToIgnore.view());
     if (date.length != 8) fuzz::Fail("a date to ignore without the date shape");
     if (!date.inRange) fuzz::Fail("a date to ignore out of range");
   }

@@ -45,8 +45,6 @@ void RemoveScratchDirectory() {
 
 void BeginInput() {
   if (chdir(ScratchDirectory().c_str()) != 0) std::abort();
-  fixture::ResetTestHooks();
-  platform::SetClockForTesting(FrozenNow);
 }
 
 void EndInput() {

@@ -15,9 +15,9 @@
 
 namespace fuzz {
 
-// Makes the scratch directory (once), enters it, turns the platform's test
-// hooks off and freezes its clock at FrozenNow(). Call at the start of
-// every input.
+// Makes the scratch directory (once) and enters it. Call at the start of
+// every input; a run's clock is frozen at FrozenNow() by the fake Env of
+// testing/fake_env.h.
 void BeginInput();
 
 // 1997-07-03 13:07 (a Thursday); a plain function, so that it can be passed

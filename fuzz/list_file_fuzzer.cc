@@ -24,13 +24,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/run.h"
-#include "app/run_end.h"
-#include "app/settings.h"
 #include "console/messages.h"
 #include "console/panel.h"
 #include "fuzz_support.h"
 #include "io/file_error.h"
+#include "modes/bulletin_run.h"
+#include "session/board.h"
+#include "session/failure.h"
+#include "session/settings.h"
+#include "testing/fake_env.h"
 #include "testing/record_writer.h"
 #include "text/title.h"
 
@@ -122,20 +124,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The state of a run of "ksrk -@L.LST" with sharing and one attempt per
   // open, the current directory as the main directory.
-  auto run = std::make_unique<app::RunState>();
+  auto run = std::make_unique<session::RunState>();
+  fixture::FakeEnv env;
+  env.now = fuzz::FrozenNow();
+  run->env = &env;
   run->settings.retryCount = 1;
   run->settings.listFileName = "L.LST";
-  run->job.templatePath = app::kPlaceholderText;
-  run->job.bulletinPath = app::kPlaceholderText;
+  run->job.templatePath = session::kPlaceholderText;
+  run->job.bulletinPath = session::kPlaceholderText;
   try {
     console::DrawTitle(run->console);
     console::DrawStatusPanel(run->console, run->settings.mainDirectory.view());
-    app::RunBulletins(*run);
-  } catch (const app::RunEnded& end) {
-    if (end.exitCode != 0) {
-      fuzz::Fail("the run ended with exit code " +
-                 std::to_string(end.exitCode));
-    }
+    modes::MakeBulletins(*run);
+  } catch (const session::Refusal& refusal) {
+    fuzz::Fail("the run ended with exit code " +
+               std::to_string(refusal.exitCode));
   } catch (const io::FileError& error) {
     // Its message ends the run with exit code 0.
     console::ShowFileError(run->console, error);

@@ -22,11 +22,9 @@ namespace fixture {
 class BbsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetTestHooks();
     opener_.retryCount = 1;
     data_directory_ = dir_.path() + "/";
   }
-  void TearDown() override { ResetTestHooks(); }
 
   std::string Path(const std::string& name) const { return dir_.File(name); }
   void Write(const std::string& name, const std::string& bytes) const {

@@ -87,11 +87,23 @@ TEST(CheckMode, UsageErrorsEndWithExitCode2) {
   };
   const Case kCases[] = {
       {{"--check"}, "ksrk: --check needs a template or a list file\n"},
-      {{"--check", "-X", "T.TPL"}, "ksrk: bad option \"-X\"\n"},
-      {{"--check", "--colour", "T.TPL"}, "ksrk: bad option \"--COLOUR\"\n"},
+      // A bad option reads as in a run, hint and all.
+      {{"--check", "-X", "T.TPL"},
+       "ksrk: bad option \"-X\": no such option (ksrk --help lists them)\n"},
+      {{"--check", "--colour", "T.TPL"},
+       "ksrk: bad option \"--COLOUR\": no such long option (ksrk --help "
+       "lists them)\n"},
       // As in a run, "/" and a letter begin an option.
-      {{"--check", "/srv/t.tpl"}, "ksrk: bad option \"/SRV/T.TPL\"\n"},
-      {{"--check", "-@A.LST", "-@b.lst"}, "ksrk: bad option \"-@B.LST\"\n"},
+      {{"--check", "/srv/t.tpl"},
+       "ksrk: bad option \"/SRV/T.TPL\": a path that begins with / is read as "
+       "an option; write ./ or use -M and ~\n"},
+      {{"--check", "-@A.LST", "-@b.lst"},
+       "ksrk: bad option \"-@B.LST\": only one list file (-@) can be given\n"},
+      // Every other mode with it is refused, as --json with --html is.
+      {{"--check", "--view", "T.TPL"},
+       "ksrk: --check and --view cannot be used together\n"},
+      {{"--Check", "--places=3", "T.TPL"},
+       "ksrk: option '--places' goes with --json\n"},
   };
   for (const Case& c : kCases) {
     fixture::RunResult run = fixture::RunKsrk(c.args, dir.path());
@@ -109,11 +121,15 @@ TEST(CheckMode, AFileThatCannotBeReadIsNamedOnStandardError) {
       {"--check", "NOPE.TPL", "DIR.TPL", "OK.TPL", "-@NONE.LST"}, dir.path());
   EXPECT_EQ(1, run.exitCode);
   EXPECT_EQ("", run.output);
-  EXPECT_EQ(
-      "ksrk: cannot open template NOPE.TPL: No such file or directory\n"
-      "ksrk: cannot open template DIR.TPL: Is a directory\n"
-      "ksrk: cannot open list file NONE.LST: No such file or directory\n",
-      run.errors);
+  // Named as a run names them: the DOS path, the Linux path, the cause.
+  EXPECT_EQ("ksrk: cannot open template NOPE.TPL is " + dir.File("NOPE.TPL") +
+                ": No such file or directory\n"
+                "ksrk: cannot open template DIR.TPL is " +
+                dir.File("DIR.TPL") +
+                ": Is a directory\n"
+                "ksrk: cannot open list file NONE.LST is " +
+                dir.File("NONE.LST") + ": No such file or directory\n",
+            run.errors);
 }
 
 }  // namespace

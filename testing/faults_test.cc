@@ -252,41 +252,6 @@ void WriteBbs(const std::string& root) {
   fixture::WriteFile(root + "/TOP.TPL", kTemplate);
 }
 
-// Runs the program with standard output on the file at out_path; returns
-// the exit code and what it wrote to standard error.
-int RunWithOutputTo(const std::vector<std::string>& args,
-                    const std::string& cwd, const std::string& out_path,
-                    std::string* errors) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out = open(out_path.c_str(), O_WRONLY);
-    if (out < 0 || chdir(cwd.c_str()) != 0) _exit(126);
-    dup2(out, STDOUT_FILENO);
-    dup2(fds[1], STDERR_FILENO);
-    close(fds[0]);
-    unsetenv("KS");
-    std::vector<std::string> copies(args);
-    std::string binary = KSRK_BINARY;
-    std::vector<char*> argv{binary.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char chunk[4096];
-  ssize_t got;
-  while ((got = read(fds[0], chunk, sizeof chunk)) > 0) {
-    errors->append(chunk, static_cast<size_t>(got));
-  }
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 class FaultsTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteBbs(dir_.path()); }
@@ -638,8 +603,8 @@ TEST_F(FaultsTest, ABulletinOverAFileTheRunIsReadingIsRefused) {
 // The screen itself cannot be written: the run does not end as a success.
 TEST_F(FaultsTest, AScreenThatCannotBeWrittenEndsAsAnIoFailure) {
   std::string errors;
-  int exit_code = RunWithOutputTo({"TOP.TPL", "TOP.BUL"}, dir_.path(),
-                                  "/dev/full", &errors);
+  int exit_code = fixture::RunWithOutputTo({"TOP.TPL", "TOP.BUL"}, dir_.path(),
+                                           "/dev/full", &errors);
   EXPECT_EQ(101, exit_code);
   // The report goes to standard error when standard output failed.
   EXPECT_NE(std::string::npos, errors.find(std::to_string(ENOSPC))) << errors;

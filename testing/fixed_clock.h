@@ -1,8 +1,8 @@
 #pragma once
 
-// Tests only: a clock that stands still at a time the test sets. It serves
-// both as the clock a template is processed with and as the platform's
-// clock (platform::Now) while a FixedClock is in scope.
+// Tests only: a clock that stands still at a time the test sets, for the
+// template processor; a whole run gets its time from a fake Env
+// (testing/fake_env.h).
 
 #include "platform/clock.h"
 
@@ -32,18 +32,5 @@ inline platform::LocalTime g_fixed_time;
 
 // The time last set; a plain function, so that it can be passed as a clock.
 inline platform::LocalTime FixedNow() { return g_fixed_time; }
-
-// While it lives, platform::Now() and FixedNow() give the time set.
-class FixedClock {
- public:
-  explicit FixedClock(const platform::LocalTime& time) {
-    Set(time);
-    platform::SetClockForTesting(&FixedNow);
-  }
-  ~FixedClock() { platform::SetClockForTesting(nullptr); }
-  FixedClock(const FixedClock&) = delete;
-  FixedClock& operator=(const FixedClock&) = delete;
-  void Set(const platform::LocalTime& time) { g_fixed_time = time; }
-};
 
 }  // namespace fixture

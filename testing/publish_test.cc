@@ -275,15 +275,31 @@ TEST_F(PublishTest, BadInputGivesAMessageAndAnExitCode) {
        2,
        "ksrk: option '-A' does not go with --json (it takes -M, -L, -H, -D, "
        "-W and -R)"},
-      {{"--json", "-Lx"}, 2, "ksrk: bad option: -LX"},
-      {{"--json", "-D1/1/26"}, 2, "ksrk: bad option: -D1/1/26"},
+      // A bad option reads as in a run, hint and all.
+      {{"--json", "-Lx"},
+       2,
+       "ksrk: bad option \"-LX\": the security level is not a number"},
+      {{"--json", "-D1/1/26"},
+       2,
+       "ksrk: bad option \"-D1/1/26\": the date is not MM/DD/YY or "
+       "MM/DD/YYYY"},
+      // Long options fold case, theirs and their modes'.
+      {{"--JSON", "--Places=0"},
+       2,
+       "ksrk: --places takes a number from 1 to 99, not '0'"},
+      {{"--Html", "--places=5", "GOOD.BUL"},
+       2,
+       "ksrk: option '--places' goes with --json"},
       {{"--json", "GOOD.BUL"},
        2,
        "ksrk: --json reads no file of its own: 'GOOD.BUL'"},
+      // A file error reads as in a run.
       {{"--json", "-MNOWHERE"},
        1,
-       "ksrk: Error opening CONFIG.KS: NOWHERE\\CONFIG.KS (NOWHERE/CONFIG.KS): "
-       "No such file or directory"},
+       "ksrk: cannot open CONFIG.KS: NOWHERE\\CONFIG.KS is " +
+           dir_->File("NOWHERE/CONFIG.KS") +
+           ": No such file or directory (no folder " + dir_->File("NOWHERE") +
+           ")"},
   };
   for (const Case& c : kCases) {
     const fixture::RunResult result = Ksrk(c.args);

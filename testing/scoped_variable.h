@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "testing/test_support.h"
+
 namespace fixture {
 
 // While it lives, the environment variable name has value (nothing: it is
@@ -24,11 +26,7 @@ class ScopedVariable {
 
  private:
   void Set(const std::optional<std::string>& value) const {
-    if (value.has_value()) {
-      setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
+    SetEnvironment(name_, value);
   }
 
   std::string name_;

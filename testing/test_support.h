@@ -3,15 +3,13 @@
 // Helpers of the tests: a fresh temporary directory per test, whole-file
 // reading and writing, and running the real program.
 
+#include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace fixture {
-
-// The platform's test hooks (clock, sharing) off. The program keeps no
-// other state between tests: each test makes the state it passes in.
-void ResetTestHooks();
 
 // A directory under $TMPDIR made afresh, removed with its contents at the
 // end unless KSRK_KEEP_TEST_DIRS is set.
@@ -63,5 +61,24 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
 // local_time ("2026-12-23 12:51:00", in UTC) with libfaketime; empty when
 // libfaketime is not installed (a test then skips).
 std::vector<std::string> FrozenClockEnvironment(const std::string& local_time);
+
+// Runs the program in cwd, without "KS", with standard output on the file
+// at out_path (such as /dev/full); returns the exit code and what it wrote
+// to standard error.
+int RunWithOutputTo(const std::vector<std::string>& args,
+                    const std::string& cwd, const std::string& out_path,
+                    std::string* errors);
+
+// Sets the environment variable name of this process to value (nothing:
+// unset), as the program reads it.
+void SetEnvironment(const std::string& name,
+                    const std::optional<std::string>& value);
+
+// The local time of a moment, as the C library gives it.
+std::tm LocalTimeOf(std::time_t moment);
+
+// True when the tests run with the rights of the system's administrator,
+// whom no file's permissions keep out.
+bool RunningAsRoot();
 
 }  // namespace fixture

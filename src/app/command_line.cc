@@ -1,21 +1,27 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "app/long_options.h"
-#include "bbsdata/dates.h"
-#include "platform/clock.h"
+#include "app/options.h"
+#include "session/failure.h"
+#include "session/option_values.h"
+#include "session/settings.h"
 #include "text/characters.h"
 #include "text/number.h"
+#include "text/short_string.h"
 
 namespace app {
 namespace {
 
 using bulletin::BulletinJob;
+using session::BadOption;
+using session::Command;
+using session::UsageError;
 
 [[noreturn]] void Reject(const text::Text& quoted, std::string_view hint) {
-  throw BadOption{quoted, std::string(hint)};
+  throw BadOption(quoted.view(), hint);
 }
 
 // "/SRV/BBS/TOP.TPL": on Linux a path, on DOS (and so here) an option.
@@ -39,14 +45,12 @@ bool LooksLikeAPath(std::string_view parameter) {
 constexpr std::string_view kNoSuchOption =
     "no such option (ksrk --help lists them)";
 
-bool IsDateSeparator(char c) { return c == '-' || c == '.' || c == '/'; }
-
 void TakePositional(const text::Text& parameter, BulletinJob* job) {
   if (job->templatePath.empty()) {
     job->templatePath = parameter;
   } else if (job->bulletinPath.empty()) {
     job->bulletinPath = parameter;
-  } else if (job->templatePath.view() == kPlaceholderText) {
+  } else if (job->templatePath.view() == session::kPlaceholderText) {
     Reject(parameter, "a list file (-@) names the templates and bulletins");
   } else {
     Reject(parameter, "only a template and a bulletin can be given");
@@ -64,55 +68,76 @@ uint8_t SecurityLevelOrReject(const text::Text& parameter,
   return static_cast<uint8_t>(static_cast<uint32_t>(parsed.value));
 }
 
+// -R: the low 16 bits of the number, read as signed; 0 or less, and a
+// value that does not convert, give 1.
+int16_t RetryCount(std::string_view value) {
+  text::ParsedInteger parsed = text::ParseInteger(value);
+  int32_t number = parsed.errorPosition == 0 ? parsed.value : 0;
+  int16_t count = static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<uint32_t>(number)));
+  return count <= 0 ? 1 : count;
+}
+
+// -@: both paths get the placeholder, so no positional parameter and no
+// second -@ can follow. After a template the message quotes the template.
+// An empty list file name cannot name a file.
+void TakeListFile(const text::Text& parameter, std::string_view value,
+                  Command* command) {
+  BulletinJob* job = &command->job;
+  if (job->templatePath.view() == session::kPlaceholderText) {
+    Reject(job->templatePath, "only one list file (-@) can be given");
+  }
+  if (!job->templatePath.empty()) {
+    Reject(job->templatePath,
+           "a list file (-@) cannot be given with a template and a bulletin");
+  }
+  if (value.empty()) Reject(parameter, "the list file's name is missing");
+  command->listFileName = value;
+  job->templatePath = session::kPlaceholderText;
+  job->bulletinPath = session::kPlaceholderText;
+}
+
+// 12/31/1996 is 12/31/96, and a month or day that no calendar has would
+// filter by nonsense: both are refused.
+void TakeDate(const text::Text& parameter, std::string_view value,
+              Command* command) {
+  session::DateValue date = session::ReadDateValue(value);
+  if (date.length == 0) {
+    RejectOption(parameter, "the date is not MM/DD/YY or MM/DD/YYYY");
+  }
+  if (!date.inRange) {
+    RejectOption(parameter, "the month must be 01-12 and the day 01-31");
+  }
+  command->job.dateToIgnore = date.date;
+  command->windowDays.reset();
+}
+
 // -W: the date to ignore becomes the first day of a window of that many
-// days ending today, so that a nightly job needs no date edited.
+// days ending today (counted at start-up, see session::StartUp).
 void TakeWindow(const text::Text& parameter, std::string_view value,
-                BulletinJob* job) {
-  const std::optional<int> days = WindowDays(value);
+                Command* command) {
+  const std::optional<int> days = session::WindowDays(value);
   if (!days.has_value()) {
     RejectOption(parameter, "the window is a number of days from 0 to 9999");
   }
-  job->dateToIgnore = bbsdata::WindowStart(platform::Now(), *days);
+  command->windowDays = days;
 }
 
-void TakeOption(const text::Text& parameter, RunSettings* settings,
-                BulletinJob* job) {
+// A one-letter option, upper-cased.
+void TakeOption(const text::Text& parameter, Command* command) {
   std::string_view p = parameter.view();
   if (p.size() < 2) Reject(parameter, "an option needs its letter");
   std::string_view value = p.substr(2);
+  BulletinJob* job = &command->job;
   switch (p[1]) {
     case 'M':
-      // An empty value stands for the current directory and still replaces
-      // the value of "KS".
-      settings->mainDirectory = value;
+      command->mainDirectory = text::PathText(value);
       break;
     case 'R':
-      // Retries only matter where another process can hold a file locked;
-      // without sharing the option is accepted and does nothing.
-      if (settings->sharing) {
-        text::ParsedInteger parsed = text::ParseInteger(value);
-        int32_t number = parsed.errorPosition == 0 ? parsed.value : 0;
-        int16_t count = static_cast<int16_t>(
-            static_cast<uint16_t>(static_cast<uint32_t>(number)));
-        settings->retryCount = count <= 0 ? 1 : count;
-      }
+      command->retryCount = RetryCount(value);
       break;
     case '@':
-      // Both paths get the placeholder, so no positional parameter and no
-      // second -@ can follow. After a template the message quotes the
-      // template. An empty list file name cannot name a file.
-      if (job->templatePath.view() == kPlaceholderText) {
-        Reject(job->templatePath, "only one list file (-@) can be given");
-      }
-      if (!job->templatePath.empty()) {
-        Reject(job->templatePath,
-               "a list file (-@) cannot be given with a template and a "
-               "bulletin");
-      }
-      if (value.empty()) Reject(parameter, "the list file's name is missing");
-      settings->listFileName = value;
-      job->templatePath = kPlaceholderText;
-      job->bulletinPath = kPlaceholderText;
+      TakeListFile(parameter, value, command);
       break;
     case 'L':
       job->lowSecurityLevel = SecurityLevelOrReject(parameter, value);
@@ -120,21 +145,11 @@ void TakeOption(const text::Text& parameter, RunSettings* settings,
     case 'H':
       job->highSecurityLevel = SecurityLevelOrReject(parameter, value);
       break;
-    case 'D': {
-      // 12/31/1996 is 12/31/96, and a month or day that no calendar has
-      // would filter by nonsense: both are refused.
-      DateValue date = ReadDateValue(value);
-      if (date.length == 0) {
-        RejectOption(parameter, "the date is not MM/DD/YY or MM/DD/YYYY");
-      }
-      if (!date.inRange) {
-        RejectOption(parameter, "the month must be 01-12 and the day 01-31");
-      }
-      job->dateToIgnore = date.date;
+    case 'D':
+      TakeDate(parameter, value, command);
       break;
-    }
     case 'W':
-      TakeWindow(parameter, value, job);
+      TakeWindow(parameter, value, command);
       break;
     default:
       // The flags ignore whatever follows their letter.
@@ -144,27 +159,198 @@ void TakeOption(const text::Text& parameter, RunSettings* settings,
   }
 }
 
-// A long option as it was typed (its value keeps its case); an unknown
-// one is a bad option, quoted upper-cased as any other.
-void TakeLongOption(std::string_view given, const text::Text& parameter) {
+// The long option that "--NAME" or "--NAME=VALUE" names, whatever its
+// value; nullptr for none.
+const LongOption* OptionNamedBy(std::string_view parameter) {
+  if (!IsLongOption(parameter)) return nullptr;
+  std::string_view word = parameter.substr(2);
+  return LongOptionNamed(word.substr(0, word.find('=')));
+}
+
+// The DOS way to ask for help. Only these exact parameters: "-?X" stays a
+// bad option.
+bool AsksForHelpTheDosWay(std::string_view parameter) {
+  return parameter == "-?" || parameter == "/?";
+}
+
+// A long option in a mode of the DOS rules (the run, --check): its mode
+// option is taken already; an unknown one is a bad option, quoted
+// upper-cased as any other.
+void TakeDosLongOption(std::string_view given, const text::Text& parameter,
+                       Mode mode) {
   std::string_view value;
   const LongOption* option = FindLongOption(given, &value);
   if (option == nullptr) {
     Reject(parameter, "no such long option (ksrk --help lists them)");
   }
-  switch (option->id) {
-    case LongOptionId::kHelp:
-    case LongOptionId::kVersion:
-    case LongOptionId::kView:
-    case LongOptionId::kAnsi:
-    case LongOptionId::kHtml:
-    case LongOptionId::kTitle:
-    case LongOptionId::kJson:
-    case LongOptionId::kPlaces:
-    case LongOptionId::kCheck:
-      // Modes of their own, taken before the command line is read.
-      break;
+  if (option->asks == mode) return;
+  throw UsageError("option '--" + std::string(option->name) + "' goes with " +
+                       ModesOf(*option),
+                   mode);
+}
+
+// The run and --check: parameters upper-cased, "/" and a letter an
+// option; the run's positional parameters are its pair, --check's its
+// templates.
+void ParseDosParameters(const std::vector<std::string>& parameters,
+                        Command* command) {
+  for (const std::string& given : parameters) {
+    // What is stored and what a message quotes is the upper-cased text.
+    text::Text parameter(given);
+    text::UpperCaseText(parameter);
+    if (IsLongOption(given)) {
+      TakeDosLongOption(given, parameter, command->mode);
+    } else if (!IsOption(parameter.view())) {
+      if (command->mode == Mode::kCheck) {
+        command->files.push_back(parameter.str());
+      } else {
+        TakePositional(parameter, &command->job);
+      }
+    } else if (command->mode == Mode::kCheck) {
+      // Both paths hold the placeholder after a -@, which a second -@
+      // quotes in a run; a check names the option itself.
+      try {
+        TakeOption(parameter, command);
+      } catch (const BadOption& bad) {
+        if (bad.quoted.view() != session::kPlaceholderText) throw;
+        throw BadOption(parameter.view(), bad.hint);
+      }
+    } else {
+      TakeOption(parameter, command);
+    }
   }
+  if (command->mode == Mode::kCheck && command->files.empty() &&
+      command->listFileName.empty()) {
+    throw UsageError("--check needs a template or a list file", Mode::kCheck);
+  }
+}
+
+// 1 to 99, in decimal digits only; 0 when the text is not such a number.
+int PlacesFrom(std::string_view value) {
+  if (value.empty() || value.size() > 2) return 0;
+  int places = 0;
+  for (char c : value) {
+    if (!text::IsDigit(c)) return 0;
+    places = places * 10 + (c - '0');
+  }
+  return places;
+}
+
+// A long option in a mode of Linux habits, as typed.
+void TakeLinuxLongOption(std::string_view parameter, Command* command) {
+  const size_t equals = parameter.find('=');
+  const bool has_value = equals != std::string_view::npos;
+  const std::string_view value =
+      has_value ? parameter.substr(equals + 1) : std::string_view();
+  const LongOption* option = OptionNamedBy(parameter);
+  if (option == nullptr) {
+    throw UsageError("unrecognized option '" + std::string(parameter) + "'",
+                     command->mode);
+  }
+  const std::string spelled = "--" + std::string(option->name);
+  if (option->asks != Mode::kRun) {
+    if (has_value) {
+      throw UsageError("option '" + spelled + "' doesn't allow an argument",
+                       command->mode);
+    }
+    return;  // the mode, taken already
+  }
+  if (option->argument == "TEXT") {
+    if (!has_value) {
+      throw UsageError("option '--title' needs its text: --title=TEXT",
+                       command->mode);
+    }
+    command->title = std::string(value);
+  } else {
+    command->places = PlacesFrom(value);
+    if (command->places == 0) {
+      throw UsageError("--places takes a number from 1 to 99, not '" +
+                           std::string(value) + "'",
+                       command->mode);
+    }
+  }
+  if (std::find(option->goesWith.begin(), option->goesWith.end(),
+                command->mode) == option->goesWith.end()) {
+    throw UsageError("option '" + spelled + "' goes with " + ModesOf(*option),
+                     command->mode);
+  }
+}
+
+// --json's one-letter options, read by the DOS rules as a run reads them.
+void TakeJsonOptions(const std::vector<std::string>& options,
+                     Command* command) {
+  const ModeRow& json = *RowOf(Mode::kJson);
+  for (const std::string& option : options) {
+    if (!TakesLetter(json, text::UpperCaseChar(option[1]))) {
+      std::string letters;
+      for (size_t i = 0; i < json.listed.size(); ++i) {
+        if (i > 0) letters += i + 1 == json.listed.size() ? " and " : ", ";
+        letters += '-';
+        letters += json.listed[i];
+      }
+      throw UsageError("option '" + option + "' does not go with --json (it " +
+                           "takes " + letters + ")",
+                       Mode::kJson);
+    }
+  }
+  for (const std::string& given : options) {
+    text::Text parameter(given);
+    text::UpperCaseText(parameter);
+    TakeOption(parameter, command);
+  }
+}
+
+// The modes of Linux habits: files as typed, "--" ends the options.
+void ParseLinuxParameters(const std::vector<std::string>& parameters,
+                          Command* command) {
+  std::vector<std::string> short_options;
+  bool options_ended = false;
+  for (const std::string& arg : parameters) {
+    if (!options_ended && arg == "--") {
+      options_ended = true;
+    } else if (!options_ended && IsLongOption(arg)) {
+      TakeLinuxLongOption(arg, command);
+    } else if (!options_ended && arg.size() >= 2 && arg[0] == '-') {
+      short_options.push_back(arg);
+    } else {
+      command->files.push_back(arg);
+    }
+  }
+  const std::string name(RowOf(command->mode)->option);
+  if (command->mode == Mode::kJson) {
+    TakeJsonOptions(short_options, command);
+    if (!command->files.empty()) {
+      throw UsageError(
+          "--json reads no file of its own: '" + command->files[0] + "'",
+          Mode::kJson);
+    }
+    return;
+  }
+  if (!short_options.empty()) {
+    throw UsageError("invalid option '" + short_options[0] + "' for " + name,
+                     command->mode);
+  }
+  if (command->files.empty()) {
+    throw UsageError(name + " needs a file", command->mode);
+  }
+  if (command->mode != Mode::kView && command->files.size() > 1) {
+    throw UsageError(name + " takes one file", command->mode);
+  }
+}
+
+// A long option that goes with the modes of Linux habits only, given
+// without one of them: "option '--title' goes with --ansi or --html".
+[[noreturn]] void RejectModeless(const std::vector<std::string>& parameters) {
+  for (const std::string& arg : parameters) {
+    if (arg == "--") break;
+    const LongOption* option = OptionNamedBy(arg);
+    if (option != nullptr && !option->goesWith.empty()) {
+      throw UsageError("option '--" + std::string(option->name) +
+                           "' goes with " + ModesOf(*option),
+                       option->goesWith[0]);
+    }
+  }
+  throw UsageError("give --view, --ansi, --html or --json", Mode::kView);
 }
 
 }  // namespace
@@ -175,9 +361,12 @@ bool IsOption(std::string_view parameter) {
 }
 
 std::vector<std::string> ParametersFrom(int argc, char** argv) {
+  return ParametersFrom(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+std::vector<std::string> ParametersFrom(const std::vector<std::string>& words) {
   std::vector<std::string> parameters;
-  for (int i = 1; i < argc; ++i) {
-    std::string parameter(argv[i]);
+  for (std::string parameter : words) {
     if (parameter.empty()) continue;
     if (parameter.size() > 255) parameter.resize(255);
     parameters.push_back(std::move(parameter));
@@ -185,95 +374,69 @@ std::vector<std::string> ParametersFrom(int argc, char** argv) {
   return parameters;
 }
 
-void ParseCommandLine(const std::vector<std::string>& parameters,
-                      RunSettings* settings, BulletinJob* job) {
-  for (const std::string& given : parameters) {
-    if (given.empty()) continue;
-    // What is stored and what a message quotes is the upper-cased text.
-    text::Text parameter(given);
-    text::UpperCaseText(parameter);
-    if (IsLongOption(given)) {
-      TakeLongOption(given, parameter);
-    } else if (IsOption(parameter.view())) {
-      TakeOption(parameter, settings, job);
-    } else {
-      TakePositional(parameter, job);
+Mode ModeAskedFor(const std::vector<std::string>& parameters) {
+  if (parameters.empty()) return Mode::kUsage;
+  bool version = false;
+  for (const std::string& parameter : parameters) {
+    std::string_view value;
+    const LongOption* option = FindLongOption(parameter, &value);
+    if (AsksForHelpTheDosWay(parameter) ||
+        (option != nullptr && option->asks == Mode::kHelp)) {
+      return Mode::kHelp;
     }
+    version |= option != nullptr && option->asks == Mode::kVersion;
   }
-  ApplyMainDirectoryRule(&settings->mainDirectory);
-}
-
-void ApplyMainDirectoryRule(text::PathText* directory) {
-  if (!directory->empty() && directory->At(directory->size()) != '\\') {
-    directory->Append('\\');  // dropped when the directory is full
+  if (version) return Mode::kVersion;
+  const ModeRow* asked = nullptr;
+  for (const std::string& parameter : parameters) {
+    if (parameter == "--") break;
+    const LongOption* option = OptionNamedBy(parameter);
+    const ModeRow* row = option != nullptr ? RowOf(option->asks) : nullptr;
+    if (row == nullptr || row == asked) continue;
+    // Every pair of modes is refused alike, in the order given.
+    if (asked != nullptr) {
+      throw UsageError(std::string(asked->option) + " and " +
+                           std::string(row->option) +
+                           " cannot be used together",
+                       asked->mode);
+    }
+    asked = row;
   }
+  return asked != nullptr ? asked->mode : Mode::kRun;
 }
 
-void ExpandTilde(std::string_view main_directory, text::PathText* path) {
-  if (path->empty() || path->At(1) != '~') return;
-  int skip = (path->size() >= 2 && path->At(2) == '\\') ? 2 : 1;
-  text::Text expanded = text::Join(main_directory, path->view().substr(skip));
-  *path = expanded;  // cut to 79
-}
-
-bool ResolveJobPaths(std::string_view main_directory, BulletinJob* job) {
-  if (job->templatePath.empty() || job->bulletinPath.empty()) return false;
-  ExpandTilde(main_directory, &job->templatePath);
-  ExpandTilde(main_directory, &job->bulletinPath);
-  return true;
-}
-
-std::optional<int> WindowDays(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  int days = 0;
-  for (char c : digits) {
-    if (!text::IsDigit(c)) return std::nullopt;
-    days = days * 10 + (c - '0');
-    if (days > 9999) return std::nullopt;
-  }
-  return days;
-}
-
-namespace {
-
-// The date's shape over its first size characters: digits, with a
-// separator at indices 2 and 5.
-bool HasShape(std::string_view date, size_t size) {
-  if (date.size() != size) return false;
-  for (size_t i = 0; i < size; ++i) {
-    bool separator_place = i == 2 || i == 5;
-    if (separator_place ? !IsDateSeparator(date[i]) : !text::IsDigit(date[i])) {
+bool ShowsPanel(const std::vector<std::string>& parameters) {
+  for (const std::string& parameter : parameters) {
+    if (parameter == "--") break;
+    const LongOption* option = OptionNamedBy(parameter);
+    if (option == nullptr) continue;
+    if (RowOf(option->asks) != nullptr || !option->goesWith.empty()) {
       return false;
     }
   }
   return true;
 }
 
-int TwoDigits(std::string_view date, size_t at) {
-  return (date[at] - '0') * 10 + (date[at + 1] - '0');
-}
-
-}  // namespace
-
-bool HasDateShape(std::string_view eight) { return HasShape(eight, 8); }
-
-DateValue ReadDateValue(std::string_view value) {
-  DateValue read;
-  if (value.size() >= 10 && HasShape(value.substr(0, 10), 10)) {
-    read.length = 10;
-    std::string date(value.substr(0, 6));
-    date += value.substr(8, 2);
-    read.date = date;
-  } else if (value.size() >= 8 && HasDateShape(value.substr(0, 8))) {
-    read.length = 8;
-    read.date = value.substr(0, 8);
-  } else {
-    return read;
+Command ParseCommand(const std::vector<std::string>& parameters) {
+  Command command;
+  command.mode = ModeAskedFor(parameters);
+  switch (command.mode) {
+    case Mode::kUsage:
+    case Mode::kHelp:
+    case Mode::kVersion:
+      return command;
+    case Mode::kRun:
+      if (!ShowsPanel(parameters)) RejectModeless(parameters);
+      ParseDosParameters(parameters, &command);
+      return command;
+    default:
+      if (RowOf(command.mode)->linuxHabits) {
+        ParseLinuxParameters(parameters, &command);
+      } else {
+        ParseDosParameters(parameters, &command);
+      }
+      return command;
   }
-  const int month = TwoDigits(value, 0);
-  const int day = TwoDigits(value, 3);
-  read.inRange = month >= 1 && month <= 12 && day >= 1 && day <= 31;
-  return read;
 }
 
 }  // namespace app

@@ -1,76 +1,43 @@
 #pragma once
 
-// The command line: the parameters as the shell split them, read into the
-// run settings and the bulletin job before any file is opened.
+// The command line: the parameters as the shell split them, read once,
+// before any file is opened, into one session::Command by the rows of the
+// table (options.h). This file and main.cc are the only ones that see argv.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
-#include "bulletin/job.h"
-#include "text/short_string.h"
+#include "session/command.h"
 
 namespace app {
-
-// A parameter the program does not take: the run ends with
-// "! "<quoted>" - bad option/parameter specified."
-struct BadOption {
-  text::Text quoted;  // the parameter as the run held it, upper-cased
-  std::string hint;   // why it is bad and what to write, for standard error
-};
 
 // The parameters of argv (without the program name): each element one
 // parameter, cut to 255 characters; empty elements are skipped.
 std::vector<std::string> ParametersFrom(int argc, char** argv);
+// The same for the words of a command line.
+std::vector<std::string> ParametersFrom(const std::vector<std::string>& words);
 
 // Whether a parameter is an option: it begins with "-", or with "/" and
 // has a letter after it, so that a lone "/" stays a positional parameter.
 bool IsOption(std::string_view parameter);
 
-// Reads every parameter (each upper-cased first) into settings and job,
-// then applies the main directory rule. The first bad parameter throws a
-// BadOption. -R counts only where settings->sharing is set.
-void ParseCommandLine(const std::vector<std::string>& parameters,
-                      RunSettings* settings, bulletin::BulletinJob* job);
+// The mode the parameters ask for: --help, -? or /? anywhere wins over
+// every other parameter, a bad one too; then --version anywhere; then no
+// parameter at all is the usage screen; then the mode option before any
+// "--" (--view, --ansi, --html, --json, --check, in any case); else the
+// run. Two different mode options throw a session::UsageError that names
+// both: "--check and --view cannot be used together".
+session::Mode ModeAskedFor(const std::vector<std::string>& parameters);
 
-// Appends "\" to a non-empty main directory that does not end with one (cut
-// to 79 characters, so a 79-character value stays as it is).
-void ApplyMainDirectoryRule(text::PathText* directory);
+// Whether the command line is the run's, with the title and the panel (a
+// bad option is then shown on the screen): no mode of Linux habits, and no
+// long option before any "--" that goes with one only.
+bool ShowsPanel(const std::vector<std::string>& parameters);
 
-// Expands a leading "~" (and a "\" after it) in path with main_directory;
-// the result is cut to 79 characters.
-void ExpandTilde(std::string_view main_directory, text::PathText* path);
-
-// False when either path of job is empty; otherwise expands a leading "~"
-// (and a "\" after it) in both paths with main_directory and returns true.
-bool ResolveJobPaths(std::string_view main_directory,
-                     bulletin::BulletinJob* job);
-
-// The days of a window option's value (-W, list option W): decimal digits
-// only, 0 to 9999; nothing for any other value.
-std::optional<int> WindowDays(std::string_view digits);
-
-// True when the 8 characters are digit, digit, separator, digit, digit,
-// separator, digit, digit, with "-", "." or "/" as separators. Only the
-// shape counts: 99/99/99 passes.
-bool HasDateShape(std::string_view eight);
-
-// A date to ignore at the start of value, as -D and a list line's D give
-// it: MM/DD/YYYY (the ten characters have the date's shape with four year
-// digits) or MM/DD/YY (the first eight have it).
-struct DateValue {
-  // The characters the date takes: 10, 8, or 0 when neither shape stands
-  // at the start of value.
-  size_t length = 0;
-  // Month 01 to 12 and day 01 to 31; the days of each month are not told
-  // apart.
-  bool inRange = false;
-  // MM/DD/YY with the separators as given: a four-digit year keeps its
-  // last two digits, so 12/01/2025 is 12/01/25. Empty when length is 0.
-  text::DateText date;
-};
-DateValue ReadDateValue(std::string_view value);
+// Reads every parameter into the Command of the mode asked for. The first
+// bad one throws: a session::BadOption (the DOS options, in every mode) or
+// a session::UsageError (what the modes of Linux habits do not take).
+session::Command ParseCommand(const std::vector<std::string>& parameters);
 
 }  // namespace app

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "bulletin/job.h"
+#include "session/failure.h"
+#include "session/option_values.h"
+#include "session/settings.h"
+#include "testing/fake_env.h"
 #include "testing/fixed_clock.h"
 #include "text/characters.h"
 
@@ -15,14 +18,18 @@ namespace app {
 namespace {
 
 using Parameters = std::vector<std::string>;
+using session::BadOption;
+using session::kPlaceholderText;
+using session::ResolveJobPaths;
+using session::RunSettings;
 
 std::string UpperCased(std::string parameter) {
   for (char& c : parameter) c = text::UpperCaseChar(c);
   return parameter;
 }
 
-// The settings as the run has them when it reads its parameters: with
-// sharing, so 1000 attempts per open.
+// The settings as the run starts them from its parameters: with sharing,
+// so 1000 attempts per open, and "KS" as settings_.mainDirectory holds it.
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override { Restart(); }
@@ -37,8 +44,13 @@ class CommandLineTest : public ::testing::Test {
   // Reads parameters; the text a rejected one quotes, or nothing when the
   // command line is accepted.
   std::optional<std::string> Rejected(const Parameters& parameters) {
+    env_.sharing = settings_.sharing;
+    env_.variables["KS"] = settings_.mainDirectory.str();
     try {
-      ParseCommandLine(parameters, &settings_, &job_);
+      session::StartingPoint start =
+          session::StartUp(ParseCommand(parameters), env_);
+      settings_ = start.settings;
+      job_ = start.job;
     } catch (const BadOption& bad) {
       return std::string(bad.quoted.view());
     }
@@ -47,6 +59,7 @@ class CommandLineTest : public ::testing::Test {
 
   RunSettings settings_;
   bulletin::BulletinJob job_;
+  fixture::FakeEnv env_;
 };
 
 TEST_F(CommandLineTest, PositionalParametersFillTemplateThenBulletin) {
@@ -215,7 +228,7 @@ TEST_F(CommandLineTest, DateOutOfRangeIsABadOption) {
 
 // -W: the first day of a window of that many days ending today.
 TEST_F(CommandLineTest, WindowCountsBackFromToday) {
-  fixture::FixedClock clock(fixture::TimeAt(2026, 12, 23));
+  env_.now = fixture::TimeAt(2026, 12, 23);
   struct Case {
     const char* parameter;
     const char* stored;  // nullptr: a bad option
@@ -238,7 +251,7 @@ TEST_F(CommandLineTest, WindowCountsBackFromToday) {
     }
   }
   // Before 1980 two-digit years cannot say it: the earliest is 01/01/80.
-  clock.Set(fixture::TimeAt(1985, 6, 1));
+  env_.now = fixture::TimeAt(1985, 6, 1);
   Restart();
   ASSERT_EQ(std::nullopt, Rejected({"-W9999"}));
   EXPECT_EQ("01/01/80", job_.dateToIgnore.view());
@@ -251,7 +264,7 @@ TEST_F(CommandLineTest, LaterOptionOverridesEarlier) {
   EXPECT_EQ("D:\\TWO\\", settings_.mainDirectory.view());
   EXPECT_EQ("02/02/92", job_.dateToIgnore.view());
   // -D and -W alike.
-  fixture::FixedClock clock(fixture::TimeAt(2026, 12, 23));
+  env_.now = fixture::TimeAt(2026, 12, 23);
   Restart();
   ASSERT_EQ(std::nullopt, Rejected({"-D01/01/90", "-W30"}));
   EXPECT_EQ("11/23/26", job_.dateToIgnore.view());

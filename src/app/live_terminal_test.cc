@@ -22,6 +22,7 @@
 #include "io/file_error.h"
 #include "platform/process_end.h"
 #include "testing/child_process.h"
+#include "testing/fake_env.h"
 #include "testing/screen_text.h"
 
 namespace app {
@@ -151,14 +152,14 @@ TEST(RunEnd, AFailedPaintEndsTheRunAsAnIoFailure) {
 // "Interrupted" in light red on the status line and the cursor below the
 // panel.
 int ProgramInterruptedAtItsFirstOpen(int signal_number) {
-  auto run = std::make_unique<RunState>();
-  run->beforeOpenAttempt = [signal_number, raised = false]() mutable {
+  auto run = std::make_unique<session::RunState>();
+  fixture::FakeEnv env;
+  run->env = &env;
+  env.beforeAttempt = [signal_number, raised = false]() mutable {
     if (!raised) raise(signal_number);
     raised = true;
   };
-  char program[] = "ksrk", template_path[] = "T.TPL", bulletin[] = "T.BUL";
-  char* argv[] = {program, template_path, bulletin, nullptr};
-  int exit_code = RunProgram(*run, 3, argv);
+  int exit_code = RunProgram(*run, {"T.TPL", "T.BUL"});
   const console::Screen& screen = run->console.screen;
   if (fixture::StatusLine(screen) != "12 Interrupted" ||
       screen.cursorRow != 18 || screen.cursorColumn != 1) {

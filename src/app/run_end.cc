@@ -7,8 +7,6 @@
 
 namespace app {
 
-void EndRun(int exitCode) { throw RunEnded{exitCode}; }
-
 RunOutcome IoFailureOutcome(int error_number) {
   int reported =
       error_number > 0 ? error_number : platform::ExitCodeForIoFailure(0);

@@ -1,31 +1,20 @@
 #pragma once
 
-// How a run ends. The run's own ends ("Done", the usage screen, the
-// multinode message, a missing pair) throw RunEnded from where they are
-// met; file errors and unexpected failures throw the file layer's values.
-// Only Main catches them, in one place, so that the screen is flushed, the
-// terminal given back and the exit code chosen there.
+// How a run with the panel ends: every end becomes one outcome, and
+// FinishRun flushes the screen, gives the terminal back and returns the
+// exit code, in one place.
 
 #include <string>
 
 #include "console/console.h"
+#include "session/failure.h"
 
 namespace app {
 
-// The exit codes of the ends the run decides, so that cron and scripts can
-// tell a run that wrote its bulletins from one that did not.
-inline constexpr int kExitDone = 0;  // "Done", the usage text, help, version
-// A file that cannot be opened, read or written; the multinode message.
-inline constexpr int kExitFileError = 1;
-// A bad option or parameter; no template and/or bulletin file specified.
-inline constexpr int kExitBadParameter = 2;
-
-struct RunEnded {
-  int exitCode = 0;
-};
-
-// Ends the run with exitCode; nothing after it runs.
-[[noreturn]] void EndRun(int exitCode);
+using session::kExitBadParameter;
+using session::kExitDone;
+using session::kExitFileError;
+using session::kExitInterrupted;
 
 // How the run ended, for FinishRun.
 struct RunOutcome {
@@ -40,9 +29,6 @@ struct RunOutcome {
   // option's diagnostic, without its line end); empty for none.
   std::string diagnostic = std::string();
 };
-
-// The exit code of a run that an interrupt ended.
-inline constexpr int kExitInterrupted = 255;
 
 // The outcome of an unexpected input/output failure: the exit code is the
 // error number, or 101 for a full disk or quota; a failure without a number

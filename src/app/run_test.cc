@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/settings.h"
 #include "bulletin/job.h"
 #include "console/colours.h"
 #include "console/panel.h"
 #include "console/screen.h"
-#include "platform/sharing.h"
+#include "modes/bulletin_run.h"
+#include "session/failure.h"
+#include "session/settings.h"
+#include "testing/fake_env.h"
 #include "testing/program_run.h"
 #include "testing/screen_text.h"
 #include "testing/test_bbs.h"
@@ -31,7 +33,7 @@ using fixture::ModelRow;
 
 constexpr int kBadOptionRow = 4;  // the top row of the text window
 
-bool NoSharing() { return false; }
+using session::RunState;
 
 // Whole runs of the program inside the test process, each on a state of its
 // own that counts its open attempts. Drive C: stands for a directory of the
@@ -39,16 +41,15 @@ bool NoSharing() { return false; }
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixture::ResetTestHooks();
     fixture::WriteTestBbs(drive_.File("BBS"), "C:\\BBS\\", 42);
   }
-  void TearDown() override { fixture::ResetTestHooks(); }
 
   // A fresh run of args; the state stays for the test to read.
   fixture::ProgramResult Run(const std::vector<std::string>& args) {
     run_ = std::make_unique<RunState>();
     opens_ = 0;
-    run_->beforeOpenAttempt = [this] { ++opens_; };
+    run_->env = &env_;
+    env_.beforeAttempt = [this] { ++opens_; };
     return fixture::RunProgramOn(*run_, args);
   }
   const console::Screen& Screen() const { return run_->console.screen; }
@@ -57,6 +58,7 @@ class ProgramTest : public ::testing::Test {
   fixture::ScopedVariable drive_variable_{"KSRK_DRIVE_C", drive_.path()};
   // "KS" names the test's BBS unless a test says otherwise.
   fixture::ScopedVariable ks_{"KS", "c:\\bbs"};
+  fixture::FakeEnv env_;
   std::unique_ptr<RunState> run_;
   int opens_ = 0;
 };
@@ -105,15 +107,11 @@ const std::map<std::string, std::string> kExampleValues = {
 // True when the command line of the one parameter is accepted, as the run
 // reads it with sharing.
 bool Accepted(const std::string& parameter) {
-  RunSettings settings;
-  settings.retryCount = 1000;
-  bulletin::BulletinJob job;
   try {
-    ParseCommandLine({parameter}, &settings, &job);
-  } catch (const BadOption&) {
+    return ParseCommand({parameter}).mode == session::Mode::kRun;
+  } catch (const session::BadOption&) {
     return false;
   }
-  return true;
 }
 
 TEST_F(ProgramTest, WithoutParametersShowsTheTitleAndUsageOnly) {
@@ -198,7 +196,7 @@ TEST_F(ProgramTest, UsageNamesExactlyTheOptionsTheCommandLineAccepts) {
 TEST_F(ProgramTest, UsageIsLightGreyAndTheRetryLineDarkGreyWithoutSharing) {
   for (bool sharing : {true, false}) {
     SCOPED_TRACE(sharing ? "with sharing" : "without sharing");
-    platform::SetSharingForTesting(sharing ? nullptr : &NoSharing);
+    env_.sharing = sharing;
     Run({});
     std::vector<std::string> usage = UsageRows(Screen());
     int retry_lines = 0;
@@ -288,7 +286,7 @@ TEST_F(ProgramTest, ProcessingAndDoneAreShownInLightCyan) {
   run.job.bulletinPath = "~TOP.BUL";
   console::DrawTitle(run.console);
   console::DrawStatusPanel(run.console, run.settings.mainDirectory);
-  RunBulletins(run);
+  modes::MakeBulletins(run);
   StatusCells processing = StatusCellsOf(run.console.screen);
   EXPECT_EQ("Processing template/bulletin file", processing.text);
   EXPECT_EQ(std::vector<int>(processing.text.size(), console::kLightCyan),
@@ -338,7 +336,8 @@ TEST_F(ProgramTest, AnUnexpectedExceptionStillEndsTheRunInOrder) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     run_ = std::make_unique<RunState>();
-    run_->beforeOpenAttempt = c.raise;
+    run_->env = &env_;
+    env_.beforeAttempt = c.raise;
     fixture::ProgramResult result =
         fixture::RunProgramOn(*run_, {"~TOP.TPL", "~TOP.BUL"});
     EXPECT_EQ(c.exitCode, result.exitCode);

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/options.h"
 #include "console/colours.h"
 #include "console/screen.h"
+#include "text/title.h"
 
 namespace app {
 namespace {
@@ -56,6 +58,28 @@ void WriteUsage(console::Console& console, bool sharing) {
     console::WriteLine(console.screen, line);
     ++index;
   }
+}
+
+std::string HelpText() {
+  std::string text;
+  for (std::string_view line : kUsageLines) {
+    text += line;
+    text += '\n';
+  }
+  text += '\n';
+  for (const std::string& line : LongOptionLines()) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+std::string VersionText() {
+  std::string text(text::kVersionLine);
+  text += '\n';
+  text += text::kCreditLine;
+  text += '\n';
+  return text;
 }
 
 }  // namespace app

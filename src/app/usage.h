@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -14,5 +15,10 @@ void WriteUsage(console::Console& console, bool sharing);
 
 // The lines of the usage text, from "KSRK usage:" on, without line ends.
 std::span<const std::string_view> UsageLines();
+
+// What --help writes: the usage text, an empty line and the lines of the
+// long options from the table. --version: the version and credit lines.
+std::string HelpText();
+std::string VersionText();
 
 }  // namespace app

@@ -377,9 +377,6 @@ TEST_F(GatherUserStatsTest, EveryUserIsAgedOnTheDayGiven) {
   EXPECT_EQ(55, Gather().t);
   today_ = fixture::TimeAt(2026, 12, 25);
   EXPECT_EQ(56, Gather().t);
-  // Not on the platform's clock.
-  fixture::FixedClock clock(fixture::TimeAt(2000, 1, 1));
-  EXPECT_EQ(56, Gather().t);
 }
 
 TEST_F(GatherUserStatsTest, AFileEndingInsideARecordIsAReadingError) {

@@ -56,7 +56,6 @@ const char kTemplate[] =
     "@D/A !V+ !V1\r\n";
 
 TEST(EveryCode, TemplateGivesTheBulletinWrittenByHand) {
-  fixture::ResetTestHooks();
   bbsdata::StatsTable stats;
   bbsdata::SystemRecord system;
   BulletinJob job;

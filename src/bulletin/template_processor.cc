@@ -99,7 +99,8 @@ void WriteFrameLine(BulletinOutput* out, std::string_view shown) {
 // Copies state->line into state->output with every code replaced by its
 // shaped field. Each character is visited once, as text or within a code;
 // the text between codes is copied a run at a time.
-void ScanLine(ScanState* state, const CodeSources& sources, Clock clock) {
+void ScanLine(ScanState* state, const CodeSources& sources,
+              const Clock& clock) {
   const text::Text& line = state->line;
   const int n = line.size();
   int p = 1;
@@ -141,8 +142,8 @@ void CentreLine(ScanState* state) {
 }
 
 // Classifies one template line and writes it when it is copied.
-void ProcessLine(ScanState* state, const CodeSources& sources, Clock clock,
-                 NameTables* names, BulletinOutput* out) {
+void ProcessLine(ScanState* state, const CodeSources& sources,
+                 const Clock& clock, NameTables* names, BulletinOutput* out) {
   text::Text& line = state->line;
   state->output.Clear();
   state->placeCodes = 0;
@@ -180,7 +181,7 @@ void ProcessLine(ScanState* state, const CodeSources& sources, Clock clock,
 void ProcessTemplate(const io::Opener& opener, const BulletinJob& job,
                      const bbsdata::StatsTable& stats,
                      const bbsdata::SystemRecord& system, NameTables* names,
-                     Clock clock) {
+                     const Clock& clock) {
   PassFiles files;
   // The template first: when it cannot be opened, an existing bulletin is
   // left as it was.

@@ -7,6 +7,8 @@
 //
 // The template processor: turns a job's template into its bulletin.
 
+#include <functional>
+
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "bulletin/job.h"
@@ -17,7 +19,7 @@
 namespace bulletin {
 
 // The clock the time and date codes read, once for each such code.
-using Clock = platform::LocalTime (*)();
+using Clock = std::function<platform::LocalTime()>;
 
 // Writes the bulletin of job from its template: the lead-in lines of its
 // flags, the header frame, each copied line with its codes replaced by what
@@ -34,6 +36,6 @@ using Clock = platform::LocalTime (*)();
 void ProcessTemplate(const io::Opener& opener, const BulletinJob& job,
                      const bbsdata::StatsTable& stats,
                      const bbsdata::SystemRecord& system, NameTables* names,
-                     Clock clock);
+                     const Clock& clock);
 
 }  // namespace bulletin

@@ -19,6 +19,7 @@
 #include "io/file_error.h"
 #include "platform/clock.h"
 #include "testing/bbs_test_fixture.h"
+#include "testing/counted_files.h"
 #include "testing/file_situations.h"
 #include "testing/filled_statistics.h"
 #include "testing/fixed_clock.h"
@@ -677,9 +678,9 @@ TEST_F(TemplateProcessorTest,
   // The template is opened before the bulletin: at the bulletin's open
   // attempt its descriptor is there to be placed.
   int placed = 0;
-  opener_.beforeAttempt = [&disk, &placed] {
-    placed += disk.PlaceOpenDescriptors();
-  };
+  fixture::CountedFiles files;
+  files.before = [&disk, &placed] { placed += disk.PlaceOpenDescriptors(); };
+  opener_.files = &files;
   std::optional<io::FileError> error = FileErrorOf([this] { Process(); });
   ASSERT_GE(placed, 1) << "the template was not placed";
   ASSERT_TRUE(error.has_value());

@@ -3,6 +3,22 @@
 #include "platform/clock.h"
 
 namespace io {
+namespace {
+
+class PlatformFiles : public Files {
+ public:
+  bool TryOpen(std::string_view dos_path, platform::OpenMode mode,
+               platform::File* file, int* error_number) override {
+    return platform::TryOpen(dos_path, mode, file, error_number);
+  }
+};
+
+}  // namespace
+
+Files& RealFiles() {
+  static PlatformFiles files;
+  return files;
+}
 
 platform::OpenMode OpenModeFor(FileKind kind, bool sharing) {
   using platform::OpenMode;
@@ -34,8 +50,7 @@ OpenFile Opener::Open(std::string_view path, FileKind kind) const {
   int error_number = 0;
   bool waiting = false;
   for (int attempt = 0; attempt < allowed; ++attempt) {
-    if (beforeAttempt) beforeAttempt();
-    if (platform::TryOpen(bound, mode, &opened.file, &error_number)) {
+    if (files->TryOpen(bound, mode, &opened.file, &error_number)) {
       if (waiting && lockWaitChanged) lockWaitChanged(kind, path, false);
       return opened;
     }
@@ -53,8 +68,8 @@ OpenFile Opener::Open(std::string_view path, FileKind kind) const {
       throw InterruptedWhileWaiting(kind, opened.path);
     }
   }
-  throw FileError{kind, FileOperation::kOpening, opened.path, error_number,
-                  allowed};
+  throw FileError(kind, FileOperation::kOpening, opened.path, error_number,
+                  allowed);
 }
 
 void CommitOrThrow(OpenFile* file) {

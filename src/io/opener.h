@@ -25,6 +25,21 @@
 
 namespace io {
 
+// The file system as the opens see it: one attempt to open a DOS path in a
+// mode, as platform::TryOpen makes it. The run hands down its own (the
+// session's Env); a test passes one that counts the attempts or changes
+// the situation between two of them.
+class Files {
+ public:
+  virtual ~Files() = default;
+  // One attempt: true with *file open, or false with *error_number set.
+  virtual bool TryOpen(std::string_view dos_path, platform::OpenMode mode,
+                       platform::File* file, int* error_number) = 0;
+};
+
+// The files of the platform itself.
+Files& RealFiles();
+
 // The open mode of a kind of file, with or without file sharing.
 platform::OpenMode OpenModeFor(FileKind kind, bool sharing);
 
@@ -54,9 +69,6 @@ struct Opener {
   // Whether other processes' opens are kept apart by file locks: chooses
   // the open modes.
   bool sharing = true;
-  // Tests only: called before every attempt, so that a test can count the
-  // attempts or change the situation between two of them.
-  std::function<void()> beforeAttempt;
   // How long an attempt that met another process's lock waits before the
   // next one: with 1000 attempts, a lock is waited for up to about 10 s.
   std::chrono::milliseconds lockWait{10};
@@ -66,6 +78,8 @@ struct Opener {
   // the failure is thrown then.
   std::function<void(FileKind kind, std::string_view path, bool waiting)>
       lockWaitChanged;
+  // Where the attempts go.
+  Files* files = &RealFiles();
 
   // Opens path (its first 79 characters) as the given kind of file, making
   // up to retryCount attempts. Returns the file open at its start; when no

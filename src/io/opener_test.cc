@@ -15,6 +15,7 @@
 #include "io/file_error.h"
 #include "platform/file.h"
 #include "testing/bbs_test_fixture.h"
+#include "testing/counted_files.h"
 #include "testing/file_situations.h"
 #include "testing/test_support.h"
 
@@ -54,7 +55,8 @@ class OpenerTest : public fixture::BbsTest {
   void SetUp() override {
     BbsTest::SetUp();
     attempts_ = 0;
-    opener_.beforeAttempt = [this] { ++attempts_; };
+    opener_.files = &files_;
+    files_.before = [this] { ++attempts_; };
   }
 
   // The file error of opening path as kind; nothing (and a failure) when
@@ -65,6 +67,7 @@ class OpenerTest : public fixture::BbsTest {
   }
 
   int attempts_ = 0;
+  fixture::CountedFiles files_;
 };
 
 void ExpectOpeningError(const std::optional<FileError>& error, FileKind kind,
@@ -187,7 +190,7 @@ TEST_F(OpenerTest, WithoutSharingARecordFileMustBeWritable) {
     path = disk.File("USERS.DAT");
     fixture::WriteFile(path, "records");
     ASSERT_TRUE(disk.RemountReadOnly());
-  } else if (geteuid() != 0) {
+  } else if (!fixture::RunningAsRoot()) {
     path = Path("USERS.DAT");
     fixture::WriteFile(path, "records");
     ASSERT_EQ(0, chmod(path.c_str(), 0444));
@@ -279,7 +282,7 @@ TEST_F(OpenerTest, OpensOnceAnotherOpenLetsGo) {
                                 platform::OpenMode::kWriteDenyAll, &writer,
                                 &error_number));
   Write("TOP.TPL", "template text");
-  opener_.beforeAttempt = [&] {
+  files_.before = [&] {
     // Closed just before the sixth attempt.
     if (++attempts_ == 6) platform::CloseFile(&writer, &error_number);
   };
@@ -303,7 +306,7 @@ TEST_F(OpenerTest, OpensOnceAnotherProcessLetsGo) {
   ExpectOpeningError(
       OpeningErrorOf(Path("CONFIG.KS"), FileKind::kConfiguration),
       FileKind::kConfiguration, Path("CONFIG.KS"), EAGAIN);
-  opener_.beforeAttempt = [&] {
+  files_.before = [&] {
     // One attempt above, then two failing ones.
     if (++attempts_ == 3 + 1) node.Release();
   };
@@ -397,7 +400,7 @@ TEST_F(OpenerTest, WaitsForALockAndTellsOfTheWait) {
     told.clear();
     opener_.retryCount = static_cast<int16_t>(test.attempts);
     attempts_ = 0;
-    opener_.beforeAttempt = [&] {
+    files_.before = [&] {
       if (++attempts_ == test.releaseBefore) node.Release();
     };
     const Clock::time_point start = Clock::now();
@@ -419,7 +422,7 @@ TEST_F(OpenerTest, WaitsForALockAndTellsOfTheWait) {
   opener_.lockWait = std::chrono::seconds(2);
   opener_.retryCount = 3;
   attempts_ = 0;
-  opener_.beforeAttempt = [this] { ++attempts_; };
+  files_.before = [this] { ++attempts_; };
   const Clock::time_point start = Clock::now();
   ExpectOpeningError(OpeningErrorOf(Path("MISSING.DAT"), FileKind::kUsers),
                      FileKind::kUsers, Path("MISSING.DAT"), ENOENT);

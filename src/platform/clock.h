@@ -1,8 +1,8 @@
 #pragma once
 
-// The system clock, local time honouring TZ. Only the run reads it, and
-// hands it to the passes and the template processor; formatting takes a
-// LocalTime. Now() keeps the last conversion, as the C library keeps its
+// The system clock, local time honouring TZ. Only the session's real Env
+// reads it; everything else is handed the time or the Env; formatting takes
+// a LocalTime. Now() keeps the last conversion, as the C library keeps its
 // time zone: a cache that gives the same answers, not state of the run.
 
 #include <chrono>
@@ -24,8 +24,5 @@ LocalTime Now();
 // Waits for duration (nothing when it is not positive), through any signal
 // that the process goes on after.
 void Pause(std::chrono::milliseconds duration);
-
-// Tests only: Now() returns fake() until called again with nullptr.
-void SetClockForTesting(LocalTime (*fake)());
 
 }  // namespace platform

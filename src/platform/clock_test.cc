@@ -16,8 +16,7 @@ namespace {
 // The C library's own reading of t as local time, formatted by strftime, so
 // that no field is worked out the way the clock works it out.
 std::string LibraryLocalTime(std::time_t t) {
-  std::tm parts{};
-  localtime_r(&t, &parts);
+  std::tm parts = fixture::LocalTimeOf(t);
   char text[64];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S weekday %w", &parts);
   return text;
@@ -44,7 +43,6 @@ std::string ExpectNowIsTheSystemClock() {
 
 class ClockTest : public ::testing::Test {
  protected:
-  void SetUp() override { fixture::ResetTestHooks(); }
 };
 
 TEST_F(ClockTest, NowIsTheLocalTimeOfTheSystemClock) {

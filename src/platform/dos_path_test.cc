@@ -46,7 +46,6 @@ void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 class HostPathForTest : public testing::Test {
  protected:
   void SetUp() override {
-    fixture::ResetTestHooks();
     namespace fs = std::filesystem;
     fs::create_directory(dir_.File("BBS"));
     Touch(dir_.File("BBS/CONFIG.KS"));

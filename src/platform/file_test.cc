@@ -56,8 +56,6 @@ constexpr OpenMode kAllModes[] = {
 
 class FileTest : public testing::Test {
  protected:
-  void SetUp() override { fixture::ResetTestHooks(); }
-
   // Opens name in dir_ in mode; expects success.
   void Open(const std::string& name, OpenMode mode, File* file) {
     int error_number = 0;

@@ -1,0 +1,17 @@
+#pragma once
+
+// The modes layer: one short function per mode, each over the session
+// (bulletin_run.h, check_mode.h, publish_modes.h, json_mode.h). They let
+// every failure go; the top of the program turns it into its message.
+//
+// What a mode of Linux habits makes goes to standard output.
+
+#include <string_view>
+
+namespace modes {
+
+// Writes text on standard output; a failed write throws a
+// session::OutputFailure.
+void WriteOut(std::string_view text);
+
+}  // namespace modes
