@@ -10,6 +10,7 @@ set(KSRK_POSIX_ONLY_REASONS
   "src/app/live_terminal_test.cc|pseudo-terminals and signals sent to a forked run"
   "src/bulletin/template_processor_test.cc|the file size limit (RLIMIT_FSIZE) and a tmpfs that fills"
   "testing/faults_test.cc|a full tmpfs, SIGTERM, fifos, devices and POSIX locks taken by forked nodes"
+  "testing/crash_soak_test.cc|runs killed with SIGKILL, started with fork and execve"
   "testing/publish_test.cc|previews on a pseudo-terminal and waitpid"
   "testing/linux_habits_test.cc|the habits of a Linux shell: pseudo-terminals, SIGPIPE, locale and file modes")
 foreach(entry IN LISTS KSRK_POSIX_ONLY_REASONS)
