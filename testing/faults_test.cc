@@ -87,8 +87,10 @@ std::unique_ptr<LockingChild> NodeLocking(const std::string& path,
 // otherwise).
 class RunningKsrk {
  public:
+  // Standard error goes to errors_path when one is given.
   RunningKsrk(const std::vector<std::string>& args, const std::string& cwd,
-              bool terminal, int columns = 80, int rows = 24) {
+              bool terminal, int columns = 80, int rows = 24,
+              const std::string& errors_path = "") {
     int child_out = -1;
     if (terminal) {
       out_ = posix_openpt(O_RDWR | O_NOCTTY);
@@ -115,6 +117,13 @@ class RunningKsrk {
       if (terminal) ioctl(child_out, TIOCSCTTY, 0);
       dup2(child_out, STDOUT_FILENO);
       if (terminal) dup2(child_out, STDIN_FILENO);
+      if (!errors_path.empty()) {
+        int errors =
+            open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (errors < 0) _exit(126);
+        dup2(errors, STDERR_FILENO);
+        close(errors);
+      }
       close(child_out);
       close(out_);
       if (chdir(cwd.c_str()) != 0) _exit(126);
@@ -1022,14 +1031,17 @@ TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
 // A run that waits for another process's lock on its template ends on an
 // interrupt as anywhere else: "Interrupted" on the screen (the plain one at
 // the end, or the panel with the cursor below it) and exit code 255, the
-// template's wait given up at once and the bulletin never begun.
+// template's wait given up at once and the bulletin never begun; standard
+// error says what the run was waiting for.
 TEST_F(FaultsTest, AnInterruptWhileWaitingForALockEndsTheRunInOrder) {
   fixture::LockingChild node(Path("TOP.TPL"), LockType::kExclusive,
                              LockCall::kFlock);
   ASSERT_TRUE(node.holding());
   for (bool terminal : {false, true}) {
     SCOPED_TRACE(terminal ? "Ctrl-C on a terminal" : "SIGTERM, no terminal");
-    RunningKsrk run({"TOP.TPL", "TOP.BUL"}, dir_.path(), terminal, 80, 24);
+    const std::string errors = Path("errors.txt");
+    RunningKsrk run({"TOP.TPL", "TOP.BUL"}, dir_.path(), terminal, 80, 24,
+                    errors);
     ASSERT_TRUE(run.started());
     if (terminal) {
       ASSERT_TRUE(
@@ -1049,6 +1061,10 @@ TEST_F(FaultsTest, AnInterruptWhileWaitingForALockEndsTheRunInOrder) {
     } else {
       EXPECT_EQ("Interrupted", StatusLine(out)) << out;
     }
+    EXPECT_EQ(
+        "ksrk: interrupted while waiting for TOP.TPL: locked by another "
+        "process\n",
+        fixture::ReadFile(errors));
     EXPECT_FALSE(fixture::FileExists(Path("TOP.BUL")));
     EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
   }

@@ -15,6 +15,7 @@
 #include "console/messages.h"
 #include "console/panel.h"
 #include "io/file_error.h"
+#include "io/opener.h"
 #include "modes/bulletin_run.h"
 #include "modes/check_mode.h"
 #include "modes/json_mode.h"
@@ -142,6 +143,14 @@ RunOutcome RunToItsEnd(session::RunState& run,
     } catch (const io::Failure& failure) {
       return ShownFailure(run, failure);
     }
+  } catch (const io::InterruptedWhileWaiting& waiting) {
+    // The status line is "Interrupted"; what the run waited for is said
+    // below it, so that the sysop knows which lock held it up.
+    RunOutcome outcome = InterruptedOutcome(run);
+    const std::string wait =
+        console::LockWaitText(waiting.kind, waiting.path).str();
+    outcome.diagnostic = "ksrk: interrupted while w" + wait.substr(1);
+    return outcome;
   } catch (const platform::Interrupted&) {
     return InterruptedOutcome(run);
   } catch (const io::IoFailure& failure) {
