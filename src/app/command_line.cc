@@ -177,13 +177,18 @@ bool AsksForHelpTheDosWay(std::string_view parameter) {
 // option is taken already; an unknown one is a bad option, quoted
 // upper-cased as any other.
 void TakeDosLongOption(std::string_view given, const text::Text& parameter,
-                       Mode mode) {
+                       Command* command) {
+  const Mode mode = command->mode;
   std::string_view value;
   const LongOption* option = FindLongOption(given, &value);
   if (option == nullptr) {
     Reject(parameter, "no such long option (ksrk --help lists them)");
   }
-  if (option->asks == mode) return;
+  if (IsRunSwitch(*option) && mode == Mode::kRun) {
+    command->keepGoing = true;
+    return;
+  }
+  if (option->asks == mode && !IsRunSwitch(*option)) return;
   throw UsageError("option '--" + std::string(option->name) + "' goes with " +
                        ModesOf(*option),
                    mode);
@@ -199,7 +204,7 @@ void ParseDosParameters(const std::vector<std::string>& parameters,
     text::Text parameter(given);
     text::UpperCaseText(parameter);
     if (IsLongOption(given)) {
-      TakeDosLongOption(given, parameter, command->mode);
+      TakeDosLongOption(given, parameter, command);
     } else if (!IsOption(parameter.view())) {
       if (command->mode == Mode::kCheck) {
         command->files.push_back(parameter.str());
@@ -248,6 +253,10 @@ void TakeLinuxLongOption(std::string_view parameter, Command* command) {
                      command->mode);
   }
   const std::string spelled = "--" + std::string(option->name);
+  if (IsRunSwitch(*option)) {
+    throw UsageError("option '" + spelled + "' goes with " + ModesOf(*option),
+                     command->mode);
+  }
   if (option->asks != Mode::kRun) {
     if (has_value) {
       throw UsageError("option '" + spelled + "' doesn't allow an argument",
@@ -344,7 +353,8 @@ void ParseLinuxParameters(const std::vector<std::string>& parameters,
   for (const std::string& arg : parameters) {
     if (arg == "--") break;
     const LongOption* option = OptionNamedBy(arg);
-    if (option != nullptr && !option->goesWith.empty()) {
+    if (option != nullptr && !option->goesWith.empty() &&
+        !IsRunSwitch(*option)) {
       throw UsageError("option '--" + std::string(option->name) +
                            "' goes with " + ModesOf(*option),
                        option->goesWith[0]);
@@ -409,7 +419,7 @@ bool ShowsPanel(const std::vector<std::string>& parameters) {
   for (const std::string& parameter : parameters) {
     if (parameter == "--") break;
     const LongOption* option = OptionNamedBy(parameter);
-    if (option == nullptr) continue;
+    if (option == nullptr || IsRunSwitch(*option)) continue;
     if (RowOf(option->asks) != nullptr || !option->goesWith.empty()) {
       return false;
     }

@@ -7,6 +7,8 @@ namespace {
 
 constexpr Mode kTitleModes[] = {Mode::kAnsi, Mode::kHtml};
 constexpr Mode kPlacesModes[] = {Mode::kJson};
+// The run itself: a switch of the run goes with no other mode.
+constexpr Mode kRunModes[] = {Mode::kRun};
 
 // Append a row to add a long option; --help lists it at once.
 constexpr LongOption kLongOptions[] = {
@@ -26,6 +28,9 @@ constexpr LongOption kLongOptions[] = {
      Mode::kRun, kPlacesModes},
     {"check", "", "Check the templates or -@ list given; write nothing.",
      Mode::kCheck},
+    {"keep-going", "",
+     "Go on after a -@ line that fails; list them at the end.", Mode::kRun,
+     kRunModes},
 };
 
 // The one-letter options as a mode's usage line shows their values.
@@ -186,9 +191,14 @@ std::string ModesOf(const LongOption& option) {
   std::string modes;
   for (size_t i = 0; i < option.goesWith.size(); ++i) {
     if (i > 0) modes += i + 1 == option.goesWith.size() ? " or " : ", ";
-    modes += RowOf(option.goesWith[i])->option;
+    const ModeRow* row = RowOf(option.goesWith[i]);
+    modes += row != nullptr ? row->option : "a run of bulletins";
   }
   return modes;
+}
+
+bool IsRunSwitch(const LongOption& option) {
+  return option.goesWith.size() == 1 && option.goesWith[0] == Mode::kRun;
 }
 
 }  // namespace app

@@ -164,6 +164,21 @@ RunOutcome RunToItsEnd(session::RunState& run,
   }
 }
 
+// The list lines that --keep-going went on past, one a line on standard
+// error before the diagnostic of the end; a run that would have ended
+// "Done" ends with the exit code of a file error.
+void AddFailedLines(const session::RunState& run, RunOutcome* outcome) {
+  if (run.failedLines.empty()) return;
+  std::string lines;
+  for (const std::string& failed : run.failedLines) {
+    if (!lines.empty()) lines += '\n';
+    lines += failed;
+  }
+  if (!outcome->diagnostic.empty()) lines += "\n" + outcome->diagnostic;
+  outcome->diagnostic = lines;
+  if (outcome->exitCode == kExitDone) outcome->exitCode = kExitFileError;
+}
+
 }  // namespace
 
 int RunProgram(session::RunState& run,
@@ -185,6 +200,7 @@ int RunProgram(session::RunState& run,
   // program only as SIGINT.)
   platform::InstallInterruptHandlers(run.console.painter.live());
   RunOutcome outcome = RunToItsEnd(run, parameters, mode);
+  AddFailedLines(run, &outcome);
   return FinishRun(run.console, outcome);
 }
 

@@ -387,9 +387,9 @@ bool IsOpenAt(const File& file, std::string_view dos_path) {
   if (file.fd < 0 || HoldsNul(dos_path)) return false;
   const std::string host_path = HostPathFor(dos_path.substr(0, kMaxDosPath));
   // Only its identity is asked for: no access, and nobody kept out.
-  HANDLE named = CreateFileW(Widen(host_path).c_str(), FILE_READ_ATTRIBUTES,
-                             kShareAll, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE named =
+      CreateFileW(Widen(host_path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION open_file{}, at_path{};
   const bool same =

@@ -5,7 +5,9 @@
 // RunState that the mode owns; everything below gets what it uses from it
 // as parameters.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
@@ -30,6 +32,9 @@ struct RunState {
   bbsdata::SystemRecord system;
   bbsdata::StatsTable stats;
   bulletin::NameTables names;
+  // With --keep-going, every list line that failed, as standard error lists
+  // them at the end: "LISTFILE:LINE: message".
+  std::vector<std::string> failedLines;
 
   // The opener of the run's settings, over its Env. While an open waits for
   // another process's lock, the status line says so; the status before

@@ -45,6 +45,8 @@ struct Command {
   std::vector<std::string> files;
   std::optional<std::string> title;  // --title
   int places = 10;                   // --places, 1 to 99
+  // --keep-going: a list line that fails is reported and the run goes on.
+  bool keepGoing = false;
 };
 
 }  // namespace session
