@@ -7,10 +7,12 @@
 // plain loop that filters by the DatePiece pieces and offers every day by
 // OfferDay. Along the way it checks the fast ways of the dates against the
 // plain ones (DigitDatePieces against DatePiece, AgeTable against AgeOn,
-// DayFilter against the plain order), and the counts, maxima, holders,
-// rankings and sums against a model that reads the records' bytes
-// independently: it ranks every counter by a plain sort of all counted
-// records, compares every place, and finds place 1 to be the maximum.
+// DayFilter against the plain order), the build's LaneBits against
+// LaneBitsPlainly on comparisons of the input's bytes, and the counts,
+// maxima, holders, rankings and sums against a model that reads the
+// records' bytes independently: it ranks every counter by a plain sort of
+// all counted records, compares every place, and finds place 1 to be the
+// maximum.
 //
 // Input: byte 0 picks the pass (bit 0) and whether the rest is repeated
 // until the file is longer than the 64 KiB that the file buffer holds, so
@@ -29,6 +31,7 @@
 
 #include "bbsdata/dates.h"
 #include "bbsdata/history_stats.h"
+#include "bbsdata/ranking_bits.h"
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "bbsdata/user_stats.h"
@@ -476,6 +479,26 @@ void CheckHistory(std::string_view file, std::string_view ignore, bool whole) {
 
 }  // namespace
 
+// The form of LaneBits the build chose against the plain form, on the
+// comparisons of each record's first 48 bytes, taken as a record's lanes,
+// with the 48 after them, taken as the bars.
+void CheckLaneBits(std::string_view file) {
+  constexpr size_t kLaneBytes = sizeof(bbsdata::LaneValues);
+  for (size_t at = 0; at + 2 * kLaneBytes <= file.size(); at += kLaneBytes) {
+    bbsdata::LaneValues values, bars;
+    std::memcpy(&values, file.data() + at, kLaneBytes);
+    std::memcpy(&bars, file.data() + at + kLaneBytes, kLaneBytes);
+    const bbsdata::Lanes16 words = values.words > bars.words;
+    const bbsdata::Lanes32 longs0 = values.longs[0] > bars.longs[0];
+    const bbsdata::Lanes32 longs1 = values.longs[1] > bars.longs[1];
+    if (bbsdata::LaneBits(words, longs0, longs1) !=
+        bbsdata::LaneBitsPlainly(words, longs0, longs1)) {
+      fuzz::Fail("LaneBits differs from LaneBitsPlainly at byte " +
+                 std::to_string(at));
+    }
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   static const char* const kDates[] = {"06/15/96", "12/31/99", "01/01/00",
@@ -509,6 +532,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view file = repeated.empty() ? std::string_view(body) : repeated;
   fuzz::PutFile(users ? "USERS.DAT" : "HISTORY.DAT", file);
 
+  CheckLaneBits(body);
   const bool whole = file.size() % record_size == 0;
   if (users) {
     CheckUsers(file, filter, today, whole);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "testing/file_situations.h"
+#include "testing/program_start.h"
 #include "testing/record_writer.h"
 #include "testing/screen_text.h"
 #include "testing/test_support.h"
@@ -128,13 +129,7 @@ class RunningKsrk {
       close(out_);
       if (chdir(cwd.c_str()) != 0) _exit(126);
       unsetenv("KS");
-      std::vector<std::string> copies(args);
-      std::string binary = KSRK_BINARY;
-      std::vector<char*> argv{binary.data()};
-      for (std::string& a : copies) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
+      fixture::ExecProgram(args);
     }
     if (terminal) {
       // Kept open, so that the terminal's modes outlive the program and

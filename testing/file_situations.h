@@ -78,8 +78,10 @@ class ReadFailsAfter {
   ReadFailsAfter(const ReadFailsAfter&) = delete;
   ReadFailsAfter& operator=(const ReadFailsAfter&) = delete;
 
-  // False when /proc/self/mem is not there or the bytes could not be
-  // mapped; the test should skip.
+  // False when /proc/self/mem is not there, the bytes could not be mapped,
+  // or it does not show them at their address (an emulator such as
+  // qemu-arm keeps a guest's memory elsewhere in its own); the test should
+  // skip.
   bool ready() const { return address_ != nullptr; }
   // Moves every descriptor this process has open on /proc/self/mem (opened
   // as "/proc/self/mem" or through a link to it) to the first of the bytes.
@@ -91,5 +93,10 @@ class ReadFailsAfter {
   char* address_ = nullptr;
   size_t mapped_ = 0;
 };
+
+// Whether a write from a buffer whose second page cannot be read writes the
+// first page and stops there, as the kernel's does. qemu-user fails the
+// whole write with EFAULT instead.
+bool WritesStopAtAnUnreadablePage();
 
 }  // namespace fixture

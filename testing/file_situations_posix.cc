@@ -136,6 +136,20 @@ ReadFailsAfter::ReadFailsAfter(const std::string& bytes) {
               : MAP_FAILED;
   close(fd);
   if (mapped == MAP_FAILED) return;
+  // In /proc/self/mem a byte's offset is its address, unless an emulator
+  // keeps this memory elsewhere.
+  std::string first(page, '\0');
+  int memory = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+  bool shown = memory >= 0 &&
+               pread(memory, first.data(), page,
+                     static_cast<off_t>(reinterpret_cast<uintptr_t>(mapped))) ==
+                   static_cast<ssize_t>(page) &&
+               bytes.compare(0, page, first) == 0;
+  if (memory >= 0) close(memory);
+  if (!shown) {
+    munmap(mapped, bytes.size() + page);
+    return;
+  }
   address_ = static_cast<char*>(mapped);
   mapped_ = bytes.size() + page;
 }
@@ -161,6 +175,23 @@ int ReadFailsAfter::PlaceOpenDescriptors() const {
     if (lseek(fd, offset, SEEK_SET) == offset) ++placed;
   }
   return placed;
+}
+
+bool WritesStopAtAnUnreadablePage() {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return false;
+  char* bytes = static_cast<char*>(mapped);
+  std::memset(bytes, 'x', page);
+  TempDir dir;
+  int fd =
+      open(dir.File("PROBE").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const bool stops = fd >= 0 && mprotect(bytes + page, page, PROT_NONE) == 0 &&
+                     write(fd, bytes, 2 * page) == static_cast<ssize_t>(page);
+  if (fd >= 0) close(fd);
+  munmap(mapped, 2 * page);
+  return stops;
 }
 
 }  // namespace fixture

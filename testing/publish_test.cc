@@ -20,6 +20,7 @@
 #include "testing/child_process.h"
 #include "testing/every_colour_bulletin.h"
 #include "testing/json_reader.h"
+#include "testing/program_start.h"
 #include "testing/record_writer.h"
 #include "testing/shown_cells.h"
 #include "testing/test_support.h"
@@ -90,13 +91,7 @@ fixture::ChildResult RunKsrkOnTerminal(const std::vector<std::string>& args,
     dup2(null, STDIN_FILENO);
     unsetenv("NO_COLOR");
     if (chdir(cwd.c_str()) != 0) return 126;
-    std::string binary = KSRK_BINARY;
-    std::vector<std::string> copies(args);
-    std::vector<char*> argv{binary.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    return 127;
+    fixture::ExecProgram(args);
   });
 }
 
@@ -201,8 +196,7 @@ TEST_F(PublishTest, ViewOnATerminalUsesColoursAndThroughAPipePlainText) {
     int null = open("/dev/null", O_RDONLY);
     dup2(null, STDIN_FILENO);
     if (chdir(dir_->path().c_str()) != 0) return 126;
-    execl(KSRK_BINARY, "ksrk", "--view", "BULLETIN/SYSTEM.BUL", nullptr);
-    return 127;
+    fixture::ExecProgram({"--view", "BULLETIN/SYSTEM.BUL"});
   });
   EXPECT_EQ(plain.output, no_color.output);
 }

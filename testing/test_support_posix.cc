@@ -12,10 +12,7 @@
 #include <filesystem>
 
 #include "testing/child_process.h"
-
-#ifndef KSRK_BINARY
-#define KSRK_BINARY "ksrk"
-#endif
+#include "testing/program_start.h"
 
 namespace fixture {
 
@@ -31,29 +28,25 @@ TempDir::TempDir() {
 namespace {
 
 // In the child: the working directory and the environment of the run, then
-// the program itself.
+// the program itself. LD_PRELOAD is meant for the program alone.
 [[noreturn]] void ExecKsrk(const std::vector<std::string>& args,
                            const std::string& cwd,
                            const std::vector<std::string>& env) {
   if (chdir(cwd.c_str()) != 0) _exit(126);
+  std::vector<std::string> guest_only;
   for (const std::string& entry : env) {
     size_t eq = entry.find('=');
     std::string name = entry.substr(0, eq);
     std::string value = eq == std::string::npos ? "" : entry.substr(eq + 1);
     if (eq == std::string::npos || value.empty()) {
       unsetenv(name.c_str());
+    } else if (name == "LD_PRELOAD") {
+      guest_only.push_back(entry);
     } else {
       setenv(name.c_str(), value.c_str(), 1);
     }
   }
-  std::vector<char*> argv;
-  std::string binary = KSRK_BINARY;
-  argv.push_back(binary.data());
-  std::vector<std::string> copies(args);
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  execv(binary.c_str(), argv.data());
-  _exit(127);
+  ExecProgram(args, guest_only);
 }
 
 int ExitCodeOf(pid_t pid) {
@@ -139,19 +132,25 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
 }
 
 std::vector<std::string> FrozenClockEnvironment(const std::string& local_time) {
-  // Only the library of the program's own architecture: the loader skips a
-  // preloaded library of another one (a multiarch machine may have it), and
-  // the clock would then run on.
-  for (const char* library : {
-#ifdef KSRK_LIBRARY_ARCHITECTURE
-           "/usr/lib/" KSRK_LIBRARY_ARCHITECTURE "/faketime/libfaketime.so.1",
-#endif
-           "/usr/lib/faketime/libfaketime.so.1",
-           "/usr/lib64/faketime/libfaketime.so.1"}) {
-    if (std::filesystem::exists(library)) {
-      return {std::string("LD_PRELOAD=") + library, "FAKETIME=@" + local_time,
-              "TZ=UTC"};
-    }
+  // The library must be of the program's architecture: under an emulator
+  // only the guest's own will do.
+  std::vector<std::string> candidates;
+  const std::string own = ProgramLibraryDirectory();
+  if (!own.empty()) candidates.push_back(own + "/faketime/libfaketime.so.1");
+  if (!UnderEmulator()) {
+    candidates.insert(candidates.end(),
+                      {"/usr/lib/faketime/libfaketime.so.1",
+                       "/usr/lib64/faketime/libfaketime.so.1"});
+  }
+  for (const std::string& library : candidates) {
+    if (!std::filesystem::exists(library)) continue;
+    std::vector<std::string> entries{"LD_PRELOAD=" + library,
+                                     "FAKETIME=@" + local_time, "TZ=UTC"};
+    // A libfaketime that this test run itself is under shares its state
+    // through a semaphore named here; the guest's library would wait on
+    // the host's forever.
+    if (UnderEmulator()) entries.push_back("FAKETIME_SHARED=");
+    return entries;
   }
   return {};
 }
@@ -171,13 +170,7 @@ int RunWithOutputTo(const std::vector<std::string>& args,
     dup2(fds[1], STDERR_FILENO);
     close(fds[0]);
     unsetenv("KS");
-    std::vector<std::string> copies(args);
-    std::string binary = KSRK_BINARY;
-    std::vector<char*> argv{binary.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    ExecProgram(args);
   }
   close(fds[1]);
   char chunk[4096];

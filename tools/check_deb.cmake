@@ -1,12 +1,16 @@
 # cmake -DSTEP=make|layout|lintian -DBUILD_DIR=<build tree>
-#       -DSCRATCH=<scratch folder> -DVERSION=<x.y.z> -P check_deb.cmake
+#       -DSCRATCH=<scratch folder> -DVERSION=<x.y.z>
+#       [-DEMULATOR=<command line>] [-DARCHITECTURE=<Debian arch>]
+#       -P check_deb.cmake
 #
 # The Debian package as a sysop gets it:
 #   make     runs cpack -G DEB in the build tree, into the scratch folder;
 #   layout   unpacks it (dpkg-deb -x), checks that every file lands where a
 #            sysop looks for it, that the manual page names the package's
-#            paths and the package its computed dependencies, and runs the
-#            unpacked ksrk --version;
+#            paths and the package its computed dependencies (and its
+#            architecture, when one is given), and runs the
+#            unpacked ksrk --version (through the emulator of a cross
+#            build, when one is given);
 #   lintian  checks that lintian reports no error on it.
 # A step whose tool is missing prints "SKIPPED:" (the test then counts as
 # skipped, not passed).
@@ -85,12 +89,25 @@ elseif(STEP STREQUAL "layout")
       message(FATAL_ERROR "the manual page does not name ${path}")
     endif()
   endforeach()
+  # A cross build's package is of the target's architecture, in its name
+  # and in its control file.
+  if(ARCHITECTURE)
+    execute_process(COMMAND dpkg-deb -f "${deb}" Architecture
+                    OUTPUT_VARIABLE architecture
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(name "${deb}" NAME)
+    if(NOT architecture STREQUAL ARCHITECTURE OR
+       NOT name STREQUAL "${package_name}${ARCHITECTURE}.deb")
+      message(FATAL_ERROR "${name} says Architecture: ${architecture}, "
+                          "not ${ARCHITECTURE}")
+    endif()
+  endif()
   execute_process(COMMAND dpkg-deb -f "${deb}" Depends
                   OUTPUT_VARIABLE depends)
   if(NOT depends MATCHES "libc6 \\(>= ")
     message(FATAL_ERROR "computed dependencies missing: Depends: ${depends}")
   endif()
-  execute_process(COMMAND "${root}/usr/bin/ksrk" --version
+  execute_process(COMMAND ${EMULATOR} "${root}/usr/bin/ksrk" --version
                   RESULT_VARIABLE result OUTPUT_VARIABLE version)
   if(NOT result EQUAL 0 OR NOT version MATCHES "^ksrk 3\\.00\n")
     message(FATAL_ERROR "the unpacked ksrk --version gave (exit ${result}):"

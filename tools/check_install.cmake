@@ -1,8 +1,10 @@
-# cmake -DBUILD_DIR=<build tree> -DPREFIX=<scratch prefix> -P check_install.cmake
+# cmake -DBUILD_DIR=<build tree> -DPREFIX=<scratch prefix>
+#       [-DEMULATOR=<command line>] -P check_install.cmake
 #
 # Installs the build into a scratch prefix and checks that the program, the
 # manual page and the sample templates land where a sysop looks for them,
-# and that the installed program runs.
+# and that the installed program runs (through the emulator of a cross
+# build, when one is given).
 
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}"
@@ -31,7 +33,7 @@ endif()
 
 # Without parameters the installed program shows its usage text and ends
 # with exit code 0.
-execute_process(COMMAND "${PREFIX}/bin/ksrk" RESULT_VARIABLE result
+execute_process(COMMAND ${EMULATOR} "${PREFIX}/bin/ksrk" RESULT_VARIABLE result
                 OUTPUT_VARIABLE screen)
 if(NOT result EQUAL 0 OR NOT screen MATCHES "KSRK usage: KSRK")
   message(FATAL_ERROR "the installed ksrk did not show its usage "

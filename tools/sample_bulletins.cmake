@@ -1,5 +1,5 @@
 # cmake -DSTEP=clear|report -DBBS=<sample board folder> [-DKSRK=<ksrk>]
-#       -P sample_bulletins.cmake
+#       [-DEMULATOR=<command line>] -P sample_bulletins.cmake
 #
 # The steps around the sample run (ksrk itself runs between them, straight
 # on the terminal so that the sysop sees its panel):
@@ -8,6 +8,8 @@
 #           says where they are, then publishes them as a web site would:
 #           a page of each bulletin (ksrk --html) and the statistics of the
 #           board's validated callers (ksrk --json -L10 -H255) in web/.
+#           ksrk runs through the emulator of a cross build, when one is
+#           given.
 
 # The bulletins SAMPLE.LST names: the second field of each list line, with
 # "~" standing for the main directory (the board's folder).
@@ -62,7 +64,7 @@ set(published)
 foreach(bulletin IN LISTS bulletins)
   get_filename_component(name "${bulletin}" NAME_WE)
   string(TOLOWER "${name}.html" page)
-  execute_process(COMMAND "${KSRK}" --html "${BBS}/${bulletin}"
+  execute_process(COMMAND ${EMULATOR} "${KSRK}" --html "${BBS}/${bulletin}"
                   OUTPUT_FILE "${BBS}/web/${page}" RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "ksrk --html ${bulletin} failed (${status})")
@@ -70,7 +72,7 @@ foreach(bulletin IN LISTS bulletins)
   list(APPEND published "${page}")
 endforeach()
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env KS=K: "KSRK_DRIVE_K=${BBS}"
-                        "${KSRK}" --json -L10 -H255
+                        ${EMULATOR} "${KSRK}" --json -L10 -H255
                 WORKING_DIRECTORY "${BBS}"
                 OUTPUT_FILE "${BBS}/web/statistics.json"
                 RESULT_VARIABLE status)

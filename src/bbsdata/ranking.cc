@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "bbsdata/ranking_bits.h"
 
 namespace bbsdata {
 
@@ -55,39 +53,14 @@ uint32_t NonZeroLanes(Lanes lanes, int first_bit) {
   return bits;
 }
 
-// The lanes of comparison results (each 0 or all ones) as bits, lane 0
-// as bit 0: narrowed to one byte a lane and gathered, by the byte mask
-// instruction where there is one, else into the top byte of a product.
-typedef int8_t Bytes8 __attribute__((vector_size(8)));
-
-uint32_t BitsOf(Lanes16 words, Lanes32 longs0, Lanes32 longs1) {
-  const Lanes16 longs = __builtin_convertvector(
-      __builtin_shufflevector(longs0, longs1, 0, 1, 2, 3, 4, 5, 6, 7), Lanes16);
-#if defined(__SSE2__)
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(
-      reinterpret_cast<__m128i>(words), reinterpret_cast<__m128i>(longs))));
-#else
-  uint32_t bits = 0;
-  for (const Lanes16& lanes : {words, longs}) {
-    const Bytes8 narrow = __builtin_convertvector(lanes, Bytes8);
-    uint64_t word;
-    std::memcpy(&word, &narrow, sizeof word);
-    bits = bits >> 8 |
-           static_cast<uint32_t>(
-               ((word & 0x8040201008040201ull) * 0x0101010101010101ull) >> 56)
-               << 8;
-  }
-  return bits;
-#endif
-}
-
 }  // namespace
 
 template <typename HolderText, int kHolderBytes>
 uint32_t LaneRankings<HolderText, kHolderBytes>::LanesAboveBars(
     const LaneValues& values) const {
-  return BitsOf((values.words ^ kWordBias) > wordBars_,
-                values.longs[0] > longBars_[0], values.longs[1] > longBars_[1]);
+  return LaneBits((values.words ^ kWordBias) > wordBars_,
+                  values.longs[0] > longBars_[0],
+                  values.longs[1] > longBars_[1]);
 }
 
 template <typename HolderText, int kHolderBytes>

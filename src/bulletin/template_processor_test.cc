@@ -671,7 +671,10 @@ TEST_F(TemplateProcessorTest,
   // fill.
   const std::string bytes = "first\r\n" + std::string(16384 - 8, 'x') + "\r";
   fixture::ReadFailsAfter disk(bytes);
-  if (!disk.ready()) GTEST_SKIP() << "no /proc/self/mem to read the bytes";
+  if (!disk.ready()) {
+    GTEST_SKIP() << "/proc/self/mem does not show the bytes at their "
+                    "address (as under qemu-arm)";
+  }
   std::error_code link_error;
   std::filesystem::create_symlink("/proc/self/mem", "T.TPL", link_error);
   ASSERT_FALSE(link_error) << link_error.message();

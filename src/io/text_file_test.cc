@@ -188,7 +188,10 @@ TEST_F(TextFileTest, AFailedReadAfterACrThatEndsTheBufferIsReported) {
   // fill.
   const std::string bytes = "A\r\n" + std::string(16384 - 4, 'x') + "\r";
   fixture::ReadFailsAfter disk(bytes);
-  if (!disk.ready()) GTEST_SKIP() << "no /proc/self/mem to read the bytes";
+  if (!disk.ready()) {
+    GTEST_SKIP() << "/proc/self/mem does not show the bytes at their "
+                    "address (as under qemu-arm)";
+  }
   platform::File file;
   int error_number = 0;
   ASSERT_TRUE(platform::TryOpen("/proc/self/mem", platform::OpenMode::kRead,

@@ -122,6 +122,22 @@ TEST_F(HostPathForTest, LooksUpRelativePathsInTheWorkingDirectory) {
   EXPECT_EQ("./Data/../topten.bul", dotted);
 }
 
+// The same lookup in a folder of the working directory (the build tree),
+// whatever file system $TMPDIR is on: a 32-bit program built without
+// 64-bit offsets lists no name of a large ext4 file system (readdir fails
+// with EOVERFLOW), and would find none of these.
+TEST(HostPathForOnTheDisk, FindsNamesIgnoringCaseInTheWorkingDirectory) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::current_path() / ("ksrk-dos-path-" + std::to_string(getpid()));
+  fs::create_directories(folder / "Data");
+  Touch((folder / "Data" / "Users.dat").string());
+  ScopedEnv c("KSRK_DRIVE_C", folder.c_str());
+  const std::string found = HostPathFor("C:\\DATA\\USERS.DAT");
+  fs::remove_all(folder);
+  EXPECT_EQ(folder.string() + "/Data/Users.dat", found);
+}
+
 TEST(HoldsNul, LooksAtTheFirst79CharactersOnly) {
   using namespace std::string_literals;
   EXPECT_TRUE(HoldsNul("\0"s));

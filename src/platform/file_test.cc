@@ -772,6 +772,10 @@ TEST_F(FileTest, AShortWriteOnANearlyFullDiskFailsTheCommitAndKeepsAPrefix) {
 // else would write readable bytes a second time. (Written in place, for
 // its second name, so that the bytes can be seen.)
 TEST_F(FileTest, AShortWriteResumesAtTheFirstByteNotWritten) {
+  if (!fixture::WritesStopAtAnUnreadablePage()) {
+    GTEST_SKIP() << "a write from a partly unreadable buffer fails whole "
+                    "here (as under qemu-user), so no write goes out short";
+  }
   fixture::WriteFile(dir_.File("TOP.BUL"), "");
   ASSERT_EQ(0,
             link(dir_.File("TOP.BUL").c_str(), dir_.File("TOP.LNK").c_str()));

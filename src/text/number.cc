@@ -60,14 +60,30 @@ bool ReadExpansion(double magnitude, int precision, Expansion* e) {
   return false;
 }
 
+// The exact expansion works on 128-bit integers where the compiler has
+// them; elsewhere (32-bit ARM) on 64-bit ones, and the magnitudes beyond
+// those go to the C library, whose digits are the same exact ones.
+#if defined(__SIZEOF_INT128__)
+using Wide = unsigned __int128;
+constexpr int kMaxShift = 74;    // mantissa << shift stays below 2^127
+constexpr int kMaxPlaces = 123;  // ten times the fraction stays in 128 bits
+#else
+using Wide = uint64_t;
+constexpr int kMaxShift = 10;   // mantissa << shift stays below 2^63
+constexpr int kMaxPlaces = 60;  // ten times the fraction stays in 64 bits
+#endif
+
 // The decimal digits of value, most significant first; returns their count.
-int DecimalDigits(unsigned __int128 value, int* digits) {
+template <typename Word>
+int DecimalDigits(Word value, int* digits) {
   int reversed[40];
   int n = 0;
   if (value == 0) return 0;
-  while (value > UINT64_MAX) {
-    reversed[n++] = static_cast<int>(value % 10);
-    value /= 10;
+  if constexpr (sizeof(Word) > sizeof(uint64_t)) {
+    while (value > UINT64_MAX) {
+      reversed[n++] = static_cast<int>(value % 10);
+      value /= 10;
+    }
   }
   for (uint64_t small = static_cast<uint64_t>(value); small != 0; small /= 10) {
     reversed[n++] = static_cast<int>(small % 10);
@@ -99,10 +115,9 @@ void FractionDigits(Word rest, int places, int count, Expansion* e) {
 }
 
 // The expansion by exact integer arithmetic, for the magnitudes (finite,
-// > 0) whose value and fraction fit in 128 bits: every ratio and share the
+// > 0) whose value and fraction fit in a Wide: every ratio and share the
 // program shows. Returns false for the others, which need the C library.
 bool ExpandExactly(double magnitude, Expansion* e) {
-  using Wide = unsigned __int128;
   uint64_t bits = 0;
   std::memcpy(&bits, &magnitude, sizeof bits);
   const int biased_exponent = static_cast<int>(bits >> 52) & 0x7FF;
@@ -113,15 +128,15 @@ bool ExpandExactly(double magnitude, Expansion* e) {
   const int shift = biased_exponent - 1075;
   int whole[40];
   if (shift >= 0) {
-    if (shift > 74) return false;  // mantissa << shift stays below 2^127
+    if (shift > kMaxShift) return false;
     int n = DecimalDigits(Wide{mantissa} << shift, whole);
     for (int i = 0; i < n && i < kSignificantDigits; ++i)
       e->digits[i] = whole[i];
     e->exponent = n - 1;
     return true;
   }
-  int places = -shift;             // binary places after the point
-  if (places > 123) return false;  // ten times the fraction stays in 128 bits
+  int places = -shift;  // binary places after the point
+  if (places > kMaxPlaces) return false;
   int count = DecimalDigits(Wide{mantissa} >> places, whole);
   e->exponent = count - 1;
   if (count > kSignificantDigits) count = kSignificantDigits;

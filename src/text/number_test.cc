@@ -220,6 +220,21 @@ TEST(FormatReal, FractionsThatNeverEndStopAtTheirTwelfthDigit) {
   for (const RealCase& c : kCases) ExpectFormats(c);
 }
 
+TEST(FormatReal, ValuesBeyondSixtyFourBitsKeepTheirDigits) {
+  // Past 2^64 the digits come from 128-bit integers where the compiler has
+  // them, else from the C library; both give the held value's digits.
+  const RealCase kCases[] = {
+      {18446744073709551616.0, 0, "18446744074000000000"},  // 2^64
+      {1267650600228229401496703205376.0, 1,                // 2^100
+       "1267650600200000000000000000000.0"},
+      // Held as 99999999999999997748809823456034029568: the twelfth digit
+      // carries through the eleven kept nines.
+      {1e38, 0, "100000000000000000000000000000000000000"},
+      {-3e20, 0, "-300000000000000000000"},
+  };
+  for (const RealCase& c : kCases) ExpectFormats(c);
+}
+
 TEST(FormatReal, AnExactHalfThatNoDoubleHoldsMayGoEitherWay) {
   std::string got = FormatReal(1.0 / 2000 * 100, 1).str();
   EXPECT_TRUE(got == "0.0" || got == "0.1") << got;
