@@ -22,14 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "testing/program_start.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
-
-#ifndef KSRK_BINARY
-#define KSRK_BINARY "ksrk"
-#endif
-
-extern char** environ;
 
 namespace {
 
@@ -68,23 +63,12 @@ void WriteBbs(const std::string& root) {
   fixture::WriteFile(root + "/ALL.LST", list);
 }
 
-// A run of the program started in the background, its screen going to
-// screen_path (or nowhere). Everything the child needs is made before the
-// fork, so that it only redirects and executes.
+// A run of the program started in the background (through the build's
+// emulator, if it has one), its screen going to screen_path (or nowhere).
 class Started {
  public:
   Started(const std::vector<std::string>& args, const std::string& cwd,
           const std::string& screen_path) {
-    std::vector<std::string> words = {KSRK_BINARY};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e != nullptr; ++e) {
-      if (std::string(*e).rfind("KS=", 0) != 0) envp.push_back(*e);
-    }
-    envp.push_back(nullptr);
     const std::string out = screen_path.empty() ? "/dev/null" : screen_path;
     pid_ = fork();
     if (pid_ == 0) {
@@ -93,8 +77,8 @@ class Started {
       if (fd < 0 || null < 0 || chdir(cwd.c_str()) != 0) _exit(126);
       dup2(fd, STDOUT_FILENO);
       dup2(null, STDERR_FILENO);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
+      unsetenv("KS");
+      fixture::ExecProgram(args);
     }
   }
 
