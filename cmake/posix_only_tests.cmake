@@ -1,6 +1,8 @@
 # The test files of the POSIX twins' own habits, with why each cannot run
-# on Windows: not built there, each is one skipped test of the suite that
-# prints its reason (ctest lists them as "Skipped" at the end).
+# on Windows: not built there, each of their tests is one skipped test of
+# the suite that prints its reason (ctest lists them as "Skipped" at the
+# end). Single tests that meet a POSIX-only fault in a file that runs on
+# Windows skip themselves with GTEST_SKIP() and their reason.
 set(KSRK_POSIX_ONLY_REASONS
   "src/platform/dos_path_test.cc|case-insensitive lookup and slashes of POSIX paths, which on Windows the file system does both itself"
   "src/platform/file_test.cc|open file description locks, fifos, devices and hard links of POSIX, checked through poll and fork"
@@ -8,21 +10,30 @@ set(KSRK_POSIX_ONLY_REASONS
   "src/platform/terminal_test.cc|pseudo-terminals and termios"
   "src/console/painter_test.cc|pseudo-terminals and termios"
   "src/app/live_terminal_test.cc|pseudo-terminals and signals sent to a forked run"
-  "src/bulletin/template_processor_test.cc|the file size limit (RLIMIT_FSIZE) and a tmpfs that fills"
   "testing/faults_test.cc|a full tmpfs, SIGTERM, fifos, devices and POSIX locks taken by forked nodes"
   "testing/crash_soak_test.cc|runs killed with SIGKILL, started with fork and execve"
-  "testing/publish_test.cc|previews on a pseudo-terminal and waitpid"
-  "testing/linux_habits_test.cc|the habits of a Linux shell: pseudo-terminals, SIGPIPE, locale and file modes")
+  "testing/publish_test.cc|previews on a pseudo-terminal and waitpid")
 foreach(entry IN LISTS KSRK_POSIX_ONLY_REASONS)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 file)
   list(GET parts 1 reason)
   list(APPEND KSRK_POSIX_ONLY_TESTS ${PROJECT_SOURCE_DIR}/${file})
-  get_filename_component(name "${file}" NAME_WE)
-  add_test(NAME PosixOnly.${name}
-           COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${file}: ${reason}")
-  set_tests_properties(PosixOnly.${name} PROPERTIES
-                       SKIP_REGULAR_EXPRESSION "SKIPPED:")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/${file})
+  # Each test of the file is one skipped entry, so that the suite's count
+  # of skipped tests is the count of tests that did not run.
+  file(READ ${PROJECT_SOURCE_DIR}/${file} text)
+  string(REGEX MATCHALL "\nTEST(_F)?\\([A-Za-z0-9_]+,[ \n]*[A-Za-z0-9_]+"
+         heads "${text}")
+  foreach(head IN LISTS heads)
+    string(REGEX REPLACE "^\nTEST(_F)?\\(([A-Za-z0-9_]+),[ \n]*" "\\2."
+           name "${head}")
+    add_test(NAME PosixOnly.${name}
+             COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${file}: ${reason}")
+    set_tests_properties(PosixOnly.${name} PROPERTIES
+                         SKIP_REGULAR_EXPRESSION "SKIPPED:"
+                         LABELS "skipped on Windows: ${reason}")
+  endforeach()
 endforeach()
 
 # Single tests of files that run on Windows, which pin a POSIX answer: left
@@ -35,8 +46,11 @@ set(KSRK_POSIX_ONLY_CASES
   "OpenerTest.WithoutSharingARecordFileMustBeWritable|POSIX file modes (chmod), which Windows does not heed"
   "FailingReadsTest.AFailedRecordReadIsTheFilesReadingError|a file whose reads fail part way (/proc/self/mem)"
   "FailingReadsTest.AFailedEndOfFileTestEndsThePassAsAnIoFailure|a file whose reads fail part way (/proc/self/mem)"
+  "TemplateProcessorTest.FailedEndOfTemplateTestEndsTheRunAsAnIoFailure|a file whose reads fail part way (/proc/self/mem)"
   "FileErrorDiagnostic.NamesTheHostFileAndTheCause|POSIX host paths: Windows keeps the backslashes of a DOS path and knows its drive letters itself"
   "ListCheckTest.Findings|POSIX host paths, as above"
+  "LinuxHabitsTest.FileErrorsNameTheHostFileOnStandardError|POSIX host paths, as above"
+  "LinuxHabitsTest.ALockHeldByAnotherProcessIsNamedWithTheAttempts|POSIX host paths, as above (the Windows form of the lock is in windows_nodes_win32_test.cc)"
   "CheckMode.FindingsGoToStandardOutputAndNothingIsWritten|POSIX host paths, as above"
   "CheckMode.TildesResolveWithKsAndMinusM|POSIX host paths, as above"
   "CheckMode.AFileThatCannotBeReadIsNamedOnStandardError|POSIX host paths, as above"
@@ -58,7 +72,8 @@ foreach(entry IN LISTS KSRK_POSIX_ONLY_CASES)
   add_test(NAME PosixOnly.${name}
            COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${name}: ${reason}")
   set_tests_properties(PosixOnly.${name} PROPERTIES
-                       SKIP_REGULAR_EXPRESSION "SKIPPED:")
+                       SKIP_REGULAR_EXPRESSION "SKIPPED:"
+                       LABELS "skipped on Windows: ${reason}")
 endforeach()
 list(JOIN KSRK_POSIX_ONLY_FILTER ":" KSRK_POSIX_ONLY_FILTER)
 set(KSRK_POSIX_ONLY_FILTER "-${KSRK_POSIX_ONLY_FILTER}")

@@ -2,8 +2,8 @@
 // name that same text as a template, with the template checker. The
 // checker must not crash, must write nothing, and every finding must name
 // one of the two files and point at a character of it: its line and column
-// lie inside the file as its lines are split here (a line ends at CR, one
-// LF after it belongs to the line end, a Ctrl-Z ends the text and is a
+// lie inside the file as its lines are split here (a line ends at CR, at
+// LF or at CR LF, as a run reads them; a Ctrl-Z ends the text and is a
 // character of its own; lines keep all their characters, also beyond the
 // 255 that a run reads). A template's findings come in the order of their
 // places, and every finding's text is UTF-8.
@@ -46,7 +46,7 @@ Layout LayoutOf(std::string_view t) {
   size_t i = 0;
   while (i < t.size() && t[i] != '\x1a') {
     size_t length = 0;
-    while (i < t.size() && t[i] != '\r' && t[i] != '\x1a') {
+    while (i < t.size() && t[i] != '\r' && t[i] != '\n' && t[i] != '\x1a') {
       ++length;
       ++i;
     }
@@ -54,6 +54,8 @@ Layout LayoutOf(std::string_view t) {
     if (i < t.size() && t[i] == '\r') {
       ++i;
       if (i < t.size() && t[i] == '\n') ++i;
+    } else if (i < t.size() && t[i] == '\n') {
+      ++i;
     } else if (i < t.size()) {  // a Ctrl-Z ends this line
       layout.ctrlZLine = layout.lengths.size();
       layout.ctrlZColumn = length + 1;

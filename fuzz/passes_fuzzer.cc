@@ -131,14 +131,41 @@ struct Maximum {
   }
 };
 
-double Ratio(double dividend, double divisor) {
-  return divisor == 0 ? 0.0 : dividend / divisor;
+// A value of the model as an exact fraction, compared in 128 bits by
+// cross-multiplication; a ratio with a divisor of 0 is 0.
+struct Exact {
+  int64_t dividend = 0;
+  int64_t divisor = 1;
+  Exact(int64_t whole = 0) : dividend(whole) {}  // NOLINT: a count
+  Exact(int64_t n, int64_t d) {
+    if (d != 0) {
+      dividend = d < 0 ? -n : n;
+      divisor = d < 0 ? -d : d;
+    }
+  }
+  friend bool operator<(const Exact& x, const Exact& y) {
+    return static_cast<__int128>(x.dividend) * y.divisor <
+           static_cast<__int128>(y.dividend) * x.divisor;
+  }
+  friend bool operator>(const Exact& x, const Exact& y) { return y < x; }
+  friend bool operator!=(const Exact& x, const Exact& y) {
+    return x < y || y < x;
+  }
+};
+
+Exact Ratio(int64_t dividend, int64_t divisor) {
+  return Exact(dividend, divisor);
+}
+
+// The value the pass keeps, as the model's.
+Exact ExactOf(const bbsdata::Fraction& f) {
+  return Exact(f.dividend, f.divisor);
 }
 
 // A counted record of the model: its value in one counter, where it stands
 // in the file, and its holder's text.
 struct Ranked {
-  double value;
+  Exact value;
   size_t order;
   std::string holder;
 };
@@ -166,8 +193,8 @@ std::vector<Ranked> PlainRanking(std::vector<Ranked> all, Before before,
 
 std::vector<Ranked> GreaterFirst(std::vector<Ranked> all) {
   return PlainRanking(
-      std::move(all), [](double x, double y) { return x > y; },
-      [](double v) { return v > 0; });
+      std::move(all), [](const Exact& x, const Exact& y) { return x > y; },
+      [](const Exact& v) { return v > 0; });
 }
 
 // Every place of a user ranking against the model's.
@@ -178,7 +205,7 @@ void CheckUserRanking(const bbsdata::UserSection& got, char letter,
     fuzz::Fail(std::string("the number of places of ") + letter);
   }
   for (size_t i = 0; i < want.size(); ++i) {
-    if (r.places[i].value != want[i].value ||
+    if (ExactOf(r.places[i].value) != want[i].value ||
         r.places[i].name.str() != want[i].holder) {
       fuzz::Fail(std::string("place ") + std::to_string(i + 1) + " of " +
                  letter);
@@ -201,7 +228,7 @@ void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
   Maximum<uint16_t> words[7];
   Maximum<int32_t> longs[6];
   Maximum<uint8_t> r;
-  Maximum<double> d, i, l;
+  Maximum<Exact> d, i, l;
   // By letter: every counted user's value, and the sums.
   std::vector<Ranked> all[26];
   int64_t sums[26] = {};
@@ -219,7 +246,7 @@ void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
     size_t length = u[0] < 231 ? u[0] : 231;
     std::string name =
         std::string(reinterpret_cast<const char*>(u + 1), length).substr(0, 36);
-    const auto keep = [&](char letter, double value) {
+    const auto keep = [&](char letter, Exact value) {
       all[letter - 'A'].push_back(Ranked{value, at, name});
     };
     for (int k = 0; k < 7; ++k) {
@@ -237,9 +264,9 @@ void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
     r.Offer(u[663], name);
     keep('R', u[663]);
     sums['R' - 'A'] += u[663];
-    const double ratio_d = Ratio(Word(u, 656), Word(u, 506));
-    const double ratio_i = Ratio(Word(u, 630), Word(u, 628));
-    const double ratio_l = Ratio(Long(u, 638), Long(u, 634));
+    const Exact ratio_d = Ratio(Word(u, 656), Word(u, 506));
+    const Exact ratio_i = Ratio(Word(u, 630), Word(u, 628));
+    const Exact ratio_l = Ratio(Long(u, 638), Long(u, 634));
     d.Offer(ratio_d, name);
     i.Offer(ratio_i, name);
     l.Offer(ratio_l, name);
@@ -274,9 +301,15 @@ void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
     }
   }
   if (got.r != r.value || holder('R') != r.holder) fuzz::Fail("statistic R");
-  if (got.d != d.value || holder('D') != d.holder) fuzz::Fail("ratio D");
-  if (got.i != i.value || holder('I') != i.holder) fuzz::Fail("ratio I");
-  if (got.l != l.value || holder('L') != l.holder) fuzz::Fail("ratio L");
+  if (ExactOf(got.d) != d.value || holder('D') != d.holder) {
+    fuzz::Fail("ratio D");
+  }
+  if (ExactOf(got.i) != i.value || holder('I') != i.holder) {
+    fuzz::Fail("ratio I");
+  }
+  if (ExactOf(got.l) != l.value || holder('L') != l.holder) {
+    fuzz::Fail("ratio L");
+  }
   if (counted == 0 && (got.s != 0 || got.t != 0 || got.ageSum != 0)) {
     fuzz::Fail("ages with nobody counted");
   }
@@ -293,16 +326,14 @@ void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
     CheckUserRanking(got, letter, GreaterFirst(all[letter - 'A']));
   }
   const std::vector<Ranked> youngest = PlainRanking(
-      all['S' - 'A'], [](double x, double y) { return x < y; },
-      [](double age) { return age < 255; });
+      all['S' - 'A'], [](const Exact& x, const Exact& y) { return x < y; },
+      [](const Exact& age) { return age < 255; });
   CheckUserRanking(got, 'S', youngest);
   CheckUserRanking(got, 'T', GreaterFirst(all['T' - 'A']));
-  const auto real = [](auto v) { return static_cast<double>(v); };
-  const double got_maxima[] = {
-      real(got.a), real(got.b), real(got.c), got.d,       real(got.e),
-      real(got.f), real(got.g), real(got.h), got.i,       real(got.j),
-      real(got.k), got.l,       real(got.m), real(got.n), real(got.p),
-      real(got.q), real(got.r), real(got.s), real(got.t)};
+  const Exact got_maxima[] = {
+      got.a,          got.b, got.c, ExactOf(got.d), got.e, got.f, got.g, got.h,
+      ExactOf(got.i), got.j, got.k, ExactOf(got.l), got.m, got.n, got.p, got.q,
+      got.r,          got.s, got.t};
   const std::string kRanked = "ABCDEFGHIJKLMNPQRST";
   for (size_t k = 0; k < kRanked.size(); ++k) {
     const char letter = kRanked[k];
@@ -310,7 +341,7 @@ void CheckUsersAgainstModel(std::string_view file, uint8_t low, uint8_t high,
         got.rankings[bbsdata::HolderIndex(letter)];
     const std::string first =
         ranking.size > 0 ? ranking.places[0].name.str() : "";
-    double value = ranking.size > 0 ? ranking.places[0].value : 0;
+    Exact value = ranking.size > 0 ? ExactOf(ranking.places[0].value) : 0;
     // The youngest without a name shows as 0.
     if (letter == 'S' && first.empty()) value = 0;
     if (got_maxima[k] != value || holder(letter) != first) {
@@ -439,7 +470,7 @@ void CheckHistory(std::string_view file, std::string_view ignore, bool whole) {
                                 Word(b, 73), Word(b, 75), Word(b, 77),
                                 Long(b, 79), Long(b, 83)};
     for (int i = 0; i < 11; ++i) {
-      all[i].push_back(Ranked{static_cast<double>(values[i]), at, date});
+      all[i].push_back(Ranked{values[i], at, date});
       sums[i] += values[i];
     }
   }
@@ -463,7 +494,7 @@ void CheckHistory(std::string_view file, std::string_view ignore, bool whole) {
       fuzz::Fail("the number of places of a daily counter");
     }
     for (size_t k = 0; k < want.size(); ++k) {
-      if (r.places[k].value != want[k].value ||
+      if (Exact(r.places[k].value) != want[k].value ||
           r.places[k].date.str() != want[k].holder) {
         fuzz::Fail("place " + std::to_string(k + 1) + " of a daily counter");
       }

@@ -40,8 +40,15 @@ std::string_view Text(const unsigned char* r, int offset, int room) {
   return Chars(r, offset + 1, length);
 }
 
-double Ratio(double dividend, double divisor) {
-  return divisor == 0 ? 0.0 : dividend / divisor;
+// The ratio as its exact fraction: the divisor made positive, 0 over 1 for
+// a divisor of 0.
+bbsdata::Fraction Ratio(int64_t dividend, int64_t divisor) {
+  bbsdata::Fraction f;
+  if (divisor != 0) {
+    f.dividend = divisor < 0 ? -dividend : dividend;
+    f.divisor = divisor < 0 ? -divisor : divisor;
+  }
+  return f;
 }
 
 void CheckConfig(const unsigned char* r) {
@@ -94,14 +101,17 @@ void CheckUser(const unsigned char* r) {
              user.CounterQ() == Word(r, kUserCounterQAt) &&
              user.CounterR() == r[kUserCounterRAt],
          "counters P to R");
-  Expect(user.RatioD() ==
-             Ratio(Word(r, kUserCounterQAt), Word(r, kUserCounterAAt)),
+  const auto same = [](bbsdata::Fraction x, bbsdata::Fraction y) {
+    return x.dividend == y.dividend && x.divisor == y.divisor;
+  };
+  Expect(same(user.RatioD(),
+              Ratio(Word(r, kUserCounterQAt), Word(r, kUserCounterAAt))),
          "ratio D");
-  Expect(user.RatioI() ==
-             Ratio(Word(r, kUserCounterHAt), Word(r, kUserCounterGAt)),
+  Expect(same(user.RatioI(),
+              Ratio(Word(r, kUserCounterHAt), Word(r, kUserCounterGAt))),
          "ratio I");
-  Expect(user.RatioL() ==
-             Ratio(Long(r, kUserCounterKAt), Long(r, kUserCounterJAt)),
+  Expect(same(user.RatioL(),
+              Ratio(Long(r, kUserCounterKAt), Long(r, kUserCounterJAt))),
          "ratio L");
 }
 

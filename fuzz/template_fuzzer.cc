@@ -42,15 +42,15 @@ void FillTable(int variant, bbsdata::StatsTable* stats,
   u.a = 65535;
   u.b = 1;
   u.c = 1234;
-  u.d = 2.5;
+  u.d = bbsdata::Fraction::Of(5, 2);
   u.e = 2147483647;
   u.f = 1;
   u.g = 60000;
   u.h = 7;
-  u.i = 1.0 / 3.0;
+  u.i = bbsdata::Fraction::Of(1, 3);
   u.j = 99;
   u.k = 100000;
-  u.l = 6.25;
+  u.l = bbsdata::Fraction::Of(25, 4);
   u.m = 5;
   u.n = variant == 2 ? 150 : 2147483647;
   u.p = 3;
@@ -81,7 +81,9 @@ void FillTable(int variant, bbsdata::StatsTable* stats,
     bbsdata::UserRanking& r = u.rankings[i];
     r.size = (i * 11 + variant * 37) % (bbsdata::kPlaces + 1);
     for (int place = 0; place < r.size; ++place) {
-      r.places[place].value = variant == 3 ? -1e15 / (place + 1) : 99 - place;
+      r.places[place].value =
+          variant == 3 ? bbsdata::Fraction::Of(-2147483647 - 1, place + 1)
+                       : bbsdata::Fraction(99 - place);
       r.places[place].name = kNames[(i + place) % 6];
     }
   }

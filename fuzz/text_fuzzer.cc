@@ -4,6 +4,8 @@
 //   ParseInteger(FormatInteger(v)) == v for every 32-bit value;
 // - FormatReal against the exact decimal expansion of the same double,
 //   rounded half away from zero as judged on its first 12 significant digits;
+// - FormatQuotient against the quotient rounded half away from zero in
+//   128-bit integer arithmetic, its significant digits beyond 11 as zeros;
 // - Substring, DeleteRange, InsertText and Join against std::string models,
 //   at several capacities.
 // The first input byte picks the check; the rest is its operand.
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "text/number.h"
+#include "text/quotient.h"
 #include "text/short_string.h"
 
 namespace {
@@ -301,6 +304,62 @@ void CheckStringOperations(const std::string& s, const std::string& t,
   if (joined.str() != (b + t).substr(0, 255)) Fail("Join");
 }
 
+// --- FormatQuotient -------------------------------------------------------
+
+std::string Decimal(unsigned __int128 v) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + v % 10));
+    v /= 10;
+  } while (v != 0);
+  return digits;
+}
+
+std::string ModelFormatQuotient(int64_t dividend, int64_t divisor, int decimals,
+                                int exponent) {
+  using Wide = unsigned __int128;
+  if (divisor == 0) dividend = 0;
+  const bool negative = dividend != 0 && (dividend < 0) != (divisor < 0);
+  const Wide d = divisor < 0 ? Wide(0) - Wide(divisor) : Wide(divisor);
+  Wide x = dividend < 0 ? Wide(0) - Wide(dividend) : Wide(dividend);
+  for (int i = 0; i < exponent + decimals; ++i) x *= 10;
+  std::string digits = "0";
+  if (dividend != 0) {
+    // Rounded half away from zero at the last shown place, or at the
+    // eleventh significant digit when there are more.
+    const int whole_digits = static_cast<int>(Decimal(x / d).size());
+    const int dropped = whole_digits > 11 ? whole_digits - 11 : 0;
+    Wide step = 1;
+    for (int i = 0; i < dropped; ++i) step *= 10;
+    const Wide rounded = (2 * x + d * step) / (2 * d * step) * step;
+    digits = Decimal(rounded);
+  }
+  if (decimals == 1) {
+    if (digits.size() < 2) digits.insert(0, "0");
+    digits.insert(digits.size() - 1, ".");
+  }
+  return (negative ? "-" : "") + digits;
+}
+
+void CheckFormatQuotient(int64_t dividend, int64_t divisor, int decimals,
+                         int exponent) {
+  const std::string want =
+      ModelFormatQuotient(dividend, divisor, decimals, exponent);
+  const text::Text got =
+      text::FormatQuotient(dividend, divisor, decimals, exponent);
+  if (got.str() != want) {
+    Fail("FormatQuotient(" + std::to_string(dividend) + ", " +
+         std::to_string(divisor) + ", " + std::to_string(decimals) + ", " +
+         std::to_string(exponent) + ") gave " + got.str() + ", want " + want);
+  }
+}
+
+int64_t Int64At(const uint8_t* data) {
+  uint64_t v;
+  std::memcpy(&v, data, 8);
+  return static_cast<int64_t>(v);
+}
+
 int32_t Int32At(const uint8_t* data) {
   uint32_t v;
   std::memcpy(&v, data, 4);
@@ -335,6 +394,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           CheckFormatReal(q * 100.0, 1);
         }
       }
+      break;
+    }
+    case 2: {  // quotients of 64-bit and of 32-bit counts
+      if (n < 16) return 0;
+      const int decimals = (choice >> 2) & 1;
+      const int exponent = (choice >> 3) & 1 ? 2 : 0;
+      CheckFormatQuotient(Int64At(rest), Int64At(rest + 8), decimals, exponent);
+      CheckFormatQuotient(Int32At(rest), Int32At(rest + 8), decimals, exponent);
       break;
     }
     default: {  // start, count, split, then two texts

@@ -124,3 +124,46 @@ TEST(BulletinRun, WindowsCountTheLastDaysUpToToday) {
 }
 
 }  // namespace
+
+// The row codes on a board where the top caller is not the top poster: a
+// row shows the counters of the caller at its place, equal values keep
+// file order, and a row of places nobody holds is left out.
+TEST(BulletinRun, RowCodesShowTheCountersOfTheCallerAtThePlace) {
+  fixture::TempDir dir;
+  fixture::WriteFile(dir.File("CONFIG.KS"),
+                     fixture::ConfigRecordBytes(dir.path() + "/"));
+  fixture::WriteFile(dir.File("SYSTEM.DAT"), fixture::SystemRecordBytes(400));
+  fixture::WriteFile(dir.File("HISTORY.DAT"), "");
+  auto user = [](const char* name, uint16_t calls, uint16_t posts) {
+    fixture::UserFields u;
+    u.name = name;
+    u.a = calls;
+    u.q = posts;
+    return u;
+  };
+  // Cal and Dee tie on calls: Cal comes first in the file.
+  fixture::WriteFile(
+      dir.File("USERS.DAT"),
+      fixture::UsersFileBytes({user("Ann", 50, 900), user("Bob", 120, 17),
+                               user("Cal", 80, 40), user("Dee", 80, 34)}));
+  fixture::WriteFile(dir.File("ROWS.TPL"),
+                     "!N1A{4!R1AA{>4!R1AQ{>4!R1AD{>5 !V1Q\r\n"
+                     "!N2A{4!R2AA{>4!R2AQ{>4!R2AD{>5\r\n"
+                     "!N3A{4!R3AA{>4!R3AQ{>4!R3AD{>5\r\n"
+                     "!N4A{4!R4AA{>4!R4AQ{>4!R4AD{>5\r\n"
+                     "5. !R5AA !R5AQ\r\n"
+                     "Top poster's calls: !R1QA, their place: !N1Q\r\n");
+  fixture::RunResult result =
+      fixture::RunKsrk({"ROWS.TPL", "ROWS.BUL"}, dir.path(), {"KS="});
+  ASSERT_EQ(0, result.exitCode) << result.output;
+  const std::string bulletin = fixture::ReadFile(dir.File("ROWS.BUL"));
+  const size_t first = bulletin.find("\r\n") + 2;
+  const size_t trailer = bulletin.rfind("\r\n`08") + 2;
+  EXPECT_EQ(
+      "Bob  120  17  0.1 900\r\n"
+      "Cal   80  40  0.5\r\n"
+      "Dee   80  34  0.4\r\n"
+      "Ann   50 900 18.0\r\n"
+      "Top poster's calls: 50, their place: Ann\r\n",
+      bulletin.substr(first, trailer - first));
+}

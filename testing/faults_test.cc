@@ -709,14 +709,13 @@ TEST_F(FaultsTest, AFileSizeLimitLeavesTheOldBulletinWhole) {
   for (int i = 0; i < 3000; ++i) tpl += std::string(98, 'x') + "\r\n";
   fixture::WriteFile(Path("TOP.TPL"), tpl);
   fixture::WriteFile(Path("TOP.BUL"), "yesterday's bulletin\r\n");
-  struct rlimit saved;
-  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-  struct rlimit small = saved;
-  small.rlim_cur = 50000;
-  // Only the child writes files while the limit holds.
-  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-  fixture::RunResult result = RunTop();
-  setrlimit(RLIMIT_FSIZE, &saved);
+  fixture::RunResult result;
+  {
+    // Only the child writes files while the limit holds.
+    fixture::FileSizeLimit limit(50000, false);
+    if (!limit.set()) GTEST_SKIP() << fixture::kNoFileSizeLimitHere;
+    result = RunTop();
+  }
   EXPECT_EQ(1, result.exitCode);
   EXPECT_EQ("Error writing to bulletin \"TOP.BUL\".",
             StatusLine(result.output));

@@ -36,6 +36,29 @@ class ScratchFilesystem {
   bool mounted_ = false;
 };
 
+// A limit on the size of every file this process and the programs it
+// starts write (ulimit -f), for the life of the object. With
+// ignore_signal a write beyond it fails with EFBIG in this process rather
+// than ending it by SIGXFSZ. Windows has no such limit: set() is false
+// there and the test should skip.
+class FileSizeLimit {
+ public:
+  FileSizeLimit(long bytes, bool ignore_signal);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  bool set() const { return set_; }
+
+ private:
+  bool set_ = false;
+  bool ignored_signal_ = false;
+  unsigned long long saved_ = 0;
+  void (*saved_handler_)(int) = nullptr;
+};
+inline constexpr char kNoFileSizeLimitHere[] =
+    "Windows has no limit on the size of the files a process writes";
+
 // How a LockingChild locks its file: through an open file description
 // lock, as this program does, through a classic per-process lock, as
 // other programs may, or with flock(2), as flock(1) and scripts do (always

@@ -4,10 +4,12 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -175,6 +177,27 @@ int ReadFailsAfter::PlaceOpenDescriptors() const {
     if (lseek(fd, offset, SEEK_SET) == offset) ++placed;
   }
   return placed;
+}
+
+FileSizeLimit::FileSizeLimit(long bytes, bool ignore_signal) {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return;
+  saved_ = limit.rlim_cur;
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  if (ignore_signal) {
+    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ignored_signal_ = true;
+  }
+  set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  struct rlimit limit;
+  if (set_ && getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+    limit.rlim_cur = static_cast<rlim_t>(saved_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (ignored_signal_) std::signal(SIGXFSZ, saved_handler_);
 }
 
 bool WritesStopAtAnUnreadablePage() {

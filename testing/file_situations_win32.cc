@@ -3,19 +3,12 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+#include "testing/holding_process_win32.h"
 
 namespace fixture {
 namespace {
-
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  int length = MultiByteToWideChar(CP_UTF8, 0, text.data(),
-                                   static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      wide.data(), length);
-  return wide;
-}
 
 HANDLE AsHandle(int value) {
   return reinterpret_cast<HANDLE>(static_cast<intptr_t>(value));
@@ -30,49 +23,51 @@ ScratchFilesystem::~ScratchFilesystem() {}
 bool ScratchFilesystem::Fill(const std::string&) const { return false; }
 bool ScratchFilesystem::RemountReadOnly() { return false; }
 
-// A share mode keeps every other handle out, this process's own as much as
-// another's, so the "other node" is a handle held here: a reader lets
-// others read (FILE_SHARE_READ), a writer lets nobody in. A range is
-// locked with LockFileEx on a handle that shares everything, as a node
-// that locks records does. The handle is kept in pid_.
+// The other node is a second process, the helper ksrk_hold_file, as a
+// share mode keeps this process's own handles out as much as another's: a
+// reader lets others read (FILE_SHARE_READ), a writer lets nobody in. A
+// range is locked with LockFileEx on a handle that shares reading and
+// writing, as a node that locks records does. The helper holds the file
+// until its standard input ends; pid_ keeps its process handle and
+// release_fd_ the write end of that input.
 LockingChild::LockingChild(const std::string& path, LockType type, LockCall,
                            long start, long length) {
   const bool range = start != 0 || length != 0;
-  const DWORD share = range ? FILE_SHARE_READ | FILE_SHARE_WRITE
-                      : type == LockType::kShared ? FILE_SHARE_READ
-                                                  : 0;
-  HANDLE handle =
-      CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, share,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return;
+  std::vector<std::string> words{path, range                       ? "rw"
+                                       : type == LockType::kShared ? "r"
+                                                                   : "-"};
   if (range) {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(start);
-    const DWORD bytes = length == 0 ? MAXDWORD : static_cast<DWORD>(length);
-    const DWORD flags =
-        LOCKFILE_FAIL_IMMEDIATELY |
-        (type == LockType::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-    if (!LockFileEx(handle, flags, 0, bytes, 0, &at)) {
-      CloseHandle(handle);
-      return;
-    }
+    words.push_back(std::to_string(start));
+    words.push_back(std::to_string(length));
+    words.push_back(type == LockType::kExclusive ? "exclusive" : "shared");
   }
-  pid_ = static_cast<int>(reinterpret_cast<intptr_t>(handle));
-  holding_ = true;
+  HoldingProcess holder = StartHolder(words);
+  if (holder.process == nullptr) return;
+  pid_ = static_cast<int>(reinterpret_cast<intptr_t>(holder.process));
+  release_fd_ = static_cast<int>(reinterpret_cast<intptr_t>(holder.release));
+  holding_ = holder.holding;
+  if (!holding_) Release();
 }
 
 LockingChild::~LockingChild() { Release(); }
 
 void LockingChild::Release() {
   if (pid_ < 0) return;
-  CloseHandle(AsHandle(pid_));
+  StopHolder(HoldingProcess{AsHandle(pid_), AsHandle(release_fd_), false});
   pid_ = -1;
+  release_fd_ = -1;
   holding_ = false;
 }
+
+FileSizeLimit::FileSizeLimit(long, bool) {}
+FileSizeLimit::~FileSizeLimit() {}
 
 // No file here fails its reads part way: the tests that need one skip.
 ReadFailsAfter::ReadFailsAfter(const std::string&) {}
 ReadFailsAfter::~ReadFailsAfter() {}
 int ReadFailsAfter::PlaceOpenDescriptors() const { return 0; }
+
+// Only the POSIX tests of file writes ask (file_test.cc, not built here).
+bool WritesStopAtAnUnreadablePage() { return false; }
 
 }  // namespace fixture

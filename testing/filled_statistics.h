@@ -31,15 +31,15 @@ inline void FillStatistics(bbsdata::StatsTable* stats,
   u.a = 1234;
   u.b = 2;
   u.c = 3;
-  u.d = 4.25;
+  u.d = bbsdata::Fraction::Of(17, 4);  // 4.25
   u.e = -5;
   u.f = 70000;
   u.g = 7;
   u.h = 8;
-  u.i = 9.96;
+  u.i = bbsdata::Fraction::Of(249, 25);  // 9.96
   u.j = 10;
   u.k = 11;
-  u.l = 0.04;
+  u.l = bbsdata::Fraction::Of(1, 25);  // 0.04
   u.m = 13;
   u.n = 150;
   u.p = 16;
@@ -52,13 +52,15 @@ inline void FillStatistics(bbsdata::StatsTable* stats,
       "Ann", "Bob", "Cy",  "Dee", "Eve", "Fay",  "Gus", "Hal", "Ida", "Jo",
       "Kim", "Lu",  "Max", "Ned", "Pat", "Quin", "Roy", "Sue", "Tom"};
   for (int i = 0; i < 19; ++i) u.holders[i] = kHolders[i];
-  const double kMaxima[] = {1234, 2,    3,  4.25, -5, 70000, 7,  8,  9.96, 10,
-                            11,   0.04, 13, 150,  16, 300,   18, 19, 65};
+  const bbsdata::Fraction kMaxima[] = {1234, 2,   3,  u.d, -5,  70000, 7,
+                                       8,    u.i, 10, 11,  u.l, 13,    150,
+                                       16,   300, 18, 19,  65};
   for (int i = 0; i < 19; ++i) {
     bbsdata::UserRanking& r = u.rankings[i];
     r.size = 3;
     for (int place = 0; place < 3; ++place) {
-      r.places[place].value = kMaxima[i] - place;
+      r.places[place].value = bbsdata::Fraction::Of(
+          kMaxima[i].dividend - place * kMaxima[i].divisor, kMaxima[i].divisor);
       std::string name = kHolders[i];
       if (place > 0) name += " " + std::to_string(place + 1);
       r.places[place].name = name;

@@ -1,7 +1,7 @@
 // The statistics document is pretty-printed as it says: every line indented
-// by two spaces for each object it stands in. A parser reads a misindented
-// document the same, so the text itself is compared, on the sample board,
-// whose rankings and ages have places at every depth the document has.
+// by two spaces for each object or array it stands in. A parser reads a
+// misindented document the same, so the text itself is compared, on the sample
+// board, whose rankings and ages have places at every depth the document has.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 
 namespace {
 
-// The objects that the line opens less those it closes, strings skipped.
+// The objects and arrays that the line opens less those it closes, strings
+// skipped.
 int DepthChange(const std::string& line) {
   int change = 0;
   bool quoted = false;
@@ -26,16 +27,16 @@ int DepthChange(const std::string& line) {
       }
     } else if (c == '"') {
       quoted = true;
-    } else if (c == '{') {
+    } else if (c == '{' || c == '[') {
       ++change;
-    } else if (c == '}') {
+    } else if (c == '}' || c == ']') {
       --change;
     }
   }
   return change;
 }
 
-TEST(JsonLayout, EveryLineIsIndentedTwoSpacesForEachObjectItStandsIn) {
+TEST(JsonLayout, EveryLineIsIndentedTwoSpacesForEachLevelItStandsIn) {
   fixture::TempDir dir;
   std::string error;
   ASSERT_TRUE(tools::MakeSampleBbs(std::string(KSRK_SOURCE_DIR) + "/sample",
@@ -57,11 +58,11 @@ TEST(JsonLayout, EveryLineIsIndentedTwoSpacesForEachObjectItStandsIn) {
     ++lines;
     const size_t indent = line.find_first_not_of(' ');
     ASSERT_NE(std::string::npos, indent) << "a blank line " << lines;
-    const int closing = line[indent] == '}' ? 1 : 0;
+    const int closing = line[indent] == '}' || line[indent] == ']' ? 1 : 0;
     EXPECT_EQ(static_cast<size_t>(2 * (depth - closing)), indent)
         << "line " << lines << ": " << line;
     depth += DepthChange(line);
-    saw_places = saw_places || line.find("\"places\": {") != std::string::npos;
+    saw_places = saw_places || line.find("\"places\": ") != std::string::npos;
     saw_oldest = saw_oldest || line.find("\"oldest\": {") != std::string::npos;
   }
   EXPECT_EQ(0, depth);

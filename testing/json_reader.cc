@@ -270,11 +270,22 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
   return nullptr;
 }
 
+const JsonValue* JsonValue::Member(std::string_view key) const {
+  if (kind != Kind::kArray) return Find(key);
+  if (key.empty() || key.size() > 9) return nullptr;
+  size_t index = 0;
+  for (char c : key) {
+    if (c < '0' || c > '9') return nullptr;
+    index = index * 10 + static_cast<size_t>(c - '0');
+  }
+  return index < items.size() ? &items[index] : nullptr;
+}
+
 const JsonValue* JsonValue::AtPath(std::string_view path) const {
   const JsonValue* node = this;
   while (node != nullptr) {
     const size_t dot = path.find('.');
-    node = node->Find(path.substr(0, dot));
+    node = node->Member(path.substr(0, dot));
     if (dot == std::string_view::npos) break;
     path.remove_prefix(dot + 1);
   }

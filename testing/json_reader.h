@@ -31,7 +31,11 @@ struct JsonValue {
   // An object's member, or nullptr when it has none of that key (or is not
   // an object).
   const JsonValue* Find(std::string_view key) const;
-  // The member at a dotted path ("board.systemCounter"), or nullptr.
+  // An object's member, or an array's item by its 0-based index in
+  // decimal; nullptr when there is none.
+  const JsonValue* Member(std::string_view key) const;
+  // The member at a dotted path ("board.systemCounter", "days.0.C"), or
+  // nullptr.
   const JsonValue* AtPath(std::string_view path) const;
 };
 

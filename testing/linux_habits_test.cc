@@ -141,6 +141,7 @@ TEST_F(LinuxHabitsTest, HelpIsPlainTextWhateverStandardOutputIs) {
   }
   EXPECT_FALSE(fixture::FileExists(dir_.File("TOP.BUL")));
 
+  if (!fixture::TerminalsCanBeMade()) GTEST_SKIP() << fixture::kNoTerminalHere;
   fixture::RunResult on_terminal =
       fixture::RunKsrkOnTerminal({"--help"}, dir_.path(), 80, 24);
   EXPECT_EQ(0, on_terminal.exitCode);
@@ -157,6 +158,7 @@ TEST_F(LinuxHabitsTest, VersionIsTwoLinesAndNothingElse) {
     EXPECT_EQ(0, result.exitCode) << args.front();
     EXPECT_EQ(version, result.output) << args.front();
   }
+  if (!fixture::TerminalsCanBeMade()) GTEST_SKIP() << fixture::kNoTerminalHere;
   fixture::RunResult on_terminal =
       fixture::RunKsrkOnTerminal({"--version"}, dir_.path(), 80, 24);
   EXPECT_EQ(0, on_terminal.exitCode);
@@ -216,6 +218,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 // its lines cut to the terminal's width.
 TEST_F(LinuxHabitsTest,
        TerminalsOf24RowsGetThePanelAndSmallOnesAFittingScreen) {
+  if (!fixture::TerminalsCanBeMade()) GTEST_SKIP() << fixture::kNoTerminalHere;
   Write("TOP.TPL", "Top: !NA\n");
   fixture::RunResult live = fixture::RunKsrkOnTerminal(
       {"TOP.TPL", "TOP.BUL"}, dir_.path(), 80, 24, {"KS="});

@@ -1,9 +1,9 @@
+#include "testing/program_start.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string_view>
-
-#include "testing/program_start.h"
 
 #ifndef KSRK_BINARY
 #define KSRK_BINARY "ksrk"

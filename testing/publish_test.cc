@@ -34,8 +34,9 @@
 namespace {
 
 const std::string kSampleDir = std::string(KSRK_SOURCE_DIR) + "/sample";
-const std::vector<std::string> kSampleBulletins = {
-    "TOPTEN.BUL", "TOPALL.BUL", "DAILY.BUL", "DAILY26.BUL", "SYSTEM.BUL"};
+const std::vector<std::string> kSampleBulletins = {"TOPTEN.BUL", "TOPALL.BUL",
+                                                   "DAILY.BUL",  "DAILY26.BUL",
+                                                   "CHARTS.BUL", "SYSTEM.BUL"};
 
 // The colours of the BBS's terminals, red, green and blue, by the console's
 // numbers.
@@ -248,7 +249,7 @@ TEST_F(PublishTest, BadInputGivesAMessageAndAnExitCode) {
        "ksrk: option '--view' doesn't allow an argument"},
       {{"--title=T", "--view", "GOOD.BUL"},
        2,
-       "ksrk: option '--title' goes with --ansi or --html"},
+       "ksrk: option '--title' goes with --ansi, --html or --report"},
       {{"--title", "T", "--html", "GOOD.BUL"},
        2,
        "ksrk: option '--title' needs its text: --title=TEXT"},
@@ -264,7 +265,7 @@ TEST_F(PublishTest, BadInputGivesAMessageAndAnExitCode) {
        "ksrk: --places takes a number from 1 to 99, not '100'"},
       {{"--places=5", "--html", "GOOD.BUL"},
        2,
-       "ksrk: option '--places' goes with --json"},
+       "ksrk: option '--places' goes with --json or --report"},
       {{"--json", "-A"},
        2,
        "ksrk: option '-A' does not go with --json (it takes -M, -L, -H, -D, "
@@ -283,10 +284,20 @@ TEST_F(PublishTest, BadInputGivesAMessageAndAnExitCode) {
        "ksrk: --places takes a number from 1 to 99, not '0'"},
       {{"--Html", "--places=5", "GOOD.BUL"},
        2,
-       "ksrk: option '--places' goes with --json"},
+       "ksrk: option '--places' goes with --json or --report"},
       {{"--json", "GOOD.BUL"},
        2,
        "ksrk: --json reads no file of its own: 'GOOD.BUL'"},
+      {{"--report", "GOOD.BUL"},
+       2,
+       "ksrk: --report reads no file of its own: 'GOOD.BUL'"},
+      {{"--report", "-C"},
+       2,
+       "ksrk: option '-C' does not go with --report (it takes -M, -L, -H, "
+       "-D, -W and -R)"},
+      {{"--report", "--json"},
+       2,
+       "ksrk: --report and --json cannot be used together"},
       // A file error reads as in a run.
       {{"--json", "-MNOWHERE"},
        1,
@@ -378,87 +389,205 @@ TEST_F(PublishTest, ChromiumShowsTheColoursAndTheFrameLineOfThePage) {
   const std::string timeout = FindProgram("timeout");
   fixture::WriteFile(dir_->File("colours.html"),
                      Ksrk({"--html", "COLOURS.BUL"}).output);
+  // A desktop window, and a phone's 360 px, in which the 80 columns shrink
+  // to fit.
+  for (const int window : {900, 360}) {
+    SCOPED_TRACE("window " + std::to_string(window) + " px wide");
+    std::vector<std::string> args;
+    if (!timeout.empty()) args = {timeout, "120"};
+    const std::string shot =
+        dir_->File("shot" + std::to_string(window) + ".png");
+    args.insert(
+        args.end(),
+        {chromium, "--headless", "--no-sandbox", "--disable-gpu",
+         "--hide-scrollbars", "--force-device-scale-factor=1",
+         "--force-color-profile=srgb",
+         "--user-data-dir=" + dir_->File("chromium-profile"),
+         "--window-size=" + std::to_string(window) + ",400",
+         "--screenshot=" + shot, "file://" + dir_->File("colours.html")});
+    ASSERT_EQ(0, RunTool(args));
+    fixture::Image image;
+    ASSERT_TRUE(fixture::ReadPng(shot, &image));
+    // The grid, from rows 1 and 3: 80 cells of bright white each.
+    const int kWhite[3] = {0xff, 0xff, 0xff};
+    const auto white = [&](int x, int y) {
+      return Near(image.At(x, y), kWhite, 0);
+    };
+    int top = 0;
+    while (top < image.height && !white(image.width / 2, top)) ++top;
+    int gap = top;
+    while (gap < image.height && white(image.width / 2, gap)) ++gap;
+    int third = gap;
+    while (third < image.height && !white(image.width / 2, third)) ++third;
+    ASSERT_LT(third, image.height) << "no grid rows in the screenshot";
+    int left = 0;
+    while (left < image.width && !white(left, top + 2)) ++left;
+    int right = image.width - 1;
+    while (right > left && !white(right, top + 2)) --right;
+    const double width = (right - left + 1) / 80.0;
+    const double height = (third - top) / 2.0;
+    ASSERT_GT(width, 4);
+    // The whole row shows, inside the window: its cells keep the shape of
+    // the font's (0.6 em wide, 1.1875 em high), which a row cut at the
+    // window's edge would not.
+    EXPECT_LT(right, image.width - 1);
+    EXPECT_NEAR(0.6 / 1.1875, width / height, 0.05);
+    const auto centre = [&](int row, int column) {
+      return image.At(static_cast<int>(left + (column + 0.5) * width),
+                      static_cast<int>(top + (row - 0.5) * height));
+    };
+    for (int colour = 0; colour < 16; ++colour) {
+      EXPECT_TRUE(Near(centre(fixture::kBackgroundRow, colour * 5 + 2),
+                       kPalette[colour], 0))
+          << "background " << colour;
+      EXPECT_TRUE(Near(centre(fixture::kForegroundRow, colour * 5 + 2),
+                       kPalette[colour], 0))
+          << "foreground " << colour;
+    }
+    // The glyphs of a font a few pixels high are drawn blended with the
+    // background: they are looked at in the full-size font only.
+    if (window < 900) continue;
+    // A horizontal rule through the 30 cells of the frame line: one scan
+    // line of dark grey from the first cell's left edge to the last's right.
+    const int kGrey[3] = {0x55, 0x55, 0x55};
+    bool rule = false;
+    const int row_top =
+        static_cast<int>(top + (fixture::kFrameRow - 1) * height);
+    for (int y = row_top; y < row_top + static_cast<int>(height); ++y) {
+      bool whole = true;
+      for (int x = left;
+           x < left + static_cast<int>(fixture::kFrameRules * width); ++x) {
+        whole = whole && Near(image.At(x, y), kGrey, 40);
+      }
+      rule = rule || whole;
+    }
+    EXPECT_TRUE(rule) << "no rule in the frame line";
+    // The title between the rules is light red.
+    const int kLightRed[3] = {0xff, 0x55, 0x55};
+    bool red = false;
+    for (int y = row_top; y < row_top + static_cast<int>(height); ++y) {
+      for (int column = 30; column < 50; ++column) {
+        red = red ||
+              Near(image.At(static_cast<int>(left + (column + 0.5) * width), y),
+                   kLightRed, 24);
+      }
+    }
+    EXPECT_TRUE(red);
+  }
+#endif
+}
+
+// Headless Chromium as the brief for looking at pages runs it: a new
+// profile, nothing fetched on its own; --no-sandbox only as root, where the
+// sandbox cannot start. Its exit code, and the screenshot in shot.
+int ChromiumScreenshot(const std::string& chromium, const std::string& page,
+                       int width, int height, const std::string& shot,
+                       const std::string& profile, bool dark) {
   std::vector<std::string> args;
+  const std::string timeout = FindProgram("timeout");
   if (!timeout.empty()) args = {timeout, "120"};
   args.insert(
       args.end(),
-      {chromium, "--headless", "--no-sandbox", "--disable-gpu",
-       "--hide-scrollbars", "--force-device-scale-factor=1",
-       "--force-color-profile=srgb",
-       "--user-data-dir=" + dir_->File("chromium-profile"),
-       "--window-size=900,400", "--screenshot=" + dir_->File("shot.png"),
-       "file://" + dir_->File("colours.html")});
-  ASSERT_EQ(0, RunTool(args));
-  fixture::Image image;
-  ASSERT_TRUE(fixture::ReadPng(dir_->File("shot.png"), &image));
-  // The grid, from rows 1 and 3: 80 cells of bright white each.
-  const int kWhite[3] = {0xff, 0xff, 0xff};
-  const auto white = [&](int x, int y) {
-    return Near(image.At(x, y), kWhite, 0);
+      {chromium, "--headless", "--disable-gpu", "--disable-quic",
+       "--no-first-run", "--disable-background-networking",
+       "--disable-component-update", "--disable-sync",
+       "--user-data-dir=" + profile, "--hide-scrollbars",
+       "--force-device-scale-factor=1", "--force-color-profile=srgb",
+       "--window-size=" + std::to_string(width) + "," + std::to_string(height),
+       "--screenshot=" + shot});
+  if (geteuid() == 0) args.push_back("--no-sandbox");
+  if (dark) args.push_back("--force-dark-mode");
+  args.push_back("file://" + page);
+  return RunTool(args);
+}
+
+// The statistics page of the sample board in a real browser, on a phone's
+// 360 px and a desktop's 1280 px, light and dark: the columns of the charts
+// and the bars of the top lists in the page's colours, the mean line, and
+// on the phone no content cut at the window's right edge (the cards keep
+// the same margin on both sides).
+TEST_F(PublishTest, ChromiumShowsTheReportAtBothWidths) {
+#if !defined(KSRK_HAVE_PNG)
+  GTEST_SKIP() << "no PNG reader (libpng) to look at the screenshot";
+#else
+  std::string chromium = FindProgram("chromium");
+  if (chromium.empty()) chromium = FindProgram("chromium-browser");
+  if (chromium.empty()) GTEST_SKIP() << "Chromium is not installed";
+  const fixture::RunResult run = Ksrk({"--report", "-L10", "-H255"});
+  ASSERT_EQ(0, run.exitCode) << run.errors;
+  fixture::WriteFile(dir_->File("report.html"), run.output);
+  struct Look {
+    int width;
+    bool dark;
+    int bar[3], mean[3], card[3], page[3];
   };
-  int top = 0;
-  while (top < image.height && !white(image.width / 2, top)) ++top;
-  int gap = top;
-  while (gap < image.height && white(image.width / 2, gap)) ++gap;
-  int third = gap;
-  while (third < image.height && !white(image.width / 2, third)) ++third;
-  ASSERT_LT(third, image.height) << "no grid rows in the screenshot";
-  int left = 0;
-  while (left < image.width && !white(left, top + 2)) ++left;
-  int right = image.width - 1;
-  while (right > left && !white(right, top + 2)) --right;
-  const double width = (right - left + 1) / 80.0;
-  const double height = (third - top) / 2.0;
-  ASSERT_GT(width, 4);
-  const auto centre = [&](int row, int column) {
-    return image.At(static_cast<int>(left + (column + 0.5) * width),
-                    static_cast<int>(top + (row - 0.5) * height));
+  const Look kLooks[] = {
+      {1280,
+       false,
+       {0x21, 0x66, 0xc4},
+       {0xd2, 0x43, 0x0f},
+       {0xf3, 0xf3, 0xf6},
+       {0xff, 0xff, 0xff}},
+      {360,
+       false,
+       {0x21, 0x66, 0xc4},
+       {0xd2, 0x43, 0x0f},
+       {0xf3, 0xf3, 0xf6},
+       {0xff, 0xff, 0xff}},
+      {1280,
+       true,
+       {0x5e, 0xa3, 0xff},
+       {0xff, 0x8c, 0x4d},
+       {0x1c, 0x1c, 0x23},
+       {0x12, 0x12, 0x16}},
   };
-  for (int colour = 0; colour < 16; ++colour) {
-    EXPECT_TRUE(Near(centre(fixture::kBackgroundRow, colour * 5 + 2),
-                     kPalette[colour], 0))
-        << "background " << colour;
-    EXPECT_TRUE(Near(centre(fixture::kForegroundRow, colour * 5 + 2),
-                     kPalette[colour], 0))
-        << "foreground " << colour;
-  }
-  // A horizontal rule through the 30 cells of the frame line: one scan
-  // line of dark grey from the first cell's left edge to the last's right.
-  const int kGrey[3] = {0x55, 0x55, 0x55};
-  bool rule = false;
-  const int row_top = static_cast<int>(top + (fixture::kFrameRow - 1) * height);
-  for (int y = row_top; y < row_top + static_cast<int>(height); ++y) {
-    bool whole = true;
-    for (int x = left;
-         x < left + static_cast<int>(fixture::kFrameRules * width); ++x) {
-      whole = whole && Near(image.At(x, y), kGrey, 40);
+  for (const Look& look : kLooks) {
+    const std::string name =
+        std::to_string(look.width) + (look.dark ? "d" : "");
+    SCOPED_TRACE(name);
+    const std::string shot = dir_->File("report" + name + ".png");
+    ASSERT_EQ(0, ChromiumScreenshot(chromium, dir_->File("report.html"),
+                                    look.width, 1600, shot,
+                                    dir_->File("profile" + name), look.dark));
+    fixture::Image image;
+    ASSERT_TRUE(fixture::ReadPng(shot, &image));
+    EXPECT_TRUE(Near(image.At(1, 1), look.page, 0));
+    int bars = 0, means = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        bars += Near(image.At(x, y), look.bar, 0);
+        means += Near(image.At(x, y), look.mean, 24);
+      }
     }
-    rule = rule || whole;
-  }
-  EXPECT_TRUE(rule) << "no rule in the frame line";
-  // The title between the rules is light red.
-  const int kLightRed[3] = {0xff, 0x55, 0x55};
-  bool red = false;
-  for (int y = row_top; y < row_top + static_cast<int>(height); ++y) {
-    for (int column = 30; column < 50; ++column) {
-      red = red ||
-            Near(image.At(static_cast<int>(left + (column + 0.5) * width), y),
-                 kLightRed, 24);
+    EXPECT_GT(bars, 2000) << "the columns of the charts";
+    EXPECT_GT(means, 100) << "the mean line of the calls";
+    // The first row that shows a card: its left and right margins.
+    for (int y = 0; y < image.height; ++y) {
+      int left = 0;
+      while (left < image.width && !Near(image.At(left, y), look.card, 0)) {
+        ++left;
+      }
+      if (left == image.width) continue;
+      int right = image.width - 1;
+      while (!Near(image.At(right, y), look.card, 0)) --right;
+      EXPECT_GE(left, 4);
+      EXPECT_NEAR(left, image.width - 1 - right, 2) << "at row " << y;
+      break;
     }
   }
-  EXPECT_TRUE(red);
 #endif
 }
 
 // Every leaf of the document as a dotted path.
 void Leaves(const fixture::JsonValue& node, const std::string& prefix,
             std::vector<std::string>* paths) {
-  if (!node.IsObject()) {
+  const bool array = node.kind == fixture::JsonValue::Kind::kArray;
+  if (!node.IsObject() && !array) {
     paths->push_back(prefix);
     return;
   }
   for (size_t i = 0; i < node.items.size(); ++i) {
-    const std::string& key = node.keys[i];
+    const std::string key = array ? std::to_string(i) : node.keys[i];
     Leaves(node.items[i], prefix.empty() ? key : prefix + "." + key, paths);
   }
 }
@@ -496,7 +625,7 @@ std::string EveryCodeTemplate() {
       {"ages.oldest.value", "!VT"},
       {"ages.oldest.holder", "!NT"},
       {"ages.average", "!VU"},
-      {"days.counted", "#D"},
+      {"history.counted", "#D"},
       {"today", "#H"},
   };
   // Places 1 to 10, the document's default; a place without an entry is
@@ -506,10 +635,21 @@ std::string EveryCodeTemplate() {
                                const std::string& holder_name) {
     for (int place = 1; place <= 10; ++place) {
       const std::string p = std::to_string(place);
-      lines.push_back({path + ".places." + p + ".value",
-                       std::string{start, 'V'} + p + letter});
-      lines.push_back({path + ".places." + p + "." + holder_name,
+      const std::string at = path + ".places." + std::to_string(place - 1);
+      lines.push_back({at + ".value", std::string{start, 'V'} + p + letter});
+      lines.push_back({at + "." + holder_name,
                        std::string{start, holder_kind} + p + holder});
+      // Every counter of a user place's holder, as its row code shows it.
+      if (start == '!') {
+        for (char counter : std::string("ABCDEFGHIJKLMNOPQRS")) {
+          lines.push_back(
+              {at + ".counters." + counter, "!R" + p + letter + counter});
+        }
+      }
+      // The place's number, on a line left out with the place: a place
+      // code of no width.
+      lines.push_back(
+          {at + ".place", p + std::string{start, 'V'} + p + letter + "{0"});
     }
   };
   places("ages.youngest", '!', 'N', 'S', 'S', "holder");
@@ -568,6 +708,43 @@ std::map<std::string, std::string> PrintedValues(const std::string& bulletin) {
   return values;
 }
 
+// The days of the document against the figures of the same run: as many
+// as were counted, in the order of the file (the sample's is by date), and
+// each daily counter's values adding up to the total its code shows; B is
+// A's share of the day.
+void CheckDays(const fixture::JsonValue& document, const std::string& label) {
+  const fixture::JsonValue* days = document.AtPath("days");
+  ASSERT_NE(nullptr, days) << label;
+  ASSERT_EQ(fixture::JsonValue::Kind::kArray, days->kind) << label;
+  EXPECT_EQ(NumberAt(document, "history.counted"),
+            static_cast<double>(days->items.size()))
+      << label;
+  std::string last;
+  for (const fixture::JsonValue& day : days->items) {
+    const fixture::JsonValue* date = day.Find("date");
+    ASSERT_TRUE(date != nullptr && date->IsString()) << label;
+    EXPECT_LT(last, date->text) << label;
+    last = date->text;
+    const std::string stored = TextAt(day, "storedDate");
+    EXPECT_EQ(stored.substr(0, 2) + "-" + stored.substr(3, 2),
+              date->text.substr(5))
+        << label << stored;
+    // One decimal, rounded.
+    EXPECT_NEAR(NumberAt(day, "A") / 1440 * 100, NumberAt(day, "B"), 0.0501)
+        << label << stored;
+  }
+  for (char letter : std::string("ACDEFGHIJKL")) {
+    const std::string l(1, letter);
+    double sum = 0;
+    for (const fixture::JsonValue& day : days->items) {
+      sum += NumberAt(day, l.c_str());
+    }
+    EXPECT_EQ(NumberAt(document, ("dailyCounters." + l + ".total").c_str()),
+              sum)
+        << label << l;
+  }
+}
+
 TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
   fixture::WriteFile(dir_->File("EVERY.TPL"), EveryCodeTemplate());
   const std::vector<std::vector<std::string>> kOptionSets = {
@@ -615,12 +792,15 @@ TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
       if (!number.empty() && number.back() == '%') number.pop_back();
       EXPECT_EQ(std::stod(number), value->number) << label << path;
     }
-    // Nothing in the document goes unchecked but its head and the paths.
+    CheckDays(document, label);
+    // Nothing in the document goes unchecked but its head, the paths and
+    // the days (CheckDays).
     std::vector<std::string> leaves;
     Leaves(document, "", &leaves);
     for (const std::string& leaf : leaves) {
-      if (leaf == "generator" || leaf == "generatedAt" ||
-          leaf == "board.mainDirectory" || leaf == "board.dataDirectory") {
+      if (leaf == "schemaVersion" || leaf == "generator" ||
+          leaf == "generatedAt" || leaf == "board.mainDirectory" ||
+          leaf == "board.dataDirectory" || leaf.starts_with("days.")) {
         continue;
       }
       EXPECT_EQ(1u, printed.count(leaf)) << label << leaf;
@@ -628,6 +808,67 @@ TEST_F(PublishTest, JsonHoldsWhatTheCodesPrintOnTheSameBoard) {
     EXPECT_EQ("K:\\", TextAt(document, "board.mainDirectory"));
     EXPECT_EQ("K:\\DATA\\", TextAt(document, "board.dataDirectory"));
     EXPECT_EQ("Kestrane Ranks v3.00", TextAt(document, "generator"));
+    EXPECT_EQ(2, NumberAt(document, "schemaVersion"));
+  }
+}
+
+// A Python with the jsonschema module (python3-jsonschema); empty when
+// there is none.
+std::string SchemaValidator() {
+  for (const std::string& python :
+       {std::string("/usr/bin/python3"), FindProgram("python3")}) {
+    if (!python.empty() && access(python.c_str(), X_OK) == 0 &&
+        RunTool({python, "-c", "import jsonschema"}) == 0) {
+      return python;
+    }
+  }
+  return "";
+}
+
+// The document of several runs against the schema that ships with the
+// program, by a validator of its own; documents that break the schema are
+// refused, so that the schema is seen to bind.
+TEST_F(PublishTest, JsonFollowsItsSchema) {
+  const std::string python = SchemaValidator();
+  if (python.empty()) {
+    GTEST_SKIP() << "no JSON Schema validator (python3-jsonschema)";
+  }
+  const std::string schema =
+      std::string(KSRK_SOURCE_DIR) + "/share/ksrk/ksrk-stats.schema.json";
+  const std::string kValidate =
+      "import json, sys, jsonschema\n"
+      "schema = json.load(open(sys.argv[1]))\n"
+      "jsonschema.Draft202012Validator.check_schema(schema)\n"
+      "jsonschema.Draft202012Validator(schema).validate("
+      "json.load(open(sys.argv[2])))\n";
+  const auto valid = [&](const std::string& document) {
+    fixture::WriteFile(dir_->File("document.json"), document);
+    return RunTool({python, "-c", kValidate, schema,
+                    dir_->File("document.json")}) == 0;
+  };
+  std::string sample;
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{
+           {"--json", "-L10", "-H255"},
+           {"--json", "--places=99"},
+           {"--json", "-L250", "-D01/01/30"}}) {
+    const fixture::RunResult run = Ksrk(options);
+    ASSERT_EQ(0, run.exitCode) << run.errors;
+    EXPECT_TRUE(valid(run.output)) << options.back();
+    if (sample.empty()) sample = run.output;
+  }
+  const std::pair<const char*, const char*> kBreaks[] = {
+      {"\"schemaVersion\": 2", "\"schemaVersion\": 1"},
+      {"\"place\": 1,", "\"place\": 0,"},
+      {"\"date\": \"2025-", "\"date\": \"11/02/25-"},
+      {"\"counted\": 39", "\"counted\": -39"},
+  };
+  for (const auto& [from, to] : kBreaks) {
+    std::string broken = sample;
+    const size_t at = broken.find(from);
+    ASSERT_NE(std::string::npos, at) << from;
+    broken.replace(at, std::string(from).size(), to);
+    EXPECT_FALSE(valid(broken)) << to;
   }
 }
 

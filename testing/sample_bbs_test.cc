@@ -324,6 +324,37 @@ class SampleBbsTest : public testing::Test {
                                    std::min(average.size(), cell.size())));
   }
 
+  // The rows of TOPTEN.TPL that show the calls, the posts and the posts
+  // per call of the same caller at each of the first five places of calls.
+  static void CheckRows(const std::vector<std::string>& lines,
+                        const UserExpect& x) {
+    size_t at = 0;
+    while (at < lines.size() &&
+           lines[at].find("|11Calls and Posts") == std::string::npos) {
+      ++at;
+    }
+    ASSERT_LT(at + 1, lines.size());
+    const auto& ranked = x.ranked[0];
+    for (size_t place = 1; place <= 5 && place <= ranked.size(); ++place) {
+      const auto& [name, calls] = ranked[place - 1];
+      long long posts = -1;
+      for (const auto& u : users_) {
+        if (u.name == name) posts = u.q;
+      }
+      // Posts per call, rounded half away from zero from the exact value.
+      const long long tenths = (20 * posts + calls) / (2 * calls);
+      const std::string per_call =
+          std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+      ASSERT_LT(at + 1 + place, lines.size());
+      EXPECT_EQ("|07" + RightAligned(std::to_string(place), 2) + ". |14" +
+                    Pad(name, 36) + "  |15" +
+                    RightAligned(std::to_string(calls), 6) + " " +
+                    RightAligned(std::to_string(posts), 6) + " " +
+                    RightAligned(per_call, 9),
+                lines[at + 1 + place]);
+    }
+  }
+
   // The five top-ten lists of TOPTEN.TPL, each under its heading, and the
   // board's sums and averages.
   static void CheckTopTens(const std::vector<std::string>& lines,
@@ -363,6 +394,7 @@ class SampleBbsTest : public testing::Test {
       ASSERT_LT(at + 2 + rows, lines.size());
       EXPECT_EQ("", lines[at + 2 + rows]);
     }
+    CheckRows(lines, x);
     const std::pair<const char*, char> kSums[] = {{"All calls", 'A'},
                                                   {"All files uploaded", 'B'},
                                                   {"All files downloaded", 'C'},
@@ -624,6 +656,38 @@ TEST_F(SampleBbsTest, LastThirtyDaysOfTheSampleUnderAFrozenClock) {
           .find("`071. `0EJanuary   11, 2026     `0F   1281  `07  89.0%"));
 }
 
+// The bars and strips of CHARTS.TPL, their lengths worked out by hand
+// from users.csv and history.csv.
+TEST_F(SampleBbsTest, ChartsDrawBarsAndStrips) {
+  std::vector<std::string> lines = Bulletin("CHARTS.BUL");
+  const auto blocks = [](int full, bool half) {
+    return std::string(full, '\xDB') + (half ? "\xDD" : "");
+  };
+  // Calls: 1537 fills the 30 columns; 793 is 30.96 half cells of 60.
+  const auto name = [](const std::string& n) {
+    return n + std::string(36 - n.size(), ' ');
+  };
+  EXPECT_EQ("`07 1. `0E" + name("Ines Calloway") + " `0F 1537 `0A" +
+                blocks(30, false),
+            LineStarting(lines, "`07 1. `0EInes"));
+  EXPECT_EQ("`07 4. `0E" + name("Sigrid Nolte") + " `0F  793 `0A" +
+                blocks(15, true) + std::string(14, ' '),
+            LineStarting(lines, "`07 4. "));
+  // Posts grow leftwards; uploads, 179 of 273 in 48 half cells: 31.47.
+  EXPECT_EQ("`0D" + blocks(24, false) + " `0F 1127 `072. `0F  179 `0C" +
+                blocks(15, true) + std::string(8, ' '),
+            LineStarting(lines, "`0D" + blocks(24, false) + " `0F 1127"));
+  // A strip a day: 30 cells by default, 60 with {60, every day above 0.
+  const std::string calls = LineStarting(lines, "`07Calls ");
+  const size_t strip = calls.find("`0A") + 3;
+  EXPECT_EQ(30u, calls.find(" `0F", strip) - strip) << calls;
+  EXPECT_EQ(std::string::npos, calls.substr(strip, 30).find(' '));
+  const std::string sixty =
+      LineStarting(lines, "`0A\xB0") + LineStarting(lines, "`0A\xB1") +
+      LineStarting(lines, "`0A\xB2") + LineStarting(lines, "`0A\xDB");
+  EXPECT_EQ(63u, sixty.size()) << sixty;
+}
+
 TEST_F(SampleBbsTest, SystemShowsCountsSharesAgesSettingsAndClock) {
   std::vector<std::string> lines = Bulletin("SYSTEM.BUL");
   ASSERT_GT(lines.size(), 4u);
@@ -706,7 +770,7 @@ std::set<std::string> ReadmeReferenceCodes() {
 std::string CopiedTemplateText() {
   std::string text;
   for (const char* name :
-       {"TOPTEN.TPL", "DAILY.TPL", "SYSTEM.TPL", "LAST30.TPL"}) {
+       {"TOPTEN.TPL", "DAILY.TPL", "SYSTEM.TPL", "LAST30.TPL", "CHARTS.TPL"}) {
     std::istringstream in(fixture::ReadFile(kSampleDir + "/" + name));
     std::string line;
     while (std::getline(in, line)) {

@@ -3,6 +3,7 @@
 // Tests only: comparing two statistics sections field by field, for the
 // tests and fuzz targets that check a pass against its plain way.
 
+#include <cstring>
 #include <string>
 
 #include "bbsdata/stats_table.h"
@@ -47,8 +48,14 @@ inline std::string UserSectionDifference(const bbsdata::UserSection& a,
     const bbsdata::UserRanking& y = b.rankings[bbsdata::HolderIndex(letter)];
     if (x.size != y.size) return std::string("places of ") + letter;
     for (int i = 0; i < x.size; ++i) {
+      const bbsdata::HolderCounters& cx = x.places[i].counters;
+      const bbsdata::HolderCounters& cy = y.places[i].counters;
       if (x.places[i].value != y.places[i].value ||
-          x.places[i].name != y.places[i].name) {
+          x.places[i].value.divisor != y.places[i].value.divisor ||
+          x.places[i].name != y.places[i].name ||
+          std::memcmp(cx.words, cy.words, sizeof cx.words) != 0 ||
+          std::memcmp(cx.longs, cy.longs, sizeof cx.longs) != 0 ||
+          cx.age != cy.age) {
         return std::string("place ") + std::to_string(i + 1) + " of " + letter;
       }
     }

@@ -57,6 +57,13 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
                             const std::string& cwd, int columns, int rows,
                             const std::vector<std::string>& env = {});
 
+// Whether RunKsrkOnTerminal can run the program on a terminal here: there
+// is no console of a given size to hand a child on Windows.
+bool TerminalsCanBeMade();
+// Why a test that needs RunKsrkOnTerminal skips where it cannot.
+inline constexpr char kNoTerminalHere[] =
+    "no pseudo-terminal of a given size can be handed to a run here";
+
 // The environment entries (for RunKsrk) that freeze the clock of a run at
 // local_time ("2026-12-23 12:51:00", in UTC) with libfaketime; empty when
 // libfaketime is not installed (a test then skips).

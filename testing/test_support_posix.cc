@@ -106,6 +106,8 @@ RunResult RunKsrk(const std::vector<std::string>& args, const std::string& cwd,
   return result;
 }
 
+bool TerminalsCanBeMade() { return true; }
+
 RunResult RunKsrkOnTerminal(const std::vector<std::string>& args,
                             const std::string& cwd, int columns, int rows,
                             const std::vector<std::string>& env) {

@@ -188,6 +188,8 @@ RunResult RunKsrkOnTerminal(const std::vector<std::string>&, const std::string&,
   return RunResult{};
 }
 
+bool TerminalsCanBeMade() { return false; }
+
 // Under wine the program is a process of the host: libfaketime, preloaded
 // into it, freezes the clock that GetLocalTime reads. The monotonic clock
 // stays real, or the waits of wine's own server would never end.

@@ -7,9 +7,9 @@
 #   report  checks that every bulletin the list file names was written and
 #           says where they are, then publishes them as a web site would:
 #           a page of each bulletin (ksrk --html) and the statistics of the
-#           board's validated callers (ksrk --json -L10 -H255) in web/.
-#           ksrk runs through the emulator of a cross build, when one is
-#           given.
+#           board's validated callers (ksrk --json -L10 -H255, and as a
+#           page, ksrk --report) in web/. ksrk runs through the emulator of
+#           a cross build, when one is given.
 
 # The bulletins SAMPLE.LST names: the second field of each list line, with
 # "~" standing for the main directory (the board's folder).
@@ -79,7 +79,16 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env KS=K: "KSRK_DRIVE_K=${BBS}"
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ksrk --json failed (${status})")
 endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env KS=K: "KSRK_DRIVE_K=${BBS}"
+                        ${EMULATOR} "${KSRK}" --report -L10 -H255
+                        "--title=Kestrane Sample BBS"
+                WORKING_DIRECTORY "${BBS}"
+                OUTPUT_FILE "${BBS}/web/statistics.html"
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ksrk --report failed (${status})")
+endif()
 list(JOIN published ", " published)
 message(NOTICE "The web pages of the bulletins (${published}) and the "
-               "statistics of the validated callers (statistics.json) were "
-               "written to ${BBS}/web.")
+               "statistics of the validated callers (statistics.json, and "
+               "as a page: statistics.html) were written to ${BBS}/web.")

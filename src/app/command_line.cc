@@ -189,6 +189,10 @@ void TakeDosLongOption(std::string_view given, const text::Text& parameter,
     return;
   }
   if (option->asks == mode && !IsRunSwitch(*option)) return;
+  if (option->name == "strict" && mode == Mode::kCheck) {
+    command->strict = true;
+    return;
+  }
   throw UsageError("option '--" + std::string(option->name) + "' goes with " +
                        ModesOf(*option),
                    mode);
@@ -264,6 +268,10 @@ void TakeLinuxLongOption(std::string_view parameter, Command* command) {
     }
     return;  // the mode, taken already
   }
+  if (option->argument.empty()) {  // --strict, which no such mode takes
+    throw UsageError("option '" + spelled + "' goes with " + ModesOf(*option),
+                     command->mode);
+  }
   if (option->argument == "TEXT") {
     if (!has_value) {
       throw UsageError("option '--title' needs its text: --title=TEXT",
@@ -285,21 +293,23 @@ void TakeLinuxLongOption(std::string_view parameter, Command* command) {
   }
 }
 
-// --json's one-letter options, read by the DOS rules as a run reads them.
-void TakeJsonOptions(const std::vector<std::string>& options,
-                     Command* command) {
-  const ModeRow& json = *RowOf(Mode::kJson);
+// The one-letter options of the modes that read the board (--json,
+// --report), read by the DOS rules as a run reads them.
+void TakeBoardOptions(const std::vector<std::string>& options,
+                      Command* command) {
+  const ModeRow& mode = *RowOf(command->mode);
   for (const std::string& option : options) {
-    if (!TakesLetter(json, text::UpperCaseChar(option[1]))) {
+    if (!TakesLetter(mode, text::UpperCaseChar(option[1]))) {
       std::string letters;
-      for (size_t i = 0; i < json.listed.size(); ++i) {
-        if (i > 0) letters += i + 1 == json.listed.size() ? " and " : ", ";
+      for (size_t i = 0; i < mode.listed.size(); ++i) {
+        if (i > 0) letters += i + 1 == mode.listed.size() ? " and " : ", ";
         letters += '-';
-        letters += json.listed[i];
+        letters += mode.listed[i];
       }
-      throw UsageError("option '" + option + "' does not go with --json (it " +
-                           "takes " + letters + ")",
-                       Mode::kJson);
+      throw UsageError("option '" + option + "' does not go with " +
+                           std::string(mode.option) + " (it takes " + letters +
+                           ")",
+                       command->mode);
     }
   }
   for (const std::string& given : options) {
@@ -326,12 +336,12 @@ void ParseLinuxParameters(const std::vector<std::string>& parameters,
     }
   }
   const std::string name(RowOf(command->mode)->option);
-  if (command->mode == Mode::kJson) {
-    TakeJsonOptions(short_options, command);
+  if (command->mode == Mode::kJson || command->mode == Mode::kReport) {
+    TakeBoardOptions(short_options, command);
     if (!command->files.empty()) {
       throw UsageError(
-          "--json reads no file of its own: '" + command->files[0] + "'",
-          Mode::kJson);
+          name + " reads no file of its own: '" + command->files[0] + "'",
+          command->mode);
     }
     return;
   }

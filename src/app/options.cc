@@ -5,8 +5,9 @@
 namespace app {
 namespace {
 
-constexpr Mode kTitleModes[] = {Mode::kAnsi, Mode::kHtml};
-constexpr Mode kPlacesModes[] = {Mode::kJson};
+constexpr Mode kTitleModes[] = {Mode::kAnsi, Mode::kHtml, Mode::kReport};
+constexpr Mode kPlacesModes[] = {Mode::kJson, Mode::kReport};
+constexpr Mode kStrictModes[] = {Mode::kCheck};
 // The run itself: a switch of the run goes with no other mode.
 constexpr Mode kRunModes[] = {Mode::kRun};
 
@@ -21,13 +22,16 @@ constexpr LongOption kLongOptions[] = {
      Mode::kAnsi},
     {"html", "", "Write the bulletin file after it as a web page.",
      Mode::kHtml},
-    {"title", "TEXT", "Title of the --ansi or --html output (the file's name).",
+    {"title", "TEXT", "Title of --ansi or --html (file name) or --report.",
      Mode::kRun, kTitleModes},
     {"json", "", "Write a run's statistics ({}) as JSON.", Mode::kJson},
-    {"places", "N", "Places of each counter for --json, 1-99 (default 10).",
+    {"report", "", "Write the statistics ({}) as a web page.", Mode::kReport},
+    {"places", "N", "Places of a counter for --json, --report: 1-99 (10).",
      Mode::kRun, kPlacesModes},
     {"check", "", "Check the templates or -@ list given; write nothing.",
      Mode::kCheck},
+    {"strict", "", "With --check: notes, too, make the exit code 1.",
+     Mode::kRun, kStrictModes},
     {"keep-going", "",
      "Go on after a -@ line that fails; list them at the end.", Mode::kRun,
      kRunModes},
@@ -45,6 +49,7 @@ constexpr ModeRow kModes[] = {
     {Mode::kAnsi, "--ansi", "FILE", "", "", true},
     {Mode::kHtml, "--html", "FILE", "", "", true},
     {Mode::kJson, "--json", "", "MLHDWR", "", true},
+    {Mode::kReport, "--report", "", "MLHDWR", "", true},
     {Mode::kCheck, "--check", "[template...]", "M@", "RLHDWABEC", false},
 };
 

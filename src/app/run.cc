@@ -21,6 +21,7 @@
 #include "modes/json_mode.h"
 #include "modes/output.h"
 #include "modes/publish_modes.h"
+#include "modes/report_mode.h"
 #include "platform/process_end.h"
 #include "platform/terminal.h"
 #include "session/failure.h"
@@ -55,6 +56,8 @@ int RunMode(const session::Command& command, session::Env& env) {
       return modes::RunHtml(command, env);
     case Mode::kJson:
       return modes::RunJson(command, env);
+    case Mode::kReport:
+      return modes::RunReport(command, env);
     case Mode::kCheck:
       return modes::RunCheck(command, env);
     case Mode::kHelp:

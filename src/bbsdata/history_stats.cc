@@ -96,6 +96,18 @@ void SettleRankings(const DayLaneRankings& lanes, HistorySection* s) {
   SettleLane(lanes, DateIndex('L'), &s->l, s);
 }
 
+CountedDay CountedDayOf(const DayView& day) {
+  CountedDay counted;
+  counted.date = day.Date();
+  counted.values[DateIndex('A')] = day.CounterA();
+  for (int i = 0; i < kDayCountersCToJ; ++i) {
+    counted.values[DateIndex('C') + i] = day.CounterCToJ(i);
+  }
+  counted.values[DateIndex('K')] = day.CounterK();
+  counted.values[DateIndex('L')] = day.CounterL();
+  return counted;
+}
+
 }  // namespace
 
 DayFilter::DayFilter(std::string_view date_to_ignore)
@@ -113,6 +125,7 @@ bool DayFilter::Counts(const char* stored) const {
 
 void OfferDay(const DayView& day, HistorySection* s) {
   ++s->dayCount;
+  s->days.push_back(CountedDayOf(day));
   Offer(day.CounterA(), &s->a, &s->dates[DateIndex('A')], day);
   RankPlainly(day.CounterA(), day, &s->rankings[DateIndex('A')]);
   s->totals[DateIndex('A')] += day.CounterA();
@@ -151,6 +164,7 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
       const DayView day{first + at};
       if (!filter.Counts(day.StoredDate())) continue;
       ++s.dayCount;
+      s.days.push_back(CountedDayOf(day));
       const LaneValues values = LanesOf(day);
       totals.Add(values);
       if (s.dayCount % LaneTotals::kFlushEvery == 0) totals.Flush();

@@ -45,7 +45,8 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
 
 // The plain way of the pass, which gives the same section by a faster way
 // (the passes fuzzer compares the two): starting from HistorySection(),
-// each day that counts is offered in file order: counted, each value
+// each day that counts is offered in file order: counted, kept in the
+// list of days, each value
 // offered to its maximum, which only a strictly greater value replaces,
 // ranked by RankPlainly and added to its sum.
 void OfferDay(const DayView& day, HistorySection* section);

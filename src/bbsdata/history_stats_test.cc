@@ -263,8 +263,9 @@ TEST_F(GatherHistoryStatsTest, RanksTheCountedDaysAndAddsThemUp) {
   EXPECT_EQ(65536, s.totals[DateIndex('C')]);
   EXPECT_EQ(int64_t{2147483647} * 2 - 5, s.totals[DateIndex('K')]);
   EXPECT_EQ(6, s.totals[DateIndex('L')]);
-  EXPECT_DOUBLE_EQ(23.0 / 3, DayAverage(s, 'A'));
-  EXPECT_EQ(0.0, DayAverage(HistorySection(), 'A'));
+  EXPECT_EQ(23, DayAverage(s, 'A').dividend);
+  EXPECT_EQ(3, DayAverage(s, 'A').divisor);
+  EXPECT_EQ(0, DayAverage(HistorySection(), 'A').divisor);
 }
 
 // Sums past what 32 bits hold, over more days than the pass adds up in

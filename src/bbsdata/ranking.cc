@@ -171,6 +171,7 @@ void LaneRankings<HolderText, kHolderBytes>::Settle(int lane,
     ranking.holders[free_slot].Assign(
         std::string_view(reinterpret_cast<const char*>(holder + 1),
                          static_cast<size_t>(length)));
+    ranking.records[free_slot] = journal_[merged[i].from - kJournal].values;
   }
   for (int i = 0; i < count; ++i) {
     ranking.values[i] = merged[i].value;

@@ -152,6 +152,12 @@ class LaneRankings {
     const Ranking& r = rankings_[lane];
     return r.holders[r.slots[i]];
   }
+  // The values of every lane of the record at place i of lane: the other
+  // counters of the same holder.
+  const LaneValues& RecordAt(int lane, int i) const {
+    const Ranking& r = rankings_[lane];
+    return r.records[r.slots[i]];
+  }
 
  private:
   // The journal holds up to kJournalRows rows. It starts small and doubles
@@ -170,13 +176,14 @@ class LaneRankings {
     LaneValues values;
     unsigned char holder[kHolderBytes];
   };
-  // Sorted places; each holder's text stays in its slot while the place
-  // moves.
+  // Sorted places; each holder's text and record values stay in their
+  // slot while the place moves.
   struct Ranking {
     int size = 0;
     int32_t values[kPlaces];
     uint8_t slots[kPlaces];
     HolderText holders[kPlaces];
+    LaneValues records[kPlaces];
   };
   // A place of a merge: a value and where it comes from, a place of the
   // ranking or a row of the journal.
@@ -249,9 +256,9 @@ class LaneRankings {
 // places on the nearer side of its own, each side a single block of
 // memory; when the chosen side meets the end of the array, the ranking is
 // first moved back to the array's middle. Each entry is a value and the
-// slot of its holder's text; the texts stay where they were copied. Value
-// is ordered by > and <, and Value{0} ranks below every ranked value.
-template <typename Value, typename HolderText>
+// slot of its holder; the holders stay where they were copied. Value is
+// ordered by > and <, and Value{0} ranks below every ranked value.
+template <typename Value, typename Holder>
 class TopList {
  public:
   // What a record must exceed to enter: 0 while a place is free, then the
@@ -259,11 +266,10 @@ class TopList {
   // it).
   const Value& Bar() const { return bar_; }
 
-  // Enters a value above Bar(), held by holder (copied into the holder's
-  // text, cut to its capacity), below every entry of the same value. Kept
-  // out of the pass's loop, which calls it for few records of a large
-  // file.
-  __attribute__((noinline)) void Enter(Value value, std::string_view holder) {
+  // Enters a value above Bar(), held by holder (copied), below every entry
+  // of the same value. Kept out of the pass's loop, which calls it for few
+  // records of a large file.
+  __attribute__((noinline)) void Enter(Value value, const Holder& holder) {
     int size = size_;
     uint8_t slot;
     if (size == kPlaces) {
@@ -294,7 +300,7 @@ class TopList {
   int size() const { return size_; }
   // The value and the holder at 0-based place i, i below size().
   Value ValueAt(int i) const { return entries_[first_ + i].value; }
-  const HolderText& HolderAt(int i) const {
+  const Holder& HolderAt(int i) const {
     return holders_[entries_[first_ + i].slot];
   }
 
@@ -328,7 +334,7 @@ class TopList {
   }
 
   Entry entries_[kSpan];
-  HolderText holders_[kPlaces];
+  Holder holders_[kPlaces];
   int first_ = kPlaces / 2;  // index of place 1 in entries_
   int size_ = 0;
   Value bar_ = Value{0};

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bbsdata/fraction.h"
 #include "text/short_string.h"
 
 namespace bbsdata {
@@ -113,11 +114,6 @@ constexpr int kUserCounterRAt = 663;
 // Bit 0 or bit 1 of the flag byte leaves the user out of every statistic.
 constexpr uint8_t kUserLeftOutFlags = 0x03;
 
-// A dividend over a divisor, 0.0 when the divisor is 0.
-inline double Quotient(double dividend, double divisor) {
-  return divisor == 0.0 ? 0.0 : dividend / divisor;
-}
-
 // One user of USERS.DAT, read in place: bytes is one record's 694 bytes.
 struct UserView {
   const unsigned char* bytes;
@@ -153,9 +149,10 @@ struct UserView {
   uint8_t CounterR() const { return bytes[kUserCounterRAt]; }
 
   // The ratios: D is Q over A, I is H over G, L is K over J.
-  double RatioD() const { return Quotient(CounterQ(), CounterA()); }
-  double RatioI() const { return Quotient(CounterH(), CounterG()); }
-  double RatioL() const { return Quotient(CounterK(), CounterJ()); }
+  // Each is 0 when its divisor is 0.
+  Fraction RatioD() const { return Fraction::Of(CounterQ(), CounterA()); }
+  Fraction RatioI() const { return Fraction::Of(CounterH(), CounterG()); }
+  Fraction RatioL() const { return Fraction::Of(CounterK(), CounterJ()); }
 };
 
 // Where the fields of a day of HISTORY.DAT lie: the date is a length byte

@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "bbsdata/fraction.h"
 #include "text/short_string.h"
 
 namespace bbsdata {
@@ -23,12 +25,67 @@ namespace bbsdata {
 // The places a ranking keeps: 1 to kPlaces.
 constexpr int kPlaces = 99;
 
-// One place of a user counter's ranking. The value is the counter's (exact
-// for every integer counter), the ratio for D, I and L, the age for S and
-// T.
+// The counters of a place's holder as the user record holds them, for the
+// codes that show another counter of the same caller: the 16-bit and 8-bit
+// ones in the order A, B, C, R, G, H, P, Q, the 32-bit ones in the order
+// E, F, J, K, M, N, and the age.
+struct HolderCounters {
+  uint16_t words[8] = {};
+  int32_t longs[6] = {};
+  uint8_t age = 0;
+};
+
+// The value of counter letter (A to R, S for the age) of a holder: the
+// ratios D, I and L as the fractions of their counters (0 when the divisor
+// is 0), O as N (which the codes show in units of 60); 0 for any other
+// letter.
+inline Fraction HolderFigure(const HolderCounters& counters, char letter) {
+  auto word = [&](char c) -> int64_t {
+    constexpr std::string_view kWords = "ABCRGHPQ";
+    return counters.words[kWords.find(c)];
+  };
+  auto long_counter = [&](char c) -> int64_t {
+    constexpr std::string_view kLongs = "EFJKMN";
+    return counters.longs[kLongs.find(c)];
+  };
+  switch (letter) {
+    case 'D':
+      return Fraction::Of(word('Q'), word('A'));
+    case 'I':
+      return Fraction::Of(word('H'), word('G'));
+    case 'L':
+      return Fraction::Of(long_counter('K'), long_counter('J'));
+    case 'O':
+      return long_counter('N');
+    case 'S':
+      return counters.age;
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'R':
+    case 'G':
+    case 'H':
+    case 'P':
+    case 'Q':
+      return word(letter);
+    case 'E':
+    case 'F':
+    case 'J':
+    case 'K':
+    case 'M':
+    case 'N':
+      return long_counter(letter);
+  }
+  return Fraction();
+}
+
+// One place of a user counter's ranking: the value (the counter's, the
+// ratio for D, I and L, the age for S and T), the holder and the holder's
+// counters.
 struct UserPlace {
-  double value = 0;
+  Fraction value;
   text::NameText name;
+  HolderCounters counters;
 };
 
 struct UserRanking {
@@ -54,12 +111,12 @@ struct UserSection {
   uint32_t femaleCount = 0;  // sex letter F, either case
   int32_t ageSum = 0;
   uint16_t a = 0, b = 0, c = 0;
-  double d = 0.0;
+  Fraction d;
   int32_t e = 0, f = 0;
   uint16_t g = 0, h = 0;
-  double i = 0.0;
+  Fraction i;
   int32_t j = 0, k = 0;
-  double l = 0.0;
+  Fraction l;
   int32_t m = 0, n = 0;
   uint16_t p = 0, q = 0;
   uint8_t r = 0;
@@ -81,6 +138,13 @@ constexpr int HolderIndex(char letter) {
   return letter < 'O' ? letter - 'A' : letter - 'A' - 1;
 }
 
+// One counted day: its date as stored and its daily counters A and C to
+// L, indexed by DateIndex().
+struct CountedDay {
+  text::DateText date;
+  int32_t values[11] = {};
+};
+
 struct HistorySection {
   uint16_t a = 0;
   uint16_t c_to_j[8] = {};  // C, D, E, F, G, H, I, J
@@ -92,6 +156,9 @@ struct HistorySection {
   // indexed by DateIndex().
   DayRanking rankings[11];
   int64_t totals[11] = {};
+  // Every counted day in file order (the order the board appends them,
+  // oldest first), for the charts of the days.
+  std::vector<CountedDay> days;
 };
 
 // Index into HistorySection::dates for a letter A or C-L.
@@ -120,34 +187,33 @@ inline const DayPlace* DayPlaceAt(const HistorySection& section, char letter,
                                              : nullptr;
 }
 
+// A quotient of two sums, which may need all 64 bits each: it is only
+// shown, never compared. A divisor of 0 makes the quotient 0.
+struct SumQuotient {
+  int64_t dividend = 0;
+  int64_t divisor = 0;
+};
+
 // The sum of a ratio's dividends over the sum of its divisors (D: Q over A,
-// the board's messages per call; I: H over G; L: K over J); 0.0 when the
-// divisors add up to 0.
-inline double RatioOfTotals(const UserSection& section, char letter) {
+// the board's messages per call; I: H over G; L: K over J).
+inline SumQuotient RatioOfTotals(const UserSection& section, char letter) {
   const char dividend = letter == 'D' ? 'Q' : letter == 'I' ? 'H' : 'K';
   const char divisor = letter == 'D' ? 'A' : letter == 'I' ? 'G' : 'J';
-  const int64_t below = section.totals[divisor - 'A'];
-  return below == 0 ? 0.0
-                    : static_cast<double>(section.totals[dividend - 'A']) /
-                          static_cast<double>(below);
+  return SumQuotient{section.totals[dividend - 'A'],
+                     section.totals[divisor - 'A']};
 }
 
-// The sum of counter letter over the number of counted users; 0.0 when
-// nobody is counted.
-inline double UserAverage(const UserSection& section, char letter) {
-  return section.countedUsers == 0
-             ? 0.0
-             : static_cast<double>(section.totals[letter - 'A']) /
-                   section.countedUsers;
+// The sum of counter letter over the number of counted users.
+inline SumQuotient UserAverage(const UserSection& section, char letter) {
+  return SumQuotient{section.totals[letter - 'A'],
+                     int64_t{section.countedUsers}};
 }
 
 // The sum of daily counter letter (A, C to L) over the number of counted
-// days; 0.0 when no day is counted.
-inline double DayAverage(const HistorySection& section, char letter) {
-  return section.dayCount <= 0
-             ? 0.0
-             : static_cast<double>(section.totals[DateIndex(letter)]) /
-                   section.dayCount;
+// days (none when the count is not above 0).
+inline SumQuotient DayAverage(const HistorySection& section, char letter) {
+  return SumQuotient{section.totals[DateIndex(letter)],
+                     section.dayCount <= 0 ? 0 : int64_t{section.dayCount}};
 }
 
 // The user section before any pass: everything zero or empty, the

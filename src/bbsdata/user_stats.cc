@@ -65,41 +65,60 @@ void OfferTheRest(const UserView& user, uint8_t age, UserSection* s) {
   Offer(age, &s->t, Held(s, 'T'), user);
 }
 
+// The counters of a user as a place keeps them, read straight from the
+// record.
+HolderCounters CountersOf(const UserView& user, uint8_t age) {
+  HolderCounters c;
+  const uint16_t words[] = {user.CounterA(), user.CounterB(), user.CounterC(),
+                            user.CounterR(), user.CounterG(), user.CounterH(),
+                            user.CounterP(), user.CounterQ()};
+  const int32_t longs[] = {user.CounterE(), user.CounterF(), user.CounterJ(),
+                           user.CounterK(), user.CounterM(), user.CounterN()};
+  std::memcpy(c.words, words, sizeof words);
+  std::memcpy(c.longs, longs, sizeof longs);
+  c.age = age;
+  return c;
+}
+
 // The plain way of the rankings: every counter of the user, each ranked
 // when above 0; the youngest by the lower age (below 255), the oldest by
 // the higher (above 0).
-void RankPlainly(double value, const UserView& user, UserRanking* ranking) {
+void RankPlainly(Fraction value, const UserPlace& user, UserRanking* ranking) {
   if (!(value > 0)) return;
-  RankPlainly(UserPlace{value, user.Name()}, &ranking->size, ranking->places,
-              [](double x, double y) { return x > y; });
+  UserPlace place = user;
+  place.value = value;
+  RankPlainly(place, &ranking->size, ranking->places,
+              [](const Fraction& x, const Fraction& y) { return x > y; });
 }
 
 void RankUserPlainly(const UserView& user, uint8_t age, UserSection* s) {
   auto ranking = [s](char letter) { return &s->rankings[HolderIndex(letter)]; };
-  RankPlainly(user.CounterA(), user, ranking('A'));
-  RankPlainly(user.CounterB(), user, ranking('B'));
-  RankPlainly(user.CounterC(), user, ranking('C'));
-  RankPlainly(user.RatioD(), user, ranking('D'));
-  RankPlainly(user.CounterE(), user, ranking('E'));
-  RankPlainly(user.CounterF(), user, ranking('F'));
-  RankPlainly(user.CounterG(), user, ranking('G'));
-  RankPlainly(user.CounterH(), user, ranking('H'));
-  RankPlainly(user.RatioI(), user, ranking('I'));
-  RankPlainly(user.CounterJ(), user, ranking('J'));
-  RankPlainly(user.CounterK(), user, ranking('K'));
-  RankPlainly(user.RatioL(), user, ranking('L'));
-  RankPlainly(user.CounterM(), user, ranking('M'));
-  RankPlainly(user.CounterN(), user, ranking('N'));
-  RankPlainly(user.CounterP(), user, ranking('P'));
-  RankPlainly(user.CounterQ(), user, ranking('Q'));
-  RankPlainly(user.CounterR(), user, ranking('R'));
+  const UserPlace place{Fraction(), user.Name(), CountersOf(user, age)};
+  RankPlainly(user.CounterA(), place, ranking('A'));
+  RankPlainly(user.CounterB(), place, ranking('B'));
+  RankPlainly(user.CounterC(), place, ranking('C'));
+  RankPlainly(user.RatioD(), place, ranking('D'));
+  RankPlainly(user.CounterE(), place, ranking('E'));
+  RankPlainly(user.CounterF(), place, ranking('F'));
+  RankPlainly(user.CounterG(), place, ranking('G'));
+  RankPlainly(user.CounterH(), place, ranking('H'));
+  RankPlainly(user.RatioI(), place, ranking('I'));
+  RankPlainly(user.CounterJ(), place, ranking('J'));
+  RankPlainly(user.CounterK(), place, ranking('K'));
+  RankPlainly(user.RatioL(), place, ranking('L'));
+  RankPlainly(user.CounterM(), place, ranking('M'));
+  RankPlainly(user.CounterN(), place, ranking('N'));
+  RankPlainly(user.CounterP(), place, ranking('P'));
+  RankPlainly(user.CounterQ(), place, ranking('Q'));
+  RankPlainly(user.CounterR(), place, ranking('R'));
   if (age < 255) {
     UserRanking* youngest = ranking('S');
-    RankPlainly(UserPlace{static_cast<double>(age), user.Name()},
-                &youngest->size, youngest->places,
-                [](double x, double y) { return x < y; });
+    UserPlace young = place;
+    young.value = age;
+    RankPlainly(young, &youngest->size, youngest->places,
+                [](const Fraction& x, const Fraction& y) { return x < y; });
   }
-  RankPlainly(age, user, ranking('T'));
+  RankPlainly(age, place, ranking('T'));
 }
 
 // The counters of the user added to the sums, each in 64-bit arithmetic.
@@ -192,46 +211,69 @@ LaneValues LanesOf(const UserView& user, uint8_t age) {
   return lanes;
 }
 
+// The counters of a user as a place keeps them, from the lanes of its
+// record.
+HolderCounters CountersOf(const LaneValues& lanes) {
+  HolderCounters c;
+  std::memcpy(c.words, &lanes.words, sizeof c.words);
+  std::memcpy(c.longs, &lanes.longs[0], 4 * sizeof(int32_t));
+  c.longs[4] = lanes.longs[1][0];
+  c.longs[5] = lanes.longs[1][1];
+  c.age = static_cast<uint8_t>(lanes.longs[1][3]);
+  return c;
+}
+
+// The holder of a place of a ratio: the name and the other counters.
+struct RatioHolder {
+  text::NameText name;
+  HolderCounters counters;
+};
+using RatioList = TopList<Fraction, RatioHolder>;
+
 // The ratios, which a user of a large file almost never beats, are
-// ranked one at a time. Each is divided for every user: the divisions of
-// one user overlap with the rest of its work, and take fewer instructions
-// than telling without them.
+// ranked one at a time, each compared with its list's bar by
+// cross-multiplication.
 struct RatioLists {
-  TopList<double, text::NameText> d, i, l;
+  RatioList d, i, l;
 };
 
 inline __attribute__((always_inline)) void EnterRatio(
-    double ratio, TopList<double, text::NameText>* list, const UserView& user) {
-  if (ratio > list->Bar()) list->Enter(ratio, user.Name());
+    Fraction ratio, RatioList* list, const UserView& user,
+    const LaneValues& values) {
+  if (ratio > list->Bar()) {
+    list->Enter(ratio, RatioHolder{user.Name(), CountersOf(values)});
+  }
 }
 
 inline __attribute__((always_inline)) void EnterRatios(const UserView& user,
+                                                       const LaneValues& values,
                                                        RatioLists* lists) {
-  EnterRatio(user.RatioD(), &lists->d, user);
-  EnterRatio(user.RatioI(), &lists->i, user);
-  EnterRatio(user.RatioL(), &lists->l, user);
+  EnterRatio(user.RatioD(), &lists->d, user, values);
+  EnterRatio(user.RatioI(), &lists->i, user, values);
+  EnterRatio(user.RatioL(), &lists->l, user, values);
 }
 
 // A ranking's places into the section, and its place 1 into the maximum
 // and its holder.
-void SettleRatio(const TopList<double, text::NameText>& list, double* maximum,
-                 UserSection* s, char letter) {
+void SettleRatio(const RatioList& list, Fraction* maximum, UserSection* s,
+                 char letter) {
   UserRanking& ranking = s->rankings[HolderIndex(letter)];
   ranking.size = list.size();
   for (int i = 0; i < list.size(); ++i) {
     ranking.places[i].value = list.ValueAt(i);
-    ranking.places[i].name = list.HolderAt(i);
+    ranking.places[i].name = list.HolderAt(i).name;
+    ranking.places[i].counters = list.HolderAt(i).counters;
   }
   if (list.size() > 0) {
     *maximum = list.ValueAt(0);
-    *Held(s, letter) = list.HolderAt(0);
+    *Held(s, letter) = list.HolderAt(0).name;
   }
 }
 
 using UserLaneRankings = LaneRankings<text::NameText, 40>;
 
 // The value of lane's place i as its letter ranks it.
-double LaneValue(const UserLaneRankings& lanes, int lane, int i) {
+int32_t LaneValue(const UserLaneRankings& lanes, int lane, int i) {
   const int32_t value = lanes.ValueAt(lane, i);
   return lane == kYoungestLane ? 255 - value : value;
 }
@@ -245,6 +287,7 @@ void SettleLane(const UserLaneRankings& lanes, int lane, T* maximum,
   for (int i = 0; i < ranking.size; ++i) {
     ranking.places[i].value = LaneValue(lanes, lane, i);
     ranking.places[i].name = lanes.HolderAt(lane, i);
+    ranking.places[i].counters = CountersOf(lanes.RecordAt(lane, i));
   }
   if (ranking.size > 0) {
     *maximum = static_cast<T>(LaneValue(lanes, lane, 0));
@@ -329,7 +372,7 @@ UserSection GatherUserStats(const io::Opener& opener,
       totals.Add(values);
       if (counted % LaneTotals::kFlushEvery == 0) totals.Flush();
       if (lanes->BeatsABar(values)) lanes->Offer(values, user.bytes);
-      EnterRatios(user, &ratios);
+      EnterRatios(user, values, &ratios);
     }
   }
   io::CloseOrThrow(&file);

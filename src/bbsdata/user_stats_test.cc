@@ -20,6 +20,11 @@
 namespace bbsdata {
 namespace {
 
+double Real(const Fraction& value) {
+  return static_cast<double>(value.dividend) /
+         static_cast<double>(value.divisor);
+}
+
 using fixture::UserFields;
 
 UserFields User(const std::string& name, const std::string& birth_date = "") {
@@ -37,6 +42,21 @@ class GatherUserStatsTest : public fixture::BbsTest {
  protected:
   UserSection Gather(const UserFilter& filter = {}) const {
     return GatherUserStats(opener_, data_directory_, filter, today_);
+  }
+  // The section of the plain way: OfferUser for each user that counts.
+  UserSection Plainly(const std::vector<UserFields>& users,
+                      const UserFilter& filter = {}) const {
+    UserSection plain;
+    for (const UserFields& u : users) {
+      const std::string record = fixture::UserRecordBytes(u);
+      const UserView user{
+          reinterpret_cast<const unsigned char*>(record.data())};
+      if (UserCounts(user, filter)) {
+        OfferUser(user, AgeOn(user.BirthDate(), today_), &plain);
+      }
+    }
+    FinishUserSection(&plain);
+    return plain;
   }
   // The file error of a pass; nothing (and a failure) when it returns.
   std::optional<io::FileError> GatherError() const {
@@ -122,15 +142,15 @@ TEST_F(GatherUserStatsTest,
   EXPECT_EQ(4, s.a);
   EXPECT_EQ(8, s.b);
   EXPECT_EQ(65535, s.c);
-  EXPECT_DOUBLE_EQ(2.5, s.d);  // 10 / 4
+  EXPECT_DOUBLE_EQ(2.5, Real(s.d));  // 10 / 4
   EXPECT_EQ(7, s.e);
   EXPECT_EQ(8, s.f);
   EXPECT_EQ(2, s.g);
   EXPECT_EQ(6, s.h);
-  EXPECT_DOUBLE_EQ(3.0, s.i);  // 6 / 2
+  EXPECT_DOUBLE_EQ(3.0, Real(s.i));  // 6 / 2
   EXPECT_EQ(4, s.j);
   EXPECT_EQ(10, s.k);
-  EXPECT_DOUBLE_EQ(2.5, s.l);  // 10 / 4
+  EXPECT_DOUBLE_EQ(2.5, Real(s.l));  // 10 / 4
   EXPECT_EQ(7, s.m);
   EXPECT_EQ(8, s.n);
   EXPECT_EQ(9, s.p);
@@ -159,12 +179,12 @@ TEST_F(GatherUserStatsTest, ZerosNegativesAndNegativeRatiosNeverHold) {
   WriteUsers({u});
   const UserSection s = Gather();
   EXPECT_EQ(1u, s.countedUsers);
-  EXPECT_EQ(0.0, s.d);
+  EXPECT_EQ(0.0, Real(s.d));
   EXPECT_EQ(0, s.e);
   EXPECT_EQ(0, s.f);
-  EXPECT_EQ(0.0, s.i);
+  EXPECT_EQ(0.0, Real(s.i));
   EXPECT_EQ(0, s.j);
-  EXPECT_EQ(0.0, s.l);  // -2.5
+  EXPECT_EQ(0.0, Real(s.l));  // -2.5
   EXPECT_EQ(0, s.m);
   EXPECT_EQ(0, s.n);
   for (char letter : std::string("ACDEFHIJLMNPR")) {
@@ -284,10 +304,11 @@ TEST(UserView, RatiosDivideThePairsAndGiveZeroForAZeroDivisor) {
     f.a = c.a, f.q = c.q, f.g = c.g, f.h = c.h, f.j = c.j, f.k = c.k;
     const std::string record = fixture::UserRecordBytes(f);
     const UserView u{reinterpret_cast<const unsigned char*>(record.data())};
-    const double ratio = c.ratio == 'D'   ? u.RatioD()
-                         : c.ratio == 'I' ? u.RatioI()
-                                          : u.RatioL();
-    EXPECT_DOUBLE_EQ(c.expected, ratio) << c.ratio;
+    const Fraction ratio = c.ratio == 'D'   ? u.RatioD()
+                           : c.ratio == 'I' ? u.RatioI()
+                                            : u.RatioL();
+    EXPECT_GT(ratio.divisor, 0) << c.ratio;
+    EXPECT_DOUBLE_EQ(c.expected, Real(ratio)) << c.ratio;
   }
 }
 
@@ -485,7 +506,9 @@ std::vector<std::string> Names(const UserSection& s, char letter) {
 std::vector<double> Values(const UserSection& s, char letter) {
   std::vector<double> values;
   const UserRanking& r = s.rankings[HolderIndex(letter)];
-  for (int i = 0; i < r.size; ++i) values.push_back(r.places[i].value);
+  for (int i = 0; i < r.size; ++i) {
+    values.push_back(Real(r.places[i].value));
+  }
   return values;
 }
 
@@ -538,6 +561,29 @@ TEST_F(GatherUserStatsTest, RanksTheGreaterFirstAndTiesInFileOrder) {
   EXPECT_EQ("CAL", UserPlaceAt(s, 'A', 3)->name.str());
 }
 
+// Ratios rank by their exact values: equal ones tie in file order, and
+// two that no real tells apart keep their true order.
+TEST_F(GatherUserStatsTest, RanksRatiosByTheirExactValues) {
+  UserFields ann = User("ANN"), bob = User("BOB"), cal = User("CAL");
+  ann.q = 17, ann.a = 20;  // 0.85
+  bob.q = 34, bob.a = 40;  // 0.85 too: after ANN
+  cal.q = 18, cal.a = 20;  // 0.9
+  // L: 1 + 1/2147483646, then 1 + 1/2147483645, which is greater; the
+  // doubles of the two quotients are equal.
+  ann.k = 2147483647, ann.j = 2147483646;
+  bob.k = 2147483646, bob.j = 2147483645;
+  cal.k = 39, cal.j = 20;  // 1.95
+  WriteUsers({ann, bob, cal});
+  // The fast way and the plain way agree.
+  for (const UserSection& s : {Gather(), Plainly({ann, bob, cal})}) {
+    EXPECT_EQ((Names_{"CAL", "ANN", "BOB"}), Names(s, 'D'));
+    EXPECT_EQ((Names_{"CAL", "BOB", "ANN"}), Names(s, 'L'));
+    EXPECT_EQ("CAL", Holder(s, 'L'));
+    EXPECT_EQ(39, s.l.dividend);
+    EXPECT_EQ(20, s.l.divisor);
+  }
+}
+
 TEST_F(GatherUserStatsTest, AYoungestWithoutANameStillTakesPlaceOne) {
   WriteUsers({User("OLD", "01/01/80"), User("", "01/01/20")});
   const UserSection s = Gather();
@@ -561,7 +607,7 @@ TEST_F(GatherUserStatsTest, KeepsNinetyNinePlacesOfTwoHundredUsers) {
   for (int i = 0; i < kPlaces; ++i) {
     EXPECT_EQ("U" + std::to_string(i), m.places[i].name.str()) << i;
   }
-  EXPECT_EQ(1000 - 98, m.places[98].value);
+  EXPECT_EQ(1000 - 98, m.places[98].value.dividend);
 }
 
 // The sums of every counter over the counted users, past what 32 bits hold.
@@ -584,12 +630,14 @@ TEST_F(GatherUserStatsTest, AddsUpEveryCounterInSixtyFourBits) {
   for (auto [letter, total] : kTotals) {
     EXPECT_EQ(total, s.totals[letter - 'A']) << letter;
   }
-  EXPECT_DOUBLE_EQ(20.0 / 131070, RatioOfTotals(s, 'D'));
-  EXPECT_DOUBLE_EQ(8.0 / 6, RatioOfTotals(s, 'I'));
-  EXPECT_DOUBLE_EQ(12.0 / -10, RatioOfTotals(s, 'L'));
-  EXPECT_DOUBLE_EQ(65535, UserAverage(s, 'A'));
-  EXPECT_EQ(0.0, UserAverage(UserSection(), 'A'));
-  EXPECT_EQ(0.0, RatioOfTotals(UserSection(), 'D'));
+  using Pair = std::pair<int64_t, int64_t>;
+  auto pair = [](SumQuotient q) { return Pair(q.dividend, q.divisor); };
+  EXPECT_EQ(Pair(20, 131070), pair(RatioOfTotals(s, 'D')));
+  EXPECT_EQ(Pair(8, 6), pair(RatioOfTotals(s, 'I')));
+  EXPECT_EQ(Pair(12, -10), pair(RatioOfTotals(s, 'L')));
+  EXPECT_EQ(Pair(131070, 2), pair(UserAverage(s, 'A')));
+  EXPECT_EQ(0, UserAverage(UserSection(), 'A').divisor);
+  EXPECT_EQ(0, RatioOfTotals(UserSection(), 'D').divisor);
 }
 
 // Files long enough that the pass merges what it kept many times, in the

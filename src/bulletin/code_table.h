@@ -11,7 +11,10 @@
 //   !Vx  the best value of user counter x     !Nx  the user who holds it
 //   @Vx  the best value of daily counter x    @Dx  the day that holds it
 //   !Vpx !Npx @Vpx @Dpx  the same at place p of the counter's ranking
+//   !Rpxy  counter y of the user at place p of counter x (a row code)
 //   !V+x @V+x  the sum of counter x           !V/x @V/x  its average
+//   !Bpx @Bpx  a bar of place p against place 1 of counter x
+//   @Sx  a strip of the latest days' values of daily counter x
 //   #x   counts, shares, settings and the clock
 
 #include <cstdint>
@@ -36,6 +39,10 @@ enum class CodeFamily : uint8_t {
   kUserAverage,
   kDayTotal,
   kDayAverage,
+  kUserRowValue,
+  kUserBar,
+  kDayBar,
+  kDayStrip,
   kNone,
 };
 
@@ -68,15 +75,26 @@ inline constexpr CodeFamilyInfo kCodeFamilies[] = {
     {'!', 'V', Selector::kAverage, "ABCEFGHJKMNPQR", "", ""},
     {'@', 'V', Selector::kTotal, "ACDEFGHIJKL", "", ""},
     {'@', 'V', Selector::kAverage, "ABCDEFGHIJKL", "", ""},
+    {'!', 'R', Selector::kPlace, "ABCDEFGHIJKLMNOPQRST", "", ""},
+    // The charts: bars of the counters with places, strips of the days.
+    {'!', 'B', Selector::kPlace, "ABCDEFGHIJKLMNOPQRST", "", ""},
+    {'@', 'B', Selector::kPlace, "ABCDEFGHIJKL", "", ""},
+    {'@', 'S', Selector::kNone, "ABCDEFGHIJKL", "", ""},
 };
 
+// The counters that a row code shows of the user at its place: A to R as
+// "!V" shows them, and S, the user's age.
+inline constexpr std::string_view kRowCounterLetters = "ABCDEFGHIJKLMNOPQRS";
+
 // A recognised code: its family, its letter (upper case), its length in
-// the line (2 to 5) and, for a place code, the place (1 to 99).
+// the line (2 to 6) and, for a place code, the place (1 to 99). A row code
+// also has the letter of the counter it shows (upper case).
 struct Code {
   CodeFamily family = CodeFamily::kNone;
   char letter = 0;
   int length = 0;
   int place = 0;
+  char counter = 0;
 };
 
 // The letters of a string as bits, "A" as bit 0.
@@ -202,6 +220,12 @@ inline Code CodeAt(const text::Text& line, int p) {
   if (!HasLetter(kFamilyBits.letters[static_cast<int>(family)], letter)) {
     return Code();
   }
+  if (family == CodeFamily::kUserRowValue) {
+    if (q + 1 > n) return Code();
+    const char counter = text::UpperCaseChar(line.At(q + 1));
+    if (!HasLetter(LetterBits(kRowCounterLetters), counter)) return Code();
+    return Code{family, letter, q - p + 2, place, counter};
+  }
   return Code{family, letter, q - p + 1, place};
 }
 
@@ -210,7 +234,18 @@ constexpr bool ShowsPlace(const Code& code) {
   return code.family == CodeFamily::kUserPlaceValue ||
          code.family == CodeFamily::kUserPlaceHolder ||
          code.family == CodeFamily::kDayPlaceValue ||
-         code.family == CodeFamily::kDayPlaceDate;
+         code.family == CodeFamily::kDayPlaceDate ||
+         code.family == CodeFamily::kUserRowValue ||
+         code.family == CodeFamily::kUserBar ||
+         code.family == CodeFamily::kDayBar;
+}
+
+// Whether the code draws a chart, which fills its width (kBarWidth or
+// kStripWidth without a width code) with code page 437 blocks.
+constexpr bool DrawsChart(const Code& code) {
+  return code.family == CodeFamily::kUserBar ||
+         code.family == CodeFamily::kDayBar ||
+         code.family == CodeFamily::kDayStrip;
 }
 
 // Whether a style letter may follow the code.

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "bulletin/charts.h"
 #include "bulletin/field_format.h"
 #include "text/number.h"
+#include "text/quotient.h"
 
 namespace bulletin {
 namespace {
@@ -18,10 +20,13 @@ text::Text CountText(uint32_t count) {
   return digits;
 }
 
-// A zero never shows with a minus sign, whatever sign IEEE gave it.
-text::Text RealText(double value, int decimals) {
-  if (value == 0) value = 0;
-  return text::FormatReal(value, decimals);
+// An exact value with one decimal or none.
+text::Text FractionText(const bbsdata::Fraction& value, int decimals) {
+  return text::FormatQuotient(value.dividend, value.divisor, decimals);
+}
+
+text::Text SumQuotientText(const bbsdata::SumQuotient& value) {
+  return text::FormatQuotient(value.dividend, value.divisor, 1);
 }
 
 text::Text UserValueText(const bbsdata::UserSection& u, char letter) {
@@ -33,7 +38,7 @@ text::Text UserValueText(const bbsdata::UserSection& u, char letter) {
     case 'C':
       return text::FormatInteger(u.c);
     case 'D':
-      return RealText(u.d, 1);
+      return FractionText(u.d, 1);
     case 'E':
       return text::FormatInteger(u.e);
     case 'F':
@@ -43,20 +48,20 @@ text::Text UserValueText(const bbsdata::UserSection& u, char letter) {
     case 'H':
       return text::FormatInteger(u.h);
     case 'I':
-      return RealText(u.i, 1);
+      return FractionText(u.i, 1);
     case 'J':
       return text::FormatInteger(u.j);
     case 'K':
       return text::FormatInteger(u.k);
     case 'L':
-      return RealText(u.l, 1);
+      return FractionText(u.l, 1);
     case 'M':
       return text::FormatInteger(u.m);
     case 'N':
       return text::FormatInteger(u.n);
     // N is also shown in units of 60.
     case 'O':
-      return RealText(static_cast<double>(u.n) / 60, 0);
+      return text::FormatQuotient(u.n, 60, 0);
     case 'P':
       return text::FormatInteger(u.p);
     case 'Q':
@@ -68,8 +73,7 @@ text::Text UserValueText(const bbsdata::UserSection& u, char letter) {
     case 'T':
       return text::FormatInteger(u.t);
     case 'U':  // the average age of the counted users
-      if (u.countedUsers == 0) return text::Text("0");
-      return RealText(static_cast<double>(u.ageSum) / u.countedUsers, 0);
+      return text::FormatQuotient(u.ageSum, u.countedUsers, 0);
   }
   return text::Text();
 }
@@ -93,18 +97,17 @@ text::Text HistoryValueText(const bbsdata::HistorySection& h, char letter) {
 
 // The text of a user counter's value as its plain code shows it: the
 // ratios with one decimal, O (N in units of 60) as a whole number, the
-// counters (whole numbers that the 12 digits of a real hold exactly) as
-// integers.
-text::Text UserCounterText(double value, char letter) {
+// counters and ages as integers.
+text::Text UserCounterText(const bbsdata::Fraction& value, char letter) {
   switch (letter) {
     case 'D':
     case 'I':
     case 'L':
-      return RealText(value, 1);
+      return FractionText(value, 1);
     case 'O':
-      return RealText(value / 60, 0);
+      return text::FormatQuotient(value.dividend, value.divisor * 60, 0);
   }
-  return RealText(value, 0);
+  return FractionText(value, 0);
 }
 
 // A place of a ranking: its value or its holder, empty when the place has
@@ -115,12 +118,17 @@ text::Text PlaceText(ScanState* state, const Code& code,
   const char letter = code.letter;
   switch (code.family) {
     case CodeFamily::kUserPlaceValue:
-    case CodeFamily::kUserPlaceHolder: {
+    case CodeFamily::kUserPlaceHolder:
+    case CodeFamily::kUserRowValue: {
       const bbsdata::UserPlace* place = bbsdata::UserPlaceAt(
           stats.user, letter == 'O' ? 'N' : letter, code.place);
       if (place == nullptr) return text::Text();
       ++state->placesTaken;
       if (code.family == CodeFamily::kUserPlaceHolder) return place->name;
+      if (code.family == CodeFamily::kUserRowValue) {
+        return UserCounterText(
+            bbsdata::HolderFigure(place->counters, code.counter), code.counter);
+      }
       return UserCounterText(place->value, letter);
     }
     default: {
@@ -144,11 +152,11 @@ text::Text TotalText(const Code& code, const bbsdata::StatsTable& stats) {
   switch (code.family) {
     case CodeFamily::kUserTotal:
       if (letter == 'D' || letter == 'I' || letter == 'L') {
-        return RealText(bbsdata::RatioOfTotals(u, letter), 1);
+        return SumQuotientText(bbsdata::RatioOfTotals(u, letter));
       }
       return text::FormatLongInteger(u.totals[letter - 'A']);
     case CodeFamily::kUserAverage:
-      return RealText(bbsdata::UserAverage(u, letter), 1);
+      return SumQuotientText(bbsdata::UserAverage(u, letter));
     case CodeFamily::kDayTotal:
       return text::FormatLongInteger(h.totals[bbsdata::DateIndex(letter)]);
     default:
@@ -157,8 +165,54 @@ text::Text TotalText(const Code& code, const bbsdata::StatsTable& stats) {
         return PercentText(h.totals[bbsdata::DateIndex('A')],
                            int64_t{h.dayCount} * 1440);
       }
-      return RealText(bbsdata::DayAverage(h, letter), 1);
+      return SumQuotientText(bbsdata::DayAverage(h, letter));
   }
+}
+
+// A bar or a strip in the width of the width code that follows it (which
+// ApplyWidthCode then consumes and aligns), or in its own width padded
+// with spaces at its end. A bar is a place code: an unheld place, or one of
+// 0 or less, gives a blank bar. O is a bar of N; B, of A.
+text::Text ChartText(ScanState* state, const Code& code,
+                     const bbsdata::StatsTable& stats) {
+  const WidthCode width_code = WidthCodeAfter(state->line, state->position);
+  const int default_width =
+      code.family == CodeFamily::kDayStrip ? kStripWidth : kBarWidth;
+  const int width = width_code.length > 0 ? width_code.width : default_width;
+  const char letter = code.letter;
+  text::Text chart;
+  if (code.family == CodeFamily::kDayStrip) {
+    chart = StripText(stats.history.days,
+                      bbsdata::DateIndex(letter == 'B' ? 'A' : letter), width);
+  } else {
+    ++state->placeCodes;
+    double value = 0, leader = 0;
+    if (code.family == CodeFamily::kUserBar) {
+      const char counter = letter == 'O' ? 'N' : letter;
+      const bbsdata::UserPlace* place =
+          bbsdata::UserPlaceAt(stats.user, counter, code.place);
+      if (place != nullptr) {
+        value = bbsdata::ToReal(place->value);
+        leader = bbsdata::ToReal(
+            bbsdata::UserPlaceAt(stats.user, counter, 1)->value);
+        ++state->placesTaken;
+      }
+    } else {
+      const char counter = letter == 'B' ? 'A' : letter;
+      const bbsdata::DayPlace* place =
+          bbsdata::DayPlaceAt(stats.history, counter, code.place);
+      if (place != nullptr) {
+        value = place->value;
+        leader = bbsdata::DayPlaceAt(stats.history, counter, 1)->value;
+        ++state->placesTaken;
+      }
+    }
+    chart = BarText(BarHalfCells(value, leader, width));
+  }
+  if (width_code.length == 0) {
+    while (chart.size() < width) chart.Append(' ');
+  }
+  return chart;
 }
 
 text::Text TwelveHourTime(const platform::LocalTime& now) {
@@ -266,6 +320,7 @@ void FieldForCode(ScanState* state, const Code& code,
     case CodeFamily::kUserPlaceHolder:
     case CodeFamily::kDayPlaceValue:
     case CodeFamily::kDayPlaceDate:
+    case CodeFamily::kUserRowValue:
       state->field.Assign(PlaceText(state, code, sources.stats).view());
       return;
     case CodeFamily::kUserTotal:
@@ -273,6 +328,11 @@ void FieldForCode(ScanState* state, const Code& code,
     case CodeFamily::kDayTotal:
     case CodeFamily::kDayAverage:
       state->field.Assign(TotalText(code, sources.stats).view());
+      return;
+    case CodeFamily::kUserBar:
+    case CodeFamily::kDayBar:
+    case CodeFamily::kDayStrip:
+      state->field.Assign(ChartText(state, code, sources.stats).view());
       return;
     case CodeFamily::kNone:
       return;
@@ -320,6 +380,24 @@ int LongestUserValue(char letter) {
       return 3;
   }
   return 5;  // the 16-bit counters
+}
+
+// A row code shows a counter of a user that need not be the best, so the
+// 32-bit ones, L and O may be negative: one more character for the sign.
+int LongestRowValue(char letter) {
+  const int longest = LongestUserValue(letter);
+  switch (letter) {
+    case 'E':
+    case 'F':
+    case 'J':
+    case 'K':
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'O':
+      return longest + 1;
+  }
+  return longest;
 }
 
 int LongestDayValue(char letter) {
@@ -403,6 +481,8 @@ FieldReach LongestField(const Code& code, bool percent, char style) {
       return FieldReach{LongestUserValue(code.letter), FieldKind::kNumber};
     case CodeFamily::kUserPlaceHolder:
       return FieldReach{text::NameText::kCapacity, FieldKind::kName};
+    case CodeFamily::kUserRowValue:
+      return FieldReach{LongestRowValue(code.counter), FieldKind::kNumber};
     case CodeFamily::kDayPlaceValue:
       return FieldReach{LongestDayValue(code.letter), FieldKind::kNumber};
     case CodeFamily::kDayPlaceDate:
@@ -417,6 +497,11 @@ FieldReach LongestField(const Code& code, bool percent, char style) {
       return FieldReach{
           code.letter == 'B' ? 7 : LongestDayValue(code.letter) + 2,
           FieldKind::kNumber};
+    case CodeFamily::kUserBar:
+    case CodeFamily::kDayBar:
+      return FieldReach{kBarWidth, FieldKind::kChart};
+    case CodeFamily::kDayStrip:
+      return FieldReach{kStripWidth, FieldKind::kChart};
     case CodeFamily::kNone:
       break;
   }

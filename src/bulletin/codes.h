@@ -52,6 +52,7 @@ enum class FieldKind : uint8_t {
   kDatePart,      // the day, the month number or the year of a date
   kTemplateName,  // a month's or a weekday's name that templates define
   kTime,          // the clock's time
+  kChart,         // a bar or a strip, as wide as its width code makes it
 };
 
 struct FieldReach {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -307,6 +309,56 @@ TEST_F(CodesTest, DerivedValuesAndShares) {
   EXPECT_EQ("0.0%", Field("#J").field) << "no minus on a zero share";
 }
 
+// A figure on a half, of each kind, which a binary real holds a little
+// below the half: each rounds away from zero from its exact value.
+TEST_F(CodesTest, HalvesRoundAwayFromZero) {
+  bbsdata::UserSection& u = stats_.user;
+  bbsdata::HistorySection& h = stats_.history;
+  u.countedUsers = 20;
+  u.totals['Q' - 'A'] = 17;  // 0.85 messages a caller
+  u.totals['A' - 'A'] = 20;
+  u.totals['K' - 'A'] = 39;  // 1.95 points spent a point earned
+  u.totals['J' - 'A'] = 20;
+  u.d = bbsdata::Fraction::Of(17, 20);
+  u.i = bbsdata::Fraction::Of(39, 20);
+  u.l = bbsdata::Fraction::Of(-39, 20);
+  bbsdata::UserRanking& d = u.rankings[bbsdata::HolderIndex('D')];
+  d.size = 2;
+  d.places[0].value = u.d;
+  d.places[1].value = bbsdata::Fraction::Of(34, 40);
+  bbsdata::UserRanking& l = u.rankings[bbsdata::HolderIndex('L')];
+  l.size = 1;
+  l.places[0].value = bbsdata::Fraction::Of(39, 20);
+  bbsdata::UserRanking& n = u.rankings[bbsdata::HolderIndex('N')];
+  n.size = 1;
+  n.places[0].value = 90;  // 1.5 hours
+  u.ageSum = 990;          // 49.5 years
+  u.maleCount = 1;         // 1 of 2000: 0.05%
+  u.femaleCount = 1999;
+  h.dayCount = 20;
+  h.totals[bbsdata::DateIndex('C')] = 17;
+  h.totals[bbsdata::DateIndex('A')] = 18;  // 0.0625% of 20 days' minutes
+  h.a = 18;                                // 1.25% of a day
+  h.rankings[bbsdata::DateIndex('A')].size = 1;
+  h.rankings[bbsdata::DateIndex('A')].places[0].value = 18;
+  system_.systemCounter = 8000;  // Q 10 of 8000: 0.125%
+  u.q = 10;
+  struct Case {
+    const char* code;
+    const char* field;
+  };
+  const Case kCases[] = {
+      {"!VD", "0.9"},  {"!VI", "2.0"},  {"!VL", "-2.0"},  {"!V1D", "0.9"},
+      {"!V2D", "0.9"}, {"!V1L", "2.0"}, {"!V/Q", "0.9"},  {"!V+D", "0.9"},
+      {"!V+L", "2.0"}, {"@V/C", "0.9"}, {"!V1O", "2"},    {"!VU", "50"},
+      {"#A%", "0.1%"}, {"@VB", "1.3%"}, {"@V1B", "1.3%"}, {"@V/B", "0.1%"},
+      {"#J", "0.1%"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.field, Field(c.code).field) << c.code;
+  }
+}
+
 TEST_F(CodesTest, ClockCodes) {
   struct Case {
     int hour, minute;
@@ -353,6 +405,87 @@ TEST_F(CodesTest, UnsetValuesGiveTheirEmptyForms) {
   EXPECT_EQ("0.0", Field("!VD").field);
 }
 
+// The row codes: another counter of the user at a place, as "!V" shows
+// it, and nothing for a place without an entry.
+TEST_F(CodesTest, RowCodesShowAnotherCounterOfTheSameUser) {
+  bbsdata::UserRanking& a = stats_.user.rankings[bbsdata::HolderIndex('A')];
+  a.size = 2;
+  a.places[0].value = 40;
+  a.places[0].name = "Top Caller";
+  bbsdata::HolderCounters& top = a.places[0].counters;
+  // A B C R G H P Q, then E F J K M N.
+  const uint16_t kWords[] = {40, 2, 3, 7, 8, 20, 10, 34};
+  const int32_t kLongs[] = {-5, 6, 20, 39, 11, 150};
+  std::copy(std::begin(kWords), std::end(kWords), top.words);
+  std::copy(std::begin(kLongs), std::end(kLongs), top.longs);
+  top.age = 49;
+  a.places[1].value = 30;
+  stats_.user.rankings[bbsdata::HolderIndex('N')] = a;
+  struct Case {
+    const char* code;
+    const char* field;
+  };
+  const Case kCases[] = {
+      {"!R1AA", "40"},  {"!R1AQ", "34"},  {"!R1AR", "7"},   {"!R1AE", "-5"},
+      {"!R1AD", "0.9"}, {"!R1AI", "2.5"}, {"!R1AL", "2.0"}, {"!R1AO", "3"},
+      {"!R1AS", "49"},  {"!R01AB", "2"},  {"!r1aq", "34"},  {"!R2AA", "0"},
+      {"!R3AA", ""},    {"!R1OQ", "34"},  {"!R1NN", "150"}, {"!R99TA", ""},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.field, Field(c.code).field) << c.code;
+    EXPECT_EQ(static_cast<int>(std::string(c.code).size()),
+              Field(c.code).position)
+        << c.code;
+  }
+  // Not codes: no place, a place of 0 or 100, a counter without places, a
+  // shown counter beyond S.
+  for (const char* written : {"!RAQ", "!R0AQ", "!R100AQ", "!R1UA", "!R1AT",
+                              "!R1AU", "!R1A", "!R1A1"}) {
+    EXPECT_EQ(CodeFamily::kNone, CodeAt(text::Text(written), 1).family)
+        << written;
+  }
+}
+
+// A row code's longest field: a counter of any user, negative ones too.
+TEST(LongestField, OfARowCodeIsReached) {
+  bbsdata::StatsTable stats;
+  bbsdata::UserRanking& a = stats.user.rankings[bbsdata::HolderIndex('A')];
+  a.size = 2;
+  for (int place = 0; place < 2; ++place) {
+    bbsdata::HolderCounters& c = a.places[place].counters;
+    for (uint16_t& word : c.words) word = 65535;
+    for (int32_t& counter : c.longs) {
+      counter = place == 0 ? INT32_MIN : INT32_MAX;
+    }
+    c.words[3] = 255;  // R
+    c.age = 255;
+  }
+  // D is 65535 over 1, I too, L -2147483648 over 1.
+  bbsdata::HolderCounters& second = a.places[1].counters;
+  second.words[0] = 1;          // A
+  second.words[4] = 1;          // G
+  second.longs[2] = 1;          // J
+  second.longs[3] = INT32_MIN;  // K
+  bbsdata::SystemRecord system;
+  BulletinJob job;
+  NameTables names;
+  for (char letter : kRowCounterLetters) {
+    int longest = 0;
+    Code code;
+    for (int place = 1; place <= 2; ++place) {
+      ScanState state;
+      state.line = std::string("!R") + std::to_string(place) + "A" + letter;
+      code = CodeAt(state.line, 1);
+      ASSERT_EQ(CodeFamily::kUserRowValue, code.family) << letter;
+      state.position = static_cast<uint16_t>(code.length);
+      FieldForCode(&state, code, CodeSources{stats, system, job, names},
+                   fixture::Afternoon());
+      longest = std::max(longest, state.field.size());
+    }
+    EXPECT_EQ(LongestField(code, false, 0).length, longest) << letter;
+  }
+}
+
 }  // namespace
 }  // namespace bulletin
 
@@ -373,8 +506,8 @@ TEST(LongestField, IsReachedAndNeverExceeded) {
     u.femaleCount = variant == 0 ? 4294967295u : (variant == 1 ? 0 : 1);
     u.ageSum = 255;  // !VU: one user of 255
     u.a = u.b = u.c = u.g = u.h = u.p = u.q = 65535;
-    u.d = u.i = 65535.0;  // 65535 over 1
-    u.l = 2147483648.0;   // -2147483648 over -1
+    u.d = u.i = 65535;  // 65535 over 1
+    u.l = bbsdata::Fraction::Of(INT32_MIN, -1);
     u.e = u.f = u.j = u.k = u.m = u.n = 2147483647;
     u.r = u.s = u.t = 255;
     for (text::NameText& holder : u.holders) holder = kFull;
@@ -397,6 +530,9 @@ TEST(LongestField, IsReachedAndNeverExceeded) {
 
   for (int family = 0; family < kFamilyCount; ++family) {
     const CodeFamilyInfo& info = kCodeFamilies[family];
+    // The places, sums, averages and charts have tests of their own.
+    if (info.selector != Selector::kNone) continue;
+    if (info.kind == 'B' || info.kind == 'S') continue;
     for (char letter : info.letters) {
       std::string written(1, info.start);
       if (info.kind != 0) written += info.kind;

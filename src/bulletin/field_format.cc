@@ -2,6 +2,7 @@
 
 #include "text/characters.h"
 #include "text/number.h"
+#include "text/quotient.h"
 
 namespace bulletin {
 namespace {
@@ -88,16 +89,7 @@ void ApplyWidthCode(ScanState* state) {
 }
 
 text::Text PercentText(int64_t part, int64_t whole) {
-  text::Text result;
-  if (whole == 0) {
-    result = "0.0";
-  } else {
-    double share = static_cast<double>(part) / static_cast<double>(whole) * 100;
-    // 0 divided by a negative whole is -0.0 in IEEE arithmetic; a zero share
-    // shows without a minus sign.
-    if (share == 0) share = 0;
-    result = text::FormatReal(share, 1);
-  }
+  text::Text result = text::FormatQuotient(part, whole, 1, 2);
   result.Append('%');
   return result;
 }

@@ -62,7 +62,8 @@ void ApplyDateStyle(ScanState* state, const NameTables& names);
 // fit in 255 characters is dropped).
 void ApplyWidthCode(ScanState* state);
 
-// part / whole * 100 with one decimal and "%"; "0.0%" when whole is 0.
+// part / whole * 100 with one decimal and "%", rounded half away from zero
+// from the exact share; "0.0%" when whole is 0.
 text::Text PercentText(int64_t part, int64_t whole);
 
 // The value with a "0" in front when it has one digit.

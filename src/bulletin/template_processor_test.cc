@@ -1,10 +1,8 @@
 #include "bulletin/template_processor.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -185,12 +183,48 @@ TEST_F(TemplateProcessorTest, NameLines) {
   }
 }
 
-TEST_F(TemplateProcessorTest, MonthNumbersBeyondTwelveNameNothing) {
-  for (int m = 1; m <= 12; ++m) names_.months[m] = "kept";
-  for (int w = 0; w <= 6; ++w) names_.weekdays[w] = "kept";
-  EXPECT_EQ("", Body("%20=x\r\n%21=x\r\n%22\r\n%50=x\r\n%92=x\r\n"));
-  for (int m = 1; m <= 12; ++m) EXPECT_EQ("kept", names_.months[m].str()) << m;
-  for (int w = 0; w <= 6; ++w) EXPECT_EQ("kept", names_.weekdays[w].str()) << w;
+// The lines that look like name lines and are not the one they look like:
+// what each writes into the bulletin and which name it sets. No line
+// touches a name beyond months 1 to 12 and weekdays 0 to 6, nor the unused
+// entry of month 0.
+TEST_F(TemplateProcessorTest, LinesThatLookLikeNameLines) {
+  struct Case {
+    const char* line;
+    const char* body;  // what the bulletin shows
+    int month;         // the month it names, 0 for none
+    int weekday;       // the weekday it names, -1 for none
+    const char* name;
+  };
+  const Case kCases[] = {
+      {"%13=Thirteen", "", 1, -1, "3=Thirteen"},
+      {"%17=x", "", 1, -1, "7=x"},
+      {"%19", "", 1, -1, "9"},
+      {"%20=x", "", 0, -1, ""},
+      {"%21=x", "", 0, -1, ""},
+      {"%22", "", 0, -1, ""},
+      {"%50=x", "", 0, -1, ""},
+      {"%92=x", "", 0, -1, ""},
+      {"%0=Zero", "%0=Zero\r\n", 0, -1, ""},
+      {"^7=Seven", "^7=Seven\r\n", 0, -1, ""},
+      {"^8", "^8\r\n", 0, -1, ""},
+      {"^9=x", "^9=x\r\n", 0, -1, ""},
+      {"% 3=March", "% 3=March\r\n", 0, -1, ""},
+      {"^ 1=Monday", "^ 1=Monday\r\n", 0, -1, ""},
+  };
+  for (const Case& c : kCases) {
+    for (text::LabelText& month : names_.months) month = "kept";
+    for (text::LabelText& day : names_.weekdays) day = "kept";
+    EXPECT_EQ(c.body, Body(std::string(c.line) + "\r\n")) << c.line;
+    for (int m = 0; m <= 12; ++m) {
+      EXPECT_EQ(m == c.month && m != 0 ? c.name : "kept",
+                names_.months[m].str())
+          << c.line << ", month " << m;
+    }
+    for (int w = 0; w <= 6; ++w) {
+      EXPECT_EQ(w == c.weekday ? c.name : "kept", names_.weekdays[w].str())
+          << c.line << ", weekday " << w;
+    }
+  }
 }
 
 TEST_F(TemplateProcessorTest, NamesStayDefinedForLaterTemplates) {
@@ -420,7 +454,7 @@ struct KnownCodes {
 const KnownCodes kKnownCodes[] = {
     {"!V", "ABCDEFGHIJKLMNOPQRSTU"}, {"!N", "ABCDEFGHIJKLMNPQRST"},
     {"@V", "ABCDEFGHIJKL"},          {"@D", "ACDEFGHIJKL"},
-    {"#", "ABCDEFGHIJKLM"},
+    {"#", "ABCDEFGHIJKLM"},          {"@S", "ABCDEFGHIJKL"},
 };
 
 // The code with its letters in upper case.
@@ -509,7 +543,9 @@ TEST_F(TemplateProcessorTest, EverySelectedCodeIsRecognisedAndNothingElse) {
     for (auto [kind, letters] :
          {std::pair{"!V", "ABCDEFGHIJKLMNOPQRST"},
           std::pair{"!N", "ABCDEFGHIJKLMNPQRST"},
-          std::pair{"@V", "ABCDEFGHIJKL"}, std::pair{"@D", "ACDEFGHIJKL"}}) {
+          std::pair{"@V", "ABCDEFGHIJKL"}, std::pair{"@D", "ACDEFGHIJKL"},
+          std::pair{"!B", "ABCDEFGHIJKLMNOPQRST"},
+          std::pair{"@B", "ABCDEFGHIJKL"}}) {
       families.push_back({std::string(kind) + place, letters});
     }
   }
@@ -621,15 +657,12 @@ TEST_F(TemplateProcessorTest, FailedWriteEndsTheRunAtTheLine) {
   fixture::WriteFile("T.TPL", many);
   fixture::WriteFile("T.BUL", "yesterday's bulletin\r\n");
 
-  struct rlimit saved;
-  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-  struct rlimit small = saved;
-  small.rlim_cur = 10000;
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-  std::optional<io::FileError> error = FileErrorOf([this] { Process(); });
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
+  std::optional<io::FileError> error;
+  {
+    fixture::FileSizeLimit limit(10000, true);
+    if (!limit.set()) GTEST_SKIP() << fixture::kNoFileSizeLimitHere;
+    error = FileErrorOf([this] { Process(); });
+  }
 
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(io::FileKind::kBulletin, error->kind);

@@ -1,10 +1,12 @@
 #include "check/code_check.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "bulletin/codes.h"
 #include "bulletin/field_format.h"
+#include "check/chart_forms.h"
 #include "check/ranking_forms.h"
 #include "check/word_lists.h"
 #include "text/characters.h"
@@ -137,18 +139,93 @@ void CheckThirdWidthDigit(const CopiedLine& line, const ReadCode& read) {
                       ": a width has one or two digits");
 }
 
+// What the code shows today without its width code, and as the run
+// writes it with the width code; whether it is a place code of a held
+// place.
+struct Today {
+  std::string field;
+  std::string written;
+  bool placeCode = false;
+  bool placeHeld = false;
+};
+
+Today TodayOf(const CopiedLine& line, const ReadCode& read) {
+  const Board& board = *line.board;
+  bulletin::ScanState state;
+  state.line = line.body;
+  state.position = static_cast<uint16_t>(read.p + read.code.length - 1);
+  bulletin::FieldForCode(&state, read.code, board.Sources(), board.now);
+  if (bulletin::TakesDateStyle(read.code)) {
+    bulletin::ApplyDateStyle(&state, board.names);
+  }
+  Today today;
+  today.field = state.field.str();
+  bulletin::ApplyWidthCode(&state);
+  today.written = state.output.str();
+  today.placeCode = state.placeCodes > 0;
+  today.placeHeld = state.placesTaken > 0;
+  return today;
+}
+
+// The place a value of today comes from, for a code that shows a place.
+std::string PlaceOf(const Code& code) {
+  const int place = code.place == 0 ? 1 : code.place;
+  char letter = code.letter;
+  if (letter == 'O') letter = 'N';
+  if (code.family == CodeFamily::kDayPlaceValue && letter == 'B') letter = 'A';
+  return ", place " + std::to_string(place) + " of " + std::string(1, letter);
+}
+
+// A width below what today's value has: what the board shows cut today.
+std::string TodayCutText(const ReadCode& read, std::string_view width_code,
+                         const std::string& field) {
+  const char* what = "value";
+  switch (read.reach.kind) {
+    case FieldKind::kName:
+      what = "name";
+      break;
+    case FieldKind::kDate:
+    case FieldKind::kDatePart:
+      what = "date";
+      break;
+    case FieldKind::kTime:
+      what = "time";
+      break;
+    default:
+      break;
+  }
+  const Code& code = read.code;
+  const bool ranked = code.family == CodeFamily::kUserHolder ||
+                      code.family == CodeFamily::kDayDate ||
+                      bulletin::ShowsPlace(code);
+  return Quoted(std::string(read.withSuffixes) + std::string(width_code)) +
+         " cuts today's " + what + " " + Quoted(field) + " (" +
+         std::to_string(text::Text(field).size()) + " characters" +
+         (ranked ? PlaceOf(code) : "") + ")";
+}
+
 // Names that templates define are cut the same way in every bulletin, as
-// "{3" makes "Dec" of "December"; values are cut only once they grow.
-void CheckWidthCuts(const CopiedLine& line, const ReadCode& read) {
+// "{3" makes "Dec" of "December"; values are cut only once they grow. A
+// value that today's board shows cut is a warning, one that only other
+// data could cut a note.
+void CheckWidthCuts(const CopiedLine& line, const ReadCode& read,
+                    const Today* today) {
   const FieldReach& reach = read.reach;
+  // Charts fill whatever width they are given.
   if (reach.kind == FieldKind::kTemplateName ||
-      read.width.width >= reach.length) {
+      reach.kind == FieldKind::kChart || read.width.width >= reach.length) {
     return;
   }
   const std::string w = std::to_string(read.width.width);
   const std::string l = std::to_string(reach.length);
   const std::string_view width_code =
       line.body.view().substr(read.q, read.width.length);
+  if (today != nullptr &&
+      static_cast<int>(today->field.size()) > read.width.width) {
+    line.Add(read.q + 1, TodayCutText(read, width_code, today->field),
+             Severity::kWarning);
+    return;
+  }
   std::string text =
       Quoted(std::string(read.withSuffixes) + std::string(width_code)) +
       " cuts ";
@@ -172,7 +249,7 @@ void CheckWidthCuts(const CopiedLine& line, const ReadCode& read) {
               " can show " + l;
       break;
   }
-  line.Add(read.q + 1, text);
+  line.Add(read.q + 1, text, Severity::kNote);
 }
 
 // The names a code shows, and the columns it can take without a width.
@@ -212,25 +289,41 @@ std::string LettersOf(CodeFamily family) {
 
 }  // namespace
 
-void CopiedLine::Add(int p, std::string text) const {
-  findings->push_back(Finding{shown, line, p + offset, std::move(text)});
+void CopiedLine::Add(int p, std::string text, Severity severity) const {
+  findings->push_back(
+      Finding{shown, line, p + offset, std::move(text), severity});
 }
 
-int CheckCode(const CopiedLine& line, int p, const Code& code, int* columns) {
+int CheckCode(const CopiedLine& line, int p, const Code& code,
+              CodeShown* shown) {
   const ReadCode read = ReadSuffixes(line.body, p, code);
+  if (bulletin::DrawsChart(code)) {
+    if (auto misuse = ChartCodeMisuse(line.body, p, read.q, code, read.width))
+      line.Add(p, *misuse);
+  }
   const int end = RunIntoEnd(line.body, read);
   if (end != read.q) line.Add(p, RunIntoText(line.body, read, end));
   UseNames(line, read);
+  std::optional<Today> today;
+  if (line.board != nullptr) today = TodayOf(line, read);
+  shown->widest =
+      read.width.length == 0 ? UnwidenedColumns(line, read) : read.width.width;
+  if (today.has_value()) {
+    // Names that templates define are measured at their longest.
+    shown->today = read.reach.kind == FieldKind::kTemplateName
+                       ? std::string(static_cast<size_t>(shown->widest), 'X')
+                       : today->written;
+    shown->placeCode = today->placeCode;
+    shown->placeHeld = today->placeHeld;
+  }
   if (read.width.length == 0) {
     if (auto miss = RightAlignedWidthNearMiss(line.body, read.q)) {
       line.Add(read.q + 1, *miss);
     }
-    *columns = UnwidenedColumns(line, read);
     return read.q;
   }
   CheckThirdWidthDigit(line, read);
-  CheckWidthCuts(line, read);
-  *columns = read.width.width;
+  CheckWidthCuts(line, read, today.has_value() ? &*today : nullptr);
   return read.q + read.width.length;
 }
 
@@ -247,6 +340,16 @@ void CheckNearMiss(const CopiedLine& line, int p) {
     return;
   }
   const char kind = text::UpperCaseChar(body.At(p + 1));
+  if (start == '!' && kind == 'R') {
+    if (p + 1 < n && text::IsDigit(body.At(p + 2))) {
+      if (auto miss = RowCodeNearMiss(body, p)) line.Add(p, *miss);
+    }
+    return;
+  }
+  if (IsChartForm(start, kind)) {
+    if (auto miss = ChartCodeNearMiss(body, p)) line.Add(p, *miss);
+    return;
+  }
   const CodeFamily family = bulletin::FamilyOf(start, kind);
   if (family == CodeFamily::kNone || p + 1 == n) return;
   const char third = body.At(p + 2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bulletin/code_table.h"
+#include "check/board.h"
 #include "check/finding.h"
 #include "check/name_use.h"
 #include "text/short_string.h"
@@ -24,16 +25,26 @@ struct CopiedLine {
   int line = 0;
   std::vector<Finding>* findings;
   NameUses* names;
+  const Board* board = nullptr;  // today's values, when the board was read
 
   // A finding at body position p.
-  void Add(int p, std::string text) const;
+  void Add(int p, std::string text, Severity severity = Severity::kError) const;
+};
+
+// What a code can show: the most columns, and with a board what it shows
+// today, as the run writes it (its width code applied), and whether it is
+// a place code whose place somebody holds.
+struct CodeShown {
+  int widest = 0;
+  std::string today;
+  bool placeCode = false;
+  bool placeHeld = false;
 };
 
 // Checks the code that starts at p of the body and its suffixes; returns
-// the position of its last character and sets *columns to the most it can
-// show.
+// the position of its last character and sets *shown to what it can show.
 int CheckCode(const CopiedLine& line, int p, const bulletin::Code& code,
-              int* columns);
+              CodeShown* shown);
 
 // Text at p, a character that can start a code, that looks like a code
 // and is none.

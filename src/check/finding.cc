@@ -6,9 +6,36 @@
 
 namespace check {
 
+namespace {
+
+const char* SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::kError:
+      return "error";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kNote:
+      return "note";
+  }
+  return "error";
+}
+
+std::string Counted(int count, const char* one) {
+  return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
 std::string FindingLine(const Finding& finding) {
   return finding.file + ":" + std::to_string(finding.line) + ":" +
-         std::to_string(finding.column) + ": warning: " + finding.text;
+         std::to_string(finding.column) + ": " +
+         SeverityName(finding.severity) + ": " + finding.text;
+}
+
+std::string CountsLine(const FindingCounts& counts) {
+  return Counted(counts.errors, "error") + ", " +
+         Counted(counts.warnings, "warning") + ", " +
+         Counted(counts.notes, "note");
 }
 
 std::string Glyphs(std::string_view characters) {
@@ -27,7 +54,7 @@ void SortFindings(std::vector<Finding>* findings) {
                    });
   auto same = [](const Finding& a, const Finding& b) {
     return a.file == b.file && a.line == b.line && a.column == b.column &&
-           a.text == b.text;
+           a.text == b.text && a.severity == b.severity;
   };
   findings->erase(std::unique(findings->begin(), findings->end(), same),
                   findings->end());

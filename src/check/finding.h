@@ -13,9 +13,13 @@
 // among them).
 //
 // A finding: one place in a file and what is wrong there, written the way
-// editors and CI read compiler warnings:
+// editors and CI read compilers' findings:
 //
-//   TOPTEN.TPL:12:31: warning: "#Calls" is the code #C followed by "alls"
+//   TOPTEN.TPL:12:31: error: "#Calls" is the code #C followed by "alls"
+//
+// Each has a severity: an error is what the run gets wrong whatever the
+// data, a warning what the board at hand would show wrong today, a note
+// what could go wrong with other data.
 
 #include <string>
 #include <string_view>
@@ -23,15 +27,30 @@
 
 namespace check {
 
+enum class Severity { kError, kWarning, kNote };
+
 struct Finding {
   std::string file;  // the path as the findings show it
   int line = 0;      // 1-based
   int column = 0;    // 1-based: the first character concerned
   std::string text;  // UTF-8
+  Severity severity = Severity::kError;
 };
 
-// "FILE:LINE:COLUMN: warning: TEXT", without a line end.
+// "FILE:LINE:COLUMN: error: TEXT" (or "warning:", "note:"), without a line
+// end.
 std::string FindingLine(const Finding& finding);
+
+// How many findings of each severity there are.
+struct FindingCounts {
+  int errors = 0;
+  int warnings = 0;
+  int notes = 0;
+};
+
+// What the counts say, as a compiler ends: "2 errors, 0 warnings, 13
+// notes".
+std::string CountsLine(const FindingCounts& counts);
 
 // Characters of code page 437 as their UTF-8 glyphs
 // (text::Utf8FromCodePage437).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -86,6 +87,9 @@ class ListChecker {
                std::vector<Finding>* found) const;
   void Pair(const text::Text& line, const ListLineFields& fields,
             std::vector<Finding>* found);
+  // The board of the line's main directory and filters, read again only
+  // when one of them changed; nullptr when it cannot be read.
+  const Board* BoardOfLine();
 
   const std::string& shown_;
   RunSettings* settings_;
@@ -95,10 +99,27 @@ class ListChecker {
   bulletin::BulletinJob job_;
   NameRecord names_;
   std::map<std::string, int> bulletins_;  // host path: the line naming it
+  std::unique_ptr<Board> board_;
+  std::string boardKey_;  // the directory and filters board_ was read with
+  bool boardRead_ = false;
   int line_ = 0;
   int lastLength_ = 0;
   bool lastAtCtrlZ_ = false;
 };
+
+const Board* ListChecker::BoardOfLine() {
+  std::string key = settings_->mainDirectory.str();
+  key += '\n' + std::to_string(job_.lowSecurityLevel) + '\n' +
+         std::to_string(job_.highSecurityLevel) + '\n' +
+         job_.dateToIgnore.str();
+  if (!boardRead_ || key != boardKey_) {
+    board_ =
+        ReadBoard(opener_, settings_->mainDirectory.view(), job_, env_.Now());
+    boardKey_ = std::move(key);
+    boardRead_ = true;
+  }
+  return board_.get();
+}
 
 int ColumnOf(const text::Text& line, std::string_view part) {
   return static_cast<int>(part.data() - line.chars) + 1;
@@ -271,7 +292,7 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
   std::vector<Finding> in_template;
   io::FileError error;
   if (!CheckTemplateAt(opener_, job_.templatePath.view(), &names_, &in_template,
-                       &error)) {
+                       &error, BoardOfLine())) {
     Add(found, template_column,
         "the template " + Glyphs(job_.templatePath.view()) + " cannot be " +
             (error.operation == io::FileOperation::kOpening ? "opened"
@@ -291,10 +312,10 @@ std::string ShownPath(std::string_view dos_path) {
 
 bool CheckTemplateAt(const io::Opener& opener, std::string_view dos_path,
                      NameRecord* names, std::vector<Finding>* findings,
-                     io::FileError* error) {
+                     io::FileError* error, const Board* board) {
   try {
     io::OpenFile file = opener.Open(dos_path, io::FileKind::kTemplate);
-    CheckTemplate(&file, ShownPath(dos_path), names, findings);
+    CheckTemplate(&file, ShownPath(dos_path), names, board, findings);
     io::CloseOrThrow(&file);
   } catch (const io::FileError& failed) {
     *error = failed;

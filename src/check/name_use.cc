@@ -77,8 +77,8 @@ void NameUses::Report(std::vector<Finding>* findings) const {
   for (NameTable table : {NameTable::kMonths, NameTable::kWeekdays}) {
     const FirstUse& use = table == NameTable::kMonths ? monthUse_ : weekdayUse_;
     if (!use.recorded) continue;
-    findings->push_back(
-        Finding{shown_, use.line, use.column, ReportText(table, use)});
+    findings->push_back(Finding{shown_, use.line, use.column,
+                                ReportText(table, use), Severity::kWarning});
   }
 }
 

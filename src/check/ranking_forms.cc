@@ -46,10 +46,13 @@ std::optional<std::string> RankingCodeNearMiss(const text::Text& line, int p,
   const std::string head{line.At(p), text::UpperCaseChar(line.At(p + 1))};
   const char sign = line.At(after);
   if (sign == '+' || sign == '/') {
-    // Totals and averages belong to the value codes only.
-    if (family != CodeFamily::kUserValue && family != CodeFamily::kDayValue)
-      return std::nullopt;
     if (after == n || !text::IsLetter(line.At(after + 1))) return std::nullopt;
+    // Totals and averages belong to the value codes only.
+    if (family != CodeFamily::kUserValue && family != CodeFamily::kDayValue) {
+      return NoCode(line.view().substr(p - 1, 4)) +
+             ": sums and averages are values (" + std::string(1, line.At(p)) +
+             "V" + sign + "), with no holder or date; it stays as written";
+    }
     const char letter = text::UpperCaseChar(line.At(after + 1));
     const uint32_t letters = TotalLetters(family, sign);
     if (bulletin::HasLetter(letters, letter)) return std::nullopt;
@@ -75,6 +78,27 @@ std::optional<std::string> RankingCodeNearMiss(const text::Text& line, int p,
   if (bulletin::HasLetter(letters, letter)) return std::nullopt;
   return NoCode(shown) + ": after " + head + " and a place come the letters " +
          LetterList(letters) + "; it stays as written";
+}
+
+std::optional<std::string> RowCodeNearMiss(const text::Text& line, int p) {
+  const int n = line.size();
+  int end = p + 1;  // the last digit
+  while (end < n && text::IsDigit(line.At(end + 1))) ++end;
+  if (end == p + 1 || end == n || !text::IsLetter(line.At(end + 1))) {
+    return std::nullopt;
+  }
+  const bulletin::Code code = bulletin::CodeAt(line, p);
+  if (code.family == CodeFamily::kUserRowValue) return std::nullopt;
+  // The digits, the counter with places and the letter after it, if any.
+  int last = end + 1;
+  if (last < n && text::IsLetter(line.At(last + 1))) ++last;
+  return NoCode(line.view().substr(p - 1, last - p + 1)) +
+         ": a row code is !R, a place 1 to 99, a counter with places (" +
+         LetterList(
+             kFamilyBits.letters[static_cast<int>(CodeFamily::kUserRowValue)]) +
+         ") and the counter of that caller to show (" +
+         LetterList(LetterBits(bulletin::kRowCounterLetters)) +
+         "); it stays as written";
 }
 
 std::optional<std::string> RightAlignedWidthNearMiss(const text::Text& line,

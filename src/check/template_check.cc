@@ -7,7 +7,9 @@
 #include "bulletin/codes.h"
 #include "bulletin/template_line.h"
 #include "check/code_check.h"
+#include "check/name_lines.h"
 #include "check/name_use.h"
+#include "check/row_pairs.h"
 #include "check/shown_bytes.h"
 #include "check/shown_width.h"
 #include "check/word_lists.h"
@@ -80,8 +82,9 @@ std::vector<std::string> LostCodes(const std::string& full) {
 class TemplateChecker {
  public:
   TemplateChecker(const std::string& shown, NameRecord* names,
-                  std::vector<Finding>* findings)
+                  const Board* board, std::vector<Finding>* findings)
       : shown_(shown),
+        board_(board),
         findings_(findings),
         names_(shown, names),
         bytes_(shown) {}
@@ -91,17 +94,19 @@ class TemplateChecker {
   void End();
 
  private:
-  void Add(int column, std::string text) {
-    findings_->push_back(Finding{shown_, line_, column, std::move(text)});
+  void Add(int column, std::string text, Severity severity = Severity::kError) {
+    findings_->push_back(
+        Finding{shown_, line_, column, std::move(text), severity});
   }
 
   void LongLine(const text::Text& line, const std::string& beyond);
   void Define(NameTable table, int number, const text::Text& line,
               int name_start);
   void CheckCopied(text::Text body, bool centred);
-  void CheckShownWidth(const WidestLine& widest);
+  void CheckShownWidth(const WidestLine& widest, const WidestLine* today);
 
   const std::string& shown_;
+  const Board* board_;
   std::vector<Finding>* findings_;
   NameUses names_;
   ShownBytes bytes_;
@@ -125,6 +130,7 @@ void TemplateChecker::Line(const text::Text& line,
   }
   if (kind.kind == bulletin::LineKind::kComment) return;
   bytes_.Shown(line_, line.view(), findings_);
+  if (auto mistake = NameLineMistake(line)) Add(1, *mistake);
   switch (kind.kind) {
     case bulletin::LineKind::kMonthName:
       // Two-digit numbers beyond 12 name no month.
@@ -168,8 +174,15 @@ void TemplateChecker::CheckCopied(text::Text body, bool centred) {
   // less than the template's columns.
   const int offset = centred ? 1 : 0;
   if (centred) text::DeleteRange(body, 1, 1);
-  const CopiedLine copied{body, offset, shown_, line_, findings_, &names_};
+  const CopiedLine copied{body,      offset,  shown_, line_,
+                          findings_, &names_, board_};
   WidestLine widest;
+  WidestLine today;
+  // Whether the run shows the line today: one whose place codes all name
+  // places that nobody holds is left out.
+  int place_codes = 0;
+  int places_held = 0;
+  RowPairs pairs;
   const int n = body.size();
   int p = 1;
   while (p <= n) {
@@ -178,9 +191,13 @@ void TemplateChecker::CheckCopied(text::Text body, bool centred) {
       const Code code = bulletin::CodeAt(body, p);
       if (code.family != CodeFamily::kNone) {
         widest.hasCodes = true;
-        int columns = 0;
-        const int last = CheckCode(copied, p, code, &columns);
-        for (int i = 0; i < columns; ++i) widest.Show('X', p + offset);
+        CodeShown shown;
+        const int last = CheckCode(copied, p, code, &shown);
+        for (int i = 0; i < shown.widest; ++i) widest.Show('X', p + offset);
+        for (char t : shown.today) today.Show(t, p + offset);
+        place_codes += shown.placeCode;
+        places_held += shown.placeHeld;
+        pairs.Take(code, body.view().substr(p - 1, code.length), p + offset);
         p = last + 1;
         continue;
       }
@@ -189,32 +206,70 @@ void TemplateChecker::CheckCopied(text::Text body, bool centred) {
       CheckColourCode(copied, p);
     }
     widest.Show(c, p + offset);
+    today.Show(c, p + offset);
     ++p;
   }
-  if (centred) widest.Centre();
-  CheckShownWidth(widest);
+  for (const RowPairs::Note& note : pairs.Notes()) {
+    Add(note.column, note.text, Severity::kNote);
+  }
+  if (centred) {
+    widest.Centre();
+    today.Centre();
+  }
+  const bool shown_today = place_codes == 0 || places_held > 0;
+  CheckShownWidth(widest, board_ != nullptr && shown_today ? &today : nullptr);
 }
 
-void TemplateChecker::CheckShownWidth(const WidestLine& widest) {
-  int width = 0;
-  int beyond_at = 0;  // the template column that reaches column 81
+namespace {
+
+// The columns a line takes, and the template column of the character that
+// reaches column 81 (0 when none does).
+struct LineWidth {
+  int columns = 0;
+  int beyondAt = 0;
+};
+
+LineWidth WidthOf(const WidestLine& line) {
+  LineWidth width;
   size_t at = 0;
-  while (at < widest.text.size()) {
-    const ShownItem item = ShownItemAt(widest.text, at);
-    width += item.columns;
-    if (width > kCallerColumns && beyond_at == 0) {
-      beyond_at = widest.columnsOf[at];
+  while (at < line.text.size()) {
+    const ShownItem item = ShownItemAt(line.text, at);
+    width.columns += item.columns;
+    if (width.columns > kCallerColumns && width.beyondAt == 0) {
+      width.beyondAt = line.columnsOf[at];
     }
     at += item.length;
   }
-  if (width <= kCallerColumns) return;
+  return width;
+}
+
+}  // namespace
+
+// A line without codes that is too wide is so in every bulletin; one with
+// codes is a warning when today's values make it so, else a note.
+void TemplateChecker::CheckShownWidth(const WidestLine& widest,
+                                      const WidestLine* today) {
+  const LineWidth width = WidthOf(widest);
+  if (width.columns <= kCallerColumns) return;
   const bool codes = widest.hasCodes;
-  Add(beyond_at, "the line " + std::string(codes ? "can be " : "is ") +
-                     std::to_string(width) +
-                     " columns wide, more than a caller's 80" +
-                     (codes ? " (each code counted at its width code, "
-                              "or at its longest value)"
-                            : ""));
+  if (codes && today != nullptr) {
+    const LineWidth now = WidthOf(*today);
+    if (now.columns > kCallerColumns) {
+      Add(now.beyondAt,
+          "the line is " + std::to_string(now.columns) +
+              " columns wide with today's values, more than a caller's 80",
+          Severity::kWarning);
+      return;
+    }
+  }
+  Add(width.beyondAt,
+      "the line " + std::string(codes ? "can be " : "is ") +
+          std::to_string(width.columns) +
+          " columns wide, more than a caller's 80" +
+          (codes ? " (each code counted at its width code, "
+                   "or at its longest value)"
+                 : ""),
+      codes ? Severity::kNote : Severity::kWarning);
 }
 
 void TemplateChecker::End() {
@@ -226,8 +281,14 @@ void TemplateChecker::End() {
 
 void CheckTemplate(io::OpenFile* file, const std::string& shown,
                    NameRecord* names, std::vector<Finding>* findings) {
+  CheckTemplate(file, shown, names, nullptr, findings);
+}
+
+void CheckTemplate(io::OpenFile* file, const std::string& shown,
+                   NameRecord* names, const Board* board,
+                   std::vector<Finding>* findings) {
   std::vector<Finding> found;
-  TemplateChecker checker(shown, names, &found);
+  TemplateChecker checker(shown, names, board, &found);
   CheckTextLines(
       file, shown,
       [&checker](const text::Text& line, const io::LineEnding& ending) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "check/board.h"
 #include "check/finding.h"
 #include "check/text_lines.h"
 #include "io/opener.h"
@@ -40,5 +41,13 @@ struct NameRecord {
 // a failed test for the end of the text an io::IoFailure.
 void CheckTemplate(io::OpenFile* file, const std::string& shown,
                    NameRecord* names, std::vector<Finding>* findings);
+
+// The same, judging the widths and the lines' columns against today's
+// values of board: what today's values show cut or too wide is a warning,
+// what only other data could is a note. Without a board (nullptr) those
+// findings are notes.
+void CheckTemplate(io::OpenFile* file, const std::string& shown,
+                   NameRecord* names, const Board* board,
+                   std::vector<Finding>* findings);
 
 }  // namespace check

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "check/board.h"
 #include "io/file_error.h"
 #include "io/opener.h"
+#include "testing/fixed_clock.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
 #include "testing/working_directory.h"
@@ -33,6 +36,22 @@ class TemplateCheckTest : public ::testing::Test {
       EXPECT_EQ(name, f.file);
       found.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) +
                       ": " + f.text);
+    }
+    return found;
+  }
+
+  // The findings with their severities ("note 1:5: TEXT"), judged against
+  // board (none when nullptr).
+  Found Judge(const std::string& bytes, const Board* board) {
+    fixture::WriteFile(dir_.File("J.TPL"), bytes);
+    io::OpenFile file = opener_.Open("J.TPL", io::FileKind::kTemplate);
+    std::vector<Finding> findings;
+    CheckTemplate(&file, "J.TPL", &names_, board, &findings);
+    io::CloseOrThrow(&file);
+    Found found;
+    for (const Finding& f : findings) {
+      const std::string line = FindingLine(f);
+      found.push_back(line.substr(line.find(':') + 1));
     }
     return found;
   }
@@ -105,7 +124,8 @@ TEST_F(TemplateCheckTest, Findings) {
         "1:28: \"#n\" is no code: after # come the letters A to M; it stays as "
         "written"}},
       // Places, totals and averages that make no code; those that do (!V3a,
-      // !V99T, !V+A, !V/R, @V+L, @V/B, !N+A is no form at all) give none.
+      // !V99T, !V+A, !V/R, @V+L, @V/B) give none. A holder or a date has
+      // no sum (!N+A).
       {"!V0A !V00A !V100A !V3U !N3O @D3B !V3a !V99T !N1U\r\n",
        {"1:1: \"!V0A\" is no code: a place is 1 to 99, in one or two digits; "
         "it stays as written",
@@ -130,6 +150,8 @@ TEST_F(TemplateCheckTest, Findings) {
         "it stays as written",
         "1:16: \"@V/M\" is no code: after @V/ come the letters A to L; it "
         "stays as written",
+        "1:21: \"!N+A\" is no code: sums and averages are values (!V+), with "
+        "no holder or date; it stays as written",
         // The sums and averages that are codes, at their longest.
         "1:50: the line can be 84 columns wide, more than a caller's 80" +
             kWide}},
@@ -291,6 +313,48 @@ TEST_F(TemplateCheckTest, Findings) {
   }
 }
 
+// The bars and strips: those that make a chart give no finding, whatever
+// their width up to the screen's; near misses, charts wider than the
+// screen and a strip run into a word (as in an address) do.
+TEST_F(TemplateCheckTest, ChartCodes) {
+  const Case kCases[] = {
+      {"!B1A !b12t{>8 @B3C{2 @SC @SA{1\r\n@B1B{80\r\n@sl{>30 !B1O{9 [@SC]\r\n"
+       "@Sysop !Sorry !Bob !B @S !SAY @SZebra\r\n",
+       {}},
+      {"!B1U !B0A !B100A @B3Z !B3A{90 @SC{81 @SZ !SA !Su\r\n",
+       {"1:1: \"!B1U\" is no bar: U, the average age, has no places to draw; "
+        "it stays as written",
+        "1:6: \"!B0A\" is no bar: a place is 1 to 99, in one or two digits; "
+        "it stays as written",
+        "1:11: \"!B100A\" is no bar: a place is 1 to 99, in one or two "
+        "digits; it stays as written",
+        "1:18: \"@B3Z\" is no bar: the counters with places are A to L; it "
+        "stays as written",
+        "1:23: \"!B3A{90\" draws 90 columns, more than the 80 of a caller's "
+        "screen",
+        "1:23: the line can be 206 columns wide, more than a caller's 80 "
+        "(each code counted at its width code, or at its longest value)",
+        "1:31: \"@SC{81\" draws 81 columns, more than the 80 of a caller's "
+        "screen",
+        "1:38: \"@SZ\" is no strip: after @S come the letters A to L; it "
+        "stays as written",
+        "1:42: \"!SA\" is no strip: a strip shows the days, and A is a user "
+        "counter; the strips are @S and the daily counters A to L; it stays "
+        "as written",
+        "1:46: \"!Su\" is no strip: a strip shows the days, and U is a user "
+        "counter; the strips are @S and the daily counters A to L; it stays "
+        "as written"}},
+      {"Mail sysop@shaw.net\r\n",
+       {"1:11: \"@shaw\" is the strip code @sh followed by \"aw\": the run "
+        "draws a strip of the days there, not the text; for the strip and a "
+        "word, write \"@sh aw\""}},
+  };
+  for (const Case& c : kCases) {
+    names_ = NameRecord();
+    EXPECT_EQ(c.want, Check(c.bytes)) << testing::PrintToString(c.bytes);
+  }
+}
+
 // A run keeps the names of its earlier templates: they count as defined,
 // and the finding names the template they come from.
 TEST_F(TemplateCheckTest, NamesOfAnEarlierTemplateAreNamed) {
@@ -302,6 +366,193 @@ TEST_F(TemplateCheckTest, NamesOfAnEarlierTemplateAreNamed) {
             Check("%1=Jan\r\nDay @DAT #I\r\n", "USES.TPL"));
   // A template that names them all itself again borrows nothing.
   EXPECT_EQ(Found(), Check(AllNames() + "@DAT #I\r\n", "OWN.TPL"));
+}
+
+// Each kind of finding has its severity: what a run gets wrong whatever
+// the data is an error; what only other data could show wrong a note.
+TEST_F(TemplateCheckTest, EachKindOfFindingHasItsSeverity) {
+  const Case kCases[] = {
+      {"#Calls @DADay !VZ !R0AQ\r\n",
+       {"1:1: error: \"#Calls\" is the code #C followed by \"alls\"; write "
+        "\"# of calls\" or \"#C alls\"",
+        "1:8: error: \"@DADay\" is the date code @DA with the style D (the "
+        "day) followed by \"ay\"; to show the date and then the word, put a "
+        "character between them (\"@DA Day\")",
+        "1:15: error: \"!VZ\" is no code: after !V come the letters A to U; "
+        "it stays as written",
+        "1:19: error: \"!R0AQ\" is no code: a row code is !R, a place 1 to "
+        "99, a counter with places (A to T) and the counter of that caller "
+        "to show (A to S); it stays as written"}},
+      {"!VA{123 |1A\tx\r\n",
+       {"1:4: error: \"{123\" is the width 12 followed by the text \"3\": a "
+        "width has one or two digits",
+        "1:9: error: \"|1A\" is no colour code: a colour is \"|\" and two "
+        "decimal digits; it shows as written",
+        "1:12: error: a tab: callers' terminals show it in different widths; "
+        "use spaces"}},
+      // Without a board a width that can cut is a note, and so is a line
+      // that is too wide only at the codes' longest values.
+      {"!NA{20 " + std::string(70, 'x') + "!VA\r\n",
+       {"1:4: note: \"!NA{20\" cuts names longer than 20 characters: a name "
+        "can have 36",
+        "1:67: note: the line can be 96 columns wide, more than a caller's 80 "
+        "(each code counted at its width code, or at its longest value)"}},
+      {std::string(81, 'x') + "\r\n#HT\r\n",
+       {"1:81: warning: the line is 81 columns wide, more than a caller's 80",
+        "2:1: warning: \"#HT\" shows a month's name, but months 1 to 12 have "
+        "no name: define them with lines such as \"%1=January\""}},
+  };
+  for (const Case& c : kCases) {
+    names_ = NameRecord();
+    EXPECT_EQ(c.want, Judge(c.bytes, nullptr)) << c.bytes;
+  }
+}
+
+// The lines that look like name lines and are not: each an error that
+// says what the run does with it and how to write what was meant.
+TEST_F(TemplateCheckTest, NameLinesThatAreNotWhatTheyLookLike) {
+  const Case kCases[] = {
+      {"%13=Thirteen\r\n",
+       {"1:1: error: \"%13\" names month 1 \"3=Thirteen\": months are 1 to "
+        "12, and the digits after them are the name; for month 1 write "
+        "\"%1=\" and the name"}},
+      {"%19\r\n",
+       {"1:1: error: \"%19\" names month 1 \"9\": months are 1 to 12, and "
+        "the digits after them are the name; for month 1 write \"%1=\" and "
+        "the name"}},
+      {"%20=x\r\n%21=x\r\n",
+       {"1:1: error: \"%20\" names no month: months are 1 to 12, so the line "
+        "is left out of the bulletin and names nothing; for December write "
+        "\"%12=\"",
+        "2:1: error: \"%21\" names no month: months are 1 to 12, so the line "
+        "is left out of the bulletin and names nothing; for December write "
+        "\"%12=\""}},
+      {"%0=Zero\r\n",
+       {"1:1: error: \"%0\" is no name line: months are 1 to 12, so the line "
+        "is copied into the bulletin as text, where callers see it; for "
+        "January write \"%1=\""}},
+      {"^7=Seven\r\n^9\r\n",
+       {"1:1: error: \"^7\" is no name line: weekdays are 0 (Sunday) to 6 "
+        "(Saturday), so the line is copied into the bulletin as text, where "
+        "callers see it; for Sunday write \"^0=\"",
+        "2:1: error: \"^9\" is no name line: weekdays are 0 (Sunday) to 6 "
+        "(Saturday), so the line is copied into the bulletin as text, where "
+        "callers see it; for Sunday write \"^0=\""}},
+      {"% 3=March\r\n^ 1=Monday\r\n",
+       {"1:1: error: \"% 3\" is no name line: a space after \"%\" makes it "
+        "text, so the line is copied into the bulletin as text, where callers "
+        "see it; write \"%3=\"",
+        "2:1: error: \"^ 1\" is no name line: a space after \"^\" makes it "
+        "text, so the line is copied into the bulletin as text, where callers "
+        "see it; write \"^1=\""}},
+      {"^10=x\r\n",
+       {"1:1: error: \"^10\" names weekday 1 \"0=x\": weekdays are 0 "
+        "(Sunday) to 6 (Saturday), and the digits after them are the name; "
+        "for weekday 1 write \"^1=\" and the name"}},
+      // Name lines as they should be, and text that only starts alike.
+      {"%1=Jan\r\n%12 Dec\r\n^0=Sun\r\n^6Sat\r\n% of calls: #C\r\n"
+       "%\r\n^\r\n",
+       {}},
+  };
+  for (const Case& c : kCases) {
+    names_ = NameRecord();
+    EXPECT_EQ(c.want, Judge(c.bytes, nullptr)) << c.bytes;
+  }
+}
+
+// A small board: the top caller by calls has a short name, the second a
+// long one; the top poster is someone else.
+std::unique_ptr<Board> SmallBoard() {
+  auto board = std::make_unique<Board>();
+  bbsdata::UserSection& u = board->stats.user;
+  u.countedUsers = 3;
+  u.a = 1537;
+  u.holders[bbsdata::HolderIndex('A')] = "Ines Calloway";
+  bbsdata::UserRanking& a = u.rankings[bbsdata::HolderIndex('A')];
+  a.size = 2;
+  a.places[0].value = 1537;
+  a.places[0].name = "Ines Calloway";
+  a.places[1].value = 1300;
+  a.places[1].name = "Bartholomew Quincy Fitzgerald";  // 29
+  board->now = fixture::TimeAt(2026, 6, 15);
+  return board;
+}
+
+// Widths against today's values: what today's board shows cut is a
+// warning naming the value; what only other data could cut a note.
+TEST_F(TemplateCheckTest, WidthsAreJudgedAgainstTheBoard) {
+  const std::unique_ptr<Board> board = SmallBoard();
+  const Case kCases[] = {
+      // Ines fits in 20, Bartholomew does not.
+      {"!NA{15 !N1A{15 !N2A{15 !N3A{15\r\n",
+       {"1:4: note: \"!NA{15\" cuts names longer than 15 characters: a name "
+        "can have 36",
+        "1:12: note: \"!N1A{15\" cuts names longer than 15 characters: a "
+        "name can have 36",
+        "1:20: warning: \"!N2A{15\" cuts today's name \"Bartholomew Quincy "
+        "Fitzgerald\" (29 characters, place 2 of A)",
+        "1:28: note: \"!N3A{15\" cuts names longer than 15 characters: a "
+        "name can have 36"}},
+      {"!VA{3 !V2A{>4\r\n",
+       {"1:4: warning: \"!VA{3\" cuts today's value \"1537\" (4 characters)",
+        "1:11: note: \"!V2A{>4\" cuts values longer than 4 characters: !V2A "
+        "can show 5"}},
+      // Too wide today, too wide only at the longest values, and a line
+      // that today's board leaves out (its place is not held).
+      {std::string(60, 'x') + "!N2A\r\n" + std::string(60, 'x') + "!N1A\r\n" +
+           std::string(60, 'x') + "!N3A\r\n",
+       {"1:61: warning: the line is 89 columns wide with today's values, more "
+        "than a caller's 80",
+        "2:61: note: the line can be 96 columns wide, more than a caller's 80 "
+        "(each code counted at its width code, or at its longest value)",
+        "3:61: note: the line can be 96 columns wide, more than a caller's 80 "
+        "(each code counted at its width code, or at its longest value)"}},
+  };
+  for (const Case& c : kCases) {
+    names_ = NameRecord();
+    EXPECT_EQ(c.want, Judge(c.bytes, board.get())) << c.bytes;
+  }
+}
+
+// The row codes are codes; a holder beside another counter's value at the
+// same place gets a note that points to the row code.
+TEST_F(TemplateCheckTest, RowCodesAndTheValuesBesideAHolder) {
+  const Case kCases[] = {
+      {"!R1AQ{5 !R99TS !r2oa\r\n", {}},
+      {"!R1AU !R1UA !R100AQ !R1A !Really\r\n",
+       {"1:1: error: \"!R1AU\" is no code: a row code is !R, a place 1 to 99, "
+        "a counter with places (A to T) and the counter of that caller to "
+        "show (A to S); it stays as written",
+        "1:7: error: \"!R1UA\" is no code: a row code is !R, a place 1 to 99, "
+        "a counter with places (A to T) and the counter of that caller to "
+        "show (A to S); it stays as written",
+        "1:13: error: \"!R100AQ\" is no code: a row code is !R, a place 1 to "
+        "99, a counter with places (A to T) and the counter of that caller "
+        "to show (A to S); it stays as written",
+        "1:21: error: \"!R1A\" is no code: a row code is !R, a place 1 to 99, "
+        "a counter with places (A to T) and the counter of that caller to "
+        "show (A to S); it stays as written"}},
+      {"@D/A !N/Q\r\n",
+       {"1:1: error: \"@D/A\" is no code: sums and averages are values (@V/), "
+        "with no holder or date; it stays as written",
+        "1:6: error: \"!N/Q\" is no code: sums and averages are values (!V/), "
+        "with no holder or date; it stays as written"}},
+      {"1. !N1A{20 !V1A{5 !V1Q{5 !V2Q !V1O\r\n!N1N !V1O !N3A !V3T\r\n",
+       {"1:8: note: \"!N1A{20\" cuts names longer than 20 characters: a name "
+        "can have 36",
+        "1:19: note: \"!V1Q\" is place 1 of Q, which may be another caller "
+        "than \"!N1A\": for counter Q of \"!N1A\" write \"!R1AQ\"",
+        "1:31: note: \"!V1O\" is place 1 of N, which may be another caller "
+        "than \"!N1A\": for counter O of \"!N1A\" write \"!R1AO\"",
+        "2:11: note: the line can be 86 columns wide, more than a caller's 80 "
+        "(each code counted at its width code, or at its longest value)",
+        "2:16: note: \"!V3T\" is place 3 of T, which may be another caller "
+        "than \"!N3A\": for counter S of \"!N3A\" write \"!R3AS\""}},
+  };
+  for (const Case& c : kCases) {
+    names_ = NameRecord();
+    EXPECT_EQ(c.want, Judge(c.bytes, nullptr)) << c.bytes;
+  }
 }
 
 }  // namespace

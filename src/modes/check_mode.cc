@@ -1,9 +1,11 @@
 #include "modes/check_mode.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "check/board.h"
 #include "check/finding.h"
 #include "check/list_check.h"
 #include "check/template_check.h"
@@ -26,15 +28,35 @@ void Tell(const io::Failure& failure) {
 }
 
 // A template that a list names twice is checked twice; what it gives twice
-// is written once.
-std::string FindingLines(const std::vector<check::Finding>& findings) {
+// is written once, and counted once.
+std::string FindingLines(const std::vector<check::Finding>& findings,
+                         check::FindingCounts* counts) {
   std::string output;
   std::set<std::string> written;
   for (const check::Finding& finding : findings) {
     std::string line = check::FindingLine(finding);
-    if (written.insert(line).second) output += line + "\n";
+    if (!written.insert(line).second) continue;
+    output += line + "\n";
+    switch (finding.severity) {
+      case check::Severity::kError:
+        ++counts->errors;
+        break;
+      case check::Severity::kWarning:
+        ++counts->warnings;
+        break;
+      case check::Severity::kNote:
+        ++counts->notes;
+        break;
+    }
   }
   return output;
+}
+
+// 1 when there is an error or a warning, or a note under --strict.
+int ExitCodeOf(const check::FindingCounts& counts, bool strict) {
+  const bool counted =
+      counts.errors > 0 || counts.warnings > 0 || (strict && counts.notes > 0);
+  return counted ? 1 : 0;
 }
 
 }  // namespace
@@ -48,6 +70,13 @@ int RunCheck(const session::Command& command, session::Env& env) {
   opener.files = &env;
   std::vector<check::Finding> findings;
   bool unreadable = false;
+  // The board of the command line's main directory and filters, which the
+  // widths of its templates are judged by; none when it cannot be read.
+  std::unique_ptr<check::Board> board;
+  if (!command.files.empty()) {
+    board = check::ReadBoard(opener, settings.mainDirectory.view(), start.job,
+                             env.Now());
+  }
   for (const std::string& name : command.files) {
     text::PathText path(name);
     session::ExpandTilde(settings.mainDirectory.view(), &path);
@@ -55,8 +84,8 @@ int RunCheck(const session::Command& command, session::Env& env) {
     // without names.
     check::NameRecord names;
     io::FileError error;
-    if (!check::CheckTemplateAt(opener, path.view(), &names, &findings,
-                                &error)) {
+    if (!check::CheckTemplateAt(opener, path.view(), &names, &findings, &error,
+                                board.get())) {
       Tell(error);
       unreadable = true;
     }
@@ -77,8 +106,12 @@ int RunCheck(const session::Command& command, session::Env& env) {
       unreadable = true;
     }
   }
-  WriteOut(FindingLines(findings));
-  return findings.empty() && !unreadable ? 0 : 1;
+  check::FindingCounts counts;
+  WriteOut(FindingLines(findings, &counts));
+  if (!findings.empty()) {
+    platform::WriteStandardError(check::CountsLine(counts) + "\n");
+  }
+  return unreadable ? 1 : ExitCodeOf(counts, command.strict);
 }
 
 }  // namespace modes

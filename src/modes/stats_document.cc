@@ -8,6 +8,7 @@
 #include "bbsdata/stats_table.h"
 #include "bulletin/code_table.h"
 #include "bulletin/codes.h"
+#include "bulletin/field_format.h"
 #include "bulletin/names.h"
 #include "text/characters.h"
 #include "text/glyphs.h"
@@ -31,6 +32,18 @@ std::string Object(const std::vector<Member>& members, int depth) {
   }
   json += "\n" + Indent(depth) + "}";
   return json;
+}
+
+// The array at nesting depth `depth` of items already as JSON (each one
+// level deeper).
+std::string Array(const std::vector<std::string>& items, int depth) {
+  if (items.empty()) return "[]";
+  std::string json = "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    json += i == 0 ? "\n" : ",\n";
+    json += Indent(depth + 1) + items[i];
+  }
+  return json + "\n" + Indent(depth) + "]";
 }
 
 // A number as a code shows it ("1537", "-1", "1.2", "48.8%"): the digits
@@ -92,22 +105,39 @@ bool IsCode(const std::string& code) {
          found.length == static_cast<int>(code.size());
 }
 
-// The places 1 to `places` that have an entry, each the value and the
-// holder (or date) that its place codes show, keyed by the place.
+// Every counter of the user at a place of a user counter, as the row codes
+// show them ("!R3AQ"), keyed by letter.
+std::string HolderCounters(const Codes& codes, const std::string& place,
+                           char letter, int depth) {
+  std::vector<Member> members;
+  for (char counter : bulletin::kRowCounterLetters) {
+    const std::string code = "!R" + place + letter + counter;
+    members.emplace_back(std::string(1, counter), codes.Number(code));
+  }
+  return Object(members, depth);
+}
+
+// The places 1 to `places` that have an entry, in order, each its place,
+// and the value and the holder (or date) that its place codes show.
 std::string Places(const Codes& codes, char start, char holder_kind,
                    char letter, char holder, int size, int places,
                    std::string_view holder_name, int depth) {
-  std::vector<Member> members;
+  std::vector<std::string> items;
   const int shown = size < places ? size : places;
   for (int place = 1; place <= shown; ++place) {
     const std::string key = std::to_string(place);
-    members.emplace_back(
-        key, Object({{"value", codes.Number(Code(start, 'V', key, letter))},
-                     {std::string(holder_name),
-                      codes.String(Code(start, holder_kind, key, holder))}},
-                    depth + 1));
+    std::vector<Member> entry = {
+        {"place", key},
+        {"value", codes.Number(Code(start, 'V', key, letter))},
+        {std::string(holder_name),
+         codes.String(Code(start, holder_kind, key, holder))}};
+    if (start == '!') {
+      entry.emplace_back("counters",
+                         HolderCounters(codes, key, letter, depth + 2));
+    }
+    items.push_back(Object(entry, depth + 1));
   }
-  return Object(members, depth);
+  return Array(items, depth);
 }
 
 // The total and the average of a counter, where the codes have them.
@@ -174,6 +204,48 @@ std::string Age(const Codes& codes, const bbsdata::UserSection& user,
       depth);
 }
 
+// A stored MM/DD/YY date as YYYY-MM-DD (80 to 99 are 19xx, the other
+// years 20xx); null when the stored text is no such date.
+std::string IsoDate(std::string_view stored) {
+  if (stored.size() != 8 || stored[2] != '/' || stored[5] != '/') {
+    return "null";
+  }
+  for (size_t i : {0, 1, 3, 4, 6, 7}) {
+    if (!text::IsDigit(stored[i])) return "null";
+  }
+  const bool last_century = stored[6] >= '8';
+  return "\"" + std::string(last_century ? "19" : "20") +
+         std::string(stored.substr(6, 2)) + "-" +
+         std::string(stored.substr(0, 2)) + "-" +
+         std::string(stored.substr(3, 2)) + "\"";
+}
+
+// The counted days, oldest first: each its date and its value of every
+// daily counter, B as A's share of the day as "@VB" shows it.
+std::string Days(const bbsdata::HistorySection& history, int depth) {
+  std::vector<std::string> items;
+  items.reserve(history.days.size());
+  for (const bbsdata::CountedDay& day : history.days) {
+    std::vector<Member> members = {
+        {"date", IsoDate(day.date.view())},
+        {"storedDate", JsonString(text::Utf8FromCodePage437(day.date.view()))}};
+    for (char letter : std::string_view("ABCDEFGHIJKL")) {
+      const std::string name(1, letter);
+      if (letter == 'B') {
+        members.emplace_back(
+            name, NumberFrom(bulletin::PercentText(
+                                 day.values[bbsdata::DateIndex('A')], 1440)
+                                 .view()));
+      } else {
+        members.emplace_back(
+            name, std::to_string(day.values[bbsdata::DateIndex(letter)]));
+      }
+    }
+    items.push_back(Object(members, depth + 1));
+  }
+  return Array(items, depth);
+}
+
 std::string LocalTimeText(const platform::LocalTime& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d",
@@ -238,6 +310,7 @@ std::string StatsDocument(const StatsDocumentSources& sources) {
     return JsonString(text::Utf8FromCodePage437(dos_text));
   };
   const std::vector<Member> document = {
+      {"schemaVersion", "2"},
       {"generator", JsonString(text::kTitleLine)},
       {"generatedAt", JsonString(LocalTimeText(sources.now))},
       {"board",
@@ -261,9 +334,10 @@ std::string StatsDocument(const StatsDocumentSources& sources) {
                {"oldest", Age(codes, sources.stats.user, 'T', places, 2)},
                {"average", codes.Number("!VU")}},
               1)},
-      {"days", Object({{"counted", codes.Number("#D")}}, 1)},
+      {"history", Object({{"counted", codes.Number("#D")}}, 1)},
       {"userCounters", UserCounters(codes, sources.stats.user, places, 1)},
       {"dailyCounters", DailyCounters(codes, sources.stats.history, places, 1)},
+      {"days", Days(sources.stats.history, 1)},
   };
   return Object(document, 0) + "\n";
 }

@@ -2,13 +2,14 @@
 
 // The statistics of a run as one JSON document, for a web page or a
 // script: the board, the filters as applied, the counts, shares and ages,
-// and for every user counter and every daily counter its leader, its
-// places 1 to N that have an entry, and its total and average where the
-// codes have one. Every
-// number is written as the code that shows it in a template writes it
-// (so a ratio has its one decimal, rounded as there), and every text (a
-// name, a date, a path) as UTF-8 from code page 437. The README lists the
-// fields.
+// for every user counter and every daily counter its leader, its places 1
+// to N that have an entry (an array, in order), and its total and average
+// where the codes have one, and every counted day with its counters.
+// Every number is written as the code that shows it in a template writes
+// it (so a ratio has its one decimal, rounded as there), and every text (a
+// name, a date, a path) as UTF-8 from code page 437. The document is
+// version 2 of the schema share/ksrk/ksrk-stats.schema.json, which the
+// README explains field by field.
 
 #include <string>
 

@@ -23,6 +23,7 @@ enum class Mode : uint8_t {
   kAnsi,     // --ansi FILE
   kHtml,     // --html FILE
   kJson,     // --json: the statistics of a run
+  kReport,   // --report: the statistics of a run as a web page
   kCheck,    // --check: the templates or a list file, checked
 };
 
@@ -45,6 +46,7 @@ struct Command {
   std::vector<std::string> files;
   std::optional<std::string> title;  // --title
   int places = 10;                   // --places, 1 to 99
+  bool strict = false;               // --strict: --check counts its notes
   // --keep-going: a list line that fails is reported and the run goes on.
   bool keepGoing = false;
 };

@@ -11,16 +11,28 @@ namespace {
 
 // The font stack leads with fonts that hold every glyph of code page 437
 // at one width, so that the columns line up.
+//
+// The 80 columns take the width of the window: the font size is the
+// body's width over 48.5 (80 columns of 0.6 em and a little to spare),
+// from 6 px (a 360 px phone shows all 80 columns at about 7 px, to be
+// zoomed) up to 16 px, which windows from about 810 px show. The
+// container unit leaves out a scroll bar; where it is unknown, the
+// viewport width less a scroll bar's room serves, and where neither is,
+// the page keeps its 16 px. Rows stay 19/16 of the font high.
 constexpr std::string_view kStyleHead =
     "html,body{margin:0;background:#000000}"
-    "body{padding:16px}"
+    "body{padding:clamp(4px,2vw,16px);container-type:inline-size}"
     "pre.screen{display:block;width:80ch;margin:0 0 16px;padding:0;"
     "font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Cascadia Mono\","
-    "Consolas,\"Courier New\",monospace;font-size:16px;line-height:19px;"
+    "Consolas,\"Courier New\",monospace;font-size:16px;"
+    "font-size:clamp(6px,calc((100vw - 48px) / 48.5),16px);"
+    "font-size:clamp(6px,calc(100cqi / 48.5),16px);line-height:1.1875;"
     "white-space:pre;overflow:hidden;"
     "color:#AAAAAA;background:#000000}";
 
-void AppendEscaped(std::string* out, std::string_view utf8) {
+}  // namespace
+
+void AppendHtmlEscaped(std::string* out, std::string_view utf8) {
   for (char c : utf8) {
     switch (c) {
       case '&':
@@ -44,7 +56,6 @@ void AppendEscaped(std::string* out, std::string_view utf8) {
   }
 }
 
-// The title as well-formed UTF-8 without control characters.
 std::string CleanTitle(std::string_view title) {
   std::string clean;
   size_t at = 0;
@@ -60,6 +71,8 @@ std::string CleanTitle(std::string_view title) {
   }
   return clean;
 }
+
+namespace {
 
 std::string Style() {
   std::string style(kStyleHead);
@@ -103,7 +116,7 @@ void AppendRow(std::string* out, const Row& row) {
     const std::string classes = ClassesFor(first);
     if (!classes.empty()) *out += "<span class=\"" + classes + "\">";
     for (int c = column; c < end; ++c) {
-      AppendEscaped(out, text::GlyphFor(row[c].character));
+      AppendHtmlEscaped(out, text::GlyphFor(row[c].character));
     }
     if (!classes.empty()) *out += "</span>";
     column = end;
@@ -122,9 +135,9 @@ std::string HtmlPage(const Rendering& rendering, std::string_view title) {
       "<meta name=\"viewport\" content=\"width=device-width, "
       "initial-scale=1\">\n"
       "<meta name=\"generator\" content=\"";
-  AppendEscaped(&out, text::kTitleLine);
+  AppendHtmlEscaped(&out, text::kTitleLine);
   out += "\">\n<title>";
-  AppendEscaped(&out, CleanTitle(title));
+  AppendHtmlEscaped(&out, CleanTitle(title));
   out += "</title>\n<style>";
   out += Style();
   out += "</style>\n</head>\n<body>\n";

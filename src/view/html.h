@@ -19,4 +19,13 @@ namespace view {
 // show as U+FFFD).
 std::string HtmlPage(const Rendering& rendering, std::string_view title);
 
+// Appends utf8 with the characters that HTML gives a meaning to (& < > "
+// ') written as references, so that it stays text in an element or an
+// attribute.
+void AppendHtmlEscaped(std::string* out, std::string_view utf8);
+
+// title as well-formed UTF-8 without control characters (what is not
+// shows as U+FFFD).
+std::string CleanTitle(std::string_view title);
+
 }  // namespace view
