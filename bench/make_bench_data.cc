@@ -4,7 +4,8 @@
 // and the averages (RANK.TPL), and a list file whose every line re-runs a
 // pass. With "rising", every counter of USERS.DAT rises through the file,
 // so that each user enters every top list: the worst case for the
-// rankings.
+// rankings. JOBS.LST makes 20 bulletins of the ranking template, each with
+// a job of its own.
 //
 //   ksrk_benchgen DIR USERS DAYS TEMPLATE_LINES LIST_LINES [rising]
 
@@ -178,6 +179,22 @@ void WriteRankingTemplate(const std::string& path) {
   out << " @V/B\r\n";
 }
 
+// JOBS.LST: 20 lines of the ranking template, each with a job of its own:
+// ten security ranges, each with two of ten dates to ignore and windows.
+void WriteJobsList(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const char* const kRanges[] = {"L0 H0",    "L10 H0", "L10 H100", "L20 H0",
+                                 "L50 H200", "L0 H50", "L100 H0",  "L5 H250",
+                                 "L30 H150", "L200 H0"};
+  const char* const kDays[] = {"W7",        "W30",       "W365",  "D01/01/95",
+                               "D06/15/00", "D01/01/85", "W3650", "D12/31/99",
+                               "D07/04/10", "W9999"};
+  for (int i = 0; i < 20; ++i) {
+    out << "RANK.TPL JOB" << i << ".BUL " << kRanges[i % 10] << " "
+        << kDays[(i / 10 + i) % 10] << "\r\n";
+  }
+}
+
 // Every line re-runs a pass: L and H the user pass, D the history pass.
 void WriteListFile(const std::string& path, long lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -216,5 +233,6 @@ int main(int argc, char** argv) {
   WriteTemplate(dir + "/BENCH.TPL", template_lines);
   WriteRankingTemplate(dir + "/RANK.TPL");
   WriteListFile(dir + "/BENCH.LST", list_lines);
+  WriteJobsList(dir + "/JOBS.LST");
   return 0;
 }

@@ -5,8 +5,9 @@ the same bulletins.
 Builds ksrk, the data generator and the bulletin-writing reference in
 build/bench (Release), generates a large synthetic BBS (200,000 users,
 36,500 history days, a 2,000-line template dense with codes, a 20-line list
-file whose every line re-runs a pass) and the same sizes 10, 100 and 1,000
-times smaller, all in a temporary directory. For each size it prints the
+file whose every line re-runs a pass, a list of 20 ranking bulletins with
+20 jobs of their own) and the same sizes 10, 100 and 1,000 times smaller,
+all in a temporary directory. For each size it prints the
 median wall time of ksrk and that of its floor, measured in the same run,
 taking turns with ksrk: `cat` of what that run reads (page-cached), plus
 what the reference takes to write the same bulletins the way ksrk does
@@ -19,8 +20,9 @@ peak resident memory of ksrk. Then, on the full size, the same for a
 template of the rankings (places 1 to 10 of every counter, the sums and
 the averages), with the users file of the full size and with one in which
 every counter rises through the file (each user enters every top list: the
-worst case for the rankings); then the template processing speed and which
-of the targets of the figures are met. It prints figures only and never
+worst case for the rankings); then the list of 20 jobs against the single
+run of its template and against its floor; then the template processing
+speed and which of the targets of the figures are met. It prints figures only and never
 fails on a slow machine.
 
     bench/run_benchmark.py [--runs N] [--keep DIR]
@@ -85,26 +87,23 @@ def median_runs(commands, cwd, runs):
              max(r[1] for r in result)) for result in results]
 
 
-def files_read_by_list(directory):
-    """What the list run reads: the first reading of every file, then per
-    list line the template and the file of each pass that line re-runs."""
-    files = ["CONFIG.KS", "SYSTEM.DAT", "USERS.DAT", "HISTORY.DAT"]
-    with open(os.path.join(directory, "BENCH.LST"), "rb") as listing:
-        for line in listing.read().decode("latin-1").splitlines():
-            options = line.split(" ", 2)[2] if line.count(" ") >= 2 else ""
-            if "L" in options or "H" in options:
-                files.append("USERS.DAT")
-            if "D" in options:
-                files.append("HISTORY.DAT")
-            files.append("BENCH.TPL")
-    return files
-
-
-def bulletins_of_list(directory):
-    """The bulletin of every line of the list file, in order."""
-    with open(os.path.join(directory, "BENCH.LST"), "rb") as listing:
-        return [line.split(" ")[1] for line in
+def list_lines(directory, name):
+    """The template and the bulletin of every line of a list file."""
+    with open(os.path.join(directory, name), "rb") as listing:
+        return [line.split(" ")[:2] for line in
                 listing.read().decode("latin-1").splitlines() if line]
+
+
+def files_read_by_list(directory, name="BENCH.LST"):
+    """What a list run must read: every file of the board once (its jobs
+    share the reads), then the template of each line."""
+    return (["CONFIG.KS", "SYSTEM.DAT", "USERS.DAT", "HISTORY.DAT"] +
+            [template for template, _ in list_lines(directory, name)])
+
+
+def bulletins_of_list(directory, name="BENCH.LST"):
+    """The bulletin of every line of the list file, in order."""
+    return [bulletin for _, bulletin in list_lines(directory, name)]
 
 
 def writer_commands(writer, directory, bulletins):
@@ -183,6 +182,30 @@ def measure_rankings(ksrk, generator, base, runs):
     return rows
 
 
+def measure_jobs_list(ksrk, writer, base, runs):
+    """The list of 20 ranking bulletins with 20 jobs of their own on the
+    full size, against the single run of the same template and against
+    its floor: the data files read once, the 20 templates, and writing
+    and flushing the 20 bulletins."""
+    directory = os.path.join(base, "bbs-1")
+    env = dict(os.environ)
+    env.pop("KS", None)
+    list_run = [ksrk, "-@JOBS.LST"]
+    single_run = [ksrk, "RANK.TPL", "RANK.BUL"]
+    timed(list_run, directory, env)
+    writes = writer_commands(writer, directory,
+                             bulletins_of_list(directory, "JOBS.LST"))
+    times = median_runs(
+        [(list_run, env), (single_run, env),
+         (["cat"] + files_read_by_list(directory, "JOBS.LST"), None)] +
+        writes, directory, runs)
+    (listed, rss), (single, single_rss), (cat, _) = times[:3]
+    sync, nosync, read = (t for t, _ in times[3:6])
+    return {"list": listed, "single": single,
+            "floor": cat + max(sync - read, 0), "flush": sync - nosync,
+            "rss": max(rss, single_rss)}
+
+
 def template_speed(ksrk, generator, base, runs):
     """MB/s of template text: a large template against a tiny BBS, less the
     same run with a one-line template."""
@@ -204,12 +227,14 @@ def template_speed(ksrk, generator, base, runs):
     return big / 1e6, big / 1e6 / max(with_big - with_one, 1e-9)
 
 
-def print_targets(rows, ranked, speed):
+def print_targets(rows, ranked, jobs, speed):
     """One line saying which of the program's speed and memory targets these
     figures meet: on the full size, a single run and a list run within 1.2
     times the floor, and the single run of the ranking template on both
     users files; a peak below 6 MB that stays within 5% from the smallest
-    size to the largest; templates processed at 100 MB/s or more."""
+    size to the largest; the list of 20 jobs within 1.5 times the single
+    run of its template, with a peak below 8 MiB; templates processed at
+    100 MB/s or more."""
     large = rows[-1]
     peaks = [r["rss"] for r in rows]
     checks = [
@@ -221,6 +246,8 @@ def print_targets(rows, ranked, speed):
     ] + [
         ("peak<6MB", max(peaks + [r["rss"] for r in ranked]) < 6 * 1024),
         ("flat<=5%", peaks[-1] <= peaks[0] * 1.05),
+        ("jobs20<=1.5x", jobs["list"] / jobs["single"] <= 1.5),
+        ("jobs20-peak<8MiB", jobs["rss"] < 8 * 1024),
         ("template>=100MB/s", speed >= 100),
     ]
     met = sum(ok for _, ok in checks)
@@ -270,9 +297,18 @@ def main():
                   f" {r['floor'] * 1e3:>8.1f}"
                   f" {r['single'] / r['floor']:>6.2f} {r['rss']:>9}",
                   flush=True)
+        jobs = measure_jobs_list(ksrk, writer, base, args.runs)
+        print(f"list of 20 jobs, rankings template, {FULL['users']} users:"
+              f" list {jobs['list'] * 1e3:.1f} single"
+              f" {jobs['single'] * 1e3:.1f} list/single"
+              f" {jobs['list'] / jobs['single']:.2f} floor"
+              f" {jobs['floor'] * 1e3:.1f} list/floor"
+              f" {jobs['list'] / jobs['floor']:.2f} flush"
+              f" {jobs['flush'] * 1e3:.1f} peak KiB {jobs['rss']}",
+              flush=True)
         mb, speed = template_speed(ksrk, generator, base, args.runs)
         print(f"template: {mb:.1f} MB processed at {speed:.0f} MB/s")
-        print_targets(rows, ranked, speed)
+        print_targets(rows, ranked, jobs, speed)
     finally:
         if not args.keep:
             shutil.rmtree(base, ignore_errors=True)

@@ -4,9 +4,11 @@
 // own. Checks that the run ends in an orderly way (exit code 0), that no
 // template or BBS file is ever emptied or damaged by a bulletin that could
 // not be written, and that every file the run left behind is a whole
-// bulletin, header to trailer, whichever line ended the run. A file error
-// ends the run in order; an input/output failure that no message covers is
-// a finding.
+// bulletin, header to trailer, whichever line ended the run; and that the
+// run, whose passes read the users and the days once for the jobs of many
+// lines, leaves the files and the screen that reading the list line by line
+// leaves. A file error ends the run in order; an input/output failure that
+// no message covers is a finding.
 //
 // An input of odd length follows a comment line that fills most of the
 // 64 KiB file buffer, so that its lines run across a refill.
@@ -31,9 +33,11 @@
 #include "modes/bulletin_run.h"
 #include "session/board.h"
 #include "session/failure.h"
+#include "session/list_ahead.h"
 #include "session/settings.h"
 #include "testing/fake_env.h"
 #include "testing/record_writer.h"
+#include "testing/screen_text.h"
 #include "text/title.h"
 
 namespace {
@@ -104,30 +108,39 @@ bool IsWholeBulletin(const std::string& bytes) {
          rest.size() >= h + header.size() + trailer.size();
 }
 
-}  // namespace
+// The files of the scratch directory, by their names in it.
+std::map<std::string, std::string> ScratchFiles() {
+  std::map<std::string, std::string> files;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           fuzz::ScratchDirectory(), ignored)) {
+    if (!entry.is_regular_file()) continue;
+    files[std::filesystem::relative(entry.path(), fuzz::ScratchDirectory())
+              .string()] = fuzz::GetFile(entry.path().string());
+  }
+  return files;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::map<std::string, std::string> kFixture = MakeFixture();
-  fuzz::BeginInput();
+// What a run of the list left: the files and the screen.
+struct Left {
+  std::map<std::string, std::string> files;
+  std::string screen;
+};
+
+// The state of a run of "ksrk -@L.LST" with sharing and one attempt per
+// open, the current directory as the main directory, on the fixture and
+// list; its passes gather the jobs of as many lines ahead as lines_ahead.
+Left RunList(const std::map<std::string, std::string>& fixture_files,
+             const std::string& list, size_t lines_ahead) {
   fuzz::ClearScratchDirectory();
   mkdir("B", 0777);
-  for (const auto& [name, bytes] : kFixture) fuzz::PutFile(name, bytes);
-  std::string list(reinterpret_cast<const char*>(data), size);
-  for (char& c : list) {
-    if (c == '/' || c == '\\') c = '_';
-  }
-  if (size % 2 == 1) {
-    size_t fill = 64 * 1024 - 2 - size % 61;
-    list = ";" + std::string(fill - 1, 'x') + "\r\n" + list;
-  }
+  for (const auto& [name, bytes] : fixture_files) fuzz::PutFile(name, bytes);
   fuzz::PutFile("L.LST", list);
-
-  // The state of a run of "ksrk -@L.LST" with sharing and one attempt per
-  // open, the current directory as the main directory.
   auto run = std::make_unique<session::RunState>();
   fixture::FakeEnv env;
   env.now = fuzz::FrozenNow();
   run->env = &env;
+  run->listLinesAhead = lines_ahead;
   run->settings.retryCount = 1;
   run->settings.listFileName = "L.LST";
   run->job.templatePath = session::kPlaceholderText;
@@ -146,16 +159,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Fail("an input/output failure, error " +
                std::to_string(failure.errorNumber));
   }
+  Left left;
+  left.files = ScratchFiles();
+  for (int row = 1; row <= console::kRows; ++row) {
+    left.screen += fixture::RowText(run->console.screen, row) + "\n";
+  }
+  return left;
+}
+
+}  // namespace
+
+// The run reads the users and the days once for the jobs of many lines;
+// what it leaves must be what reading the list line by line leaves.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::map<std::string, std::string> kFixture = MakeFixture();
+  fuzz::BeginInput();
+  std::string list(reinterpret_cast<const char*>(data), size);
+  for (char& c : list) {
+    if (c == '/' || c == '\\') c = '_';
+  }
+  if (size % 2 == 1) {
+    size_t fill = 64 * 1024 - 2 - size % 61;
+    list = ";" + std::string(fill - 1, 'x') + "\r\n" + list;
+  }
+  const Left line_by_line = RunList(kFixture, list, 0);
+  const Left one_read =
+      RunList(kFixture, list, session::ListAhead::kMostLinesAhead);
+  if (one_read.files != line_by_line.files) {
+    fuzz::Fail("the files differ from those of the list read line by line");
+  }
+  if (one_read.screen != line_by_line.screen) {
+    fuzz::Fail("the screen differs from that of the list read line by line");
+  }
   fuzz::EndInput();
 
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(
-           fuzz::ScratchDirectory(), ignored)) {
-    if (!entry.is_regular_file()) continue;
-    std::string name =
-        std::filesystem::relative(entry.path(), fuzz::ScratchDirectory())
-            .string();
-    std::string bytes = fuzz::GetFile(entry.path().string());
+  for (const auto& [name, bytes] : one_read.files) {
     if (name == "L.LST" && bytes == list) continue;
     auto original = kFixture.find(name);
     if (original != kFixture.end() && original->second == bytes) continue;

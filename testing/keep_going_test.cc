@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/record_writer.h"
 #include "testing/test_bbs.h"
 #include "testing/test_support.h"
 
@@ -74,6 +75,28 @@ TEST_F(KeepGoingTest, EveryGoodLineIsMadeAndTheBadOnesAreListed) {
   EXPECT_NE(std::string::npos,
             stopped.output.find(
                 "STATUS: Error opening template \"C:\\BBS\\MISSING.TPL\"."));
+}
+
+// A line whose M reads another board and then fails (its template is
+// missing there) leaves nothing of that board behind: the lines after it
+// count the users of the board before, whatever its passes read ahead.
+TEST_F(KeepGoingTest, AFailedLineLeavesNoStatisticsOfItsBoard) {
+  fixture::WriteTestBbs(dir_.File("OTHER"), "C:\\OTHER\\", 77);
+  fixture::UserFields one;
+  one.name = "ONE";
+  one.securityLevel = 100;
+  fixture::WriteFile(dir_.File("OTHER/USERS.DAT"),
+                     fixture::UsersFileBytes({one}));
+  fixture::WriteFile(dir_.File("ALL.LST"),
+                     "~T.TPL ~B1.BUL\r\n"
+                     "~T.TPL ~B2.BUL MC:\\OTHER L5\r\n"
+                     "~T.TPL ~B3.BUL L20\r\n");
+  const fixture::RunResult run = Run({"-@ALL.LST", "--keep-going"});
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_EQ("ALL.LST:2: Error opening template \"C:\\OTHER\\T.TPL\".\n",
+            run.errors);
+  EXPECT_EQ("STATS 3 42 0", Stats("B1.BUL"));
+  EXPECT_EQ("STATS 2 42 20", Stats("B3.BUL"));
 }
 
 // A list without a failure ends as without the option: "Done", exit code 0,

@@ -97,6 +97,13 @@ inline std::string HistorySectionDifference(const bbsdata::HistorySection& a,
       return std::string("total of ") + letter;
     }
   }
+  if (a.days.size() != b.days.size()) return "days";
+  for (size_t i = 0; i < a.days.size(); ++i) {
+    if (a.days[i].date != b.days[i].date) return "date of a day";
+    for (int k = 0; k < 11; ++k) {
+      if (a.days[i].values[k] != b.days[i].values[k]) return "day's values";
+    }
+  }
   return "";
 }
 

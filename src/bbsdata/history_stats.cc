@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bbsdata/dates.h"
+#include "bbsdata/job_lanes.h"
 #include "bbsdata/ranking.h"
 #include "bbsdata/records.h"
 #include "io/record_file.h"
@@ -96,6 +99,46 @@ void SettleRankings(const DayLaneRankings& lanes, HistorySection* s) {
   SettleLane(lanes, DateIndex('L'), &s->l, s);
 }
 
+// The passes of several jobs at once share the work of a day among the
+// jobs by band: a day that the c lowest dates to ignore count lies in band
+// c, and a job counts the bands above the number of dates to ignore below
+// its own (every date to ignore counts the days on or after it, so those
+// that count a day are always the lowest ones).
+using DayJobLanes = JobLanes<text::DateText, 16, kJobsPerRead + 1>;
+
+std::vector<std::vector<bool>> BandsCounted(
+    const std::vector<DayFilter>& filters) {
+  std::vector<std::vector<bool>> counts;
+  for (const DayFilter& job : filters) {
+    size_t below = 0;  // the dates to ignore below the job's own
+    if (!job.CountsEveryDay()) {
+      for (const DayFilter& other : filters) {
+        below +=
+            other.CountsEveryDay() || !job.CountsOrder(other.IgnoreOrder());
+      }
+    }
+    std::vector<bool>& bands = counts.emplace_back(kJobsPerRead + 1);
+    for (size_t band = below + 1; band < bands.size(); ++band) {
+      bands[band] = true;
+    }
+  }
+  return counts;
+}
+
+HistorySection SettleJob(const DayJobLanes& lanes, int job,
+                         const std::vector<bool>& bands) {
+  HistorySection s;
+  uint32_t days = 0;
+  for (int band = 0; band <= kJobsPerRead; ++band) {
+    if (bands[static_cast<size_t>(band)]) days += lanes.Records(band);
+  }
+  s.dayCount = static_cast<int32_t>(days);
+  SettleRankings(lanes.RankingsOf(job), &s);
+  const int64_t* sums = lanes.SumsOf(job);
+  for (int i = 0; i < 11; ++i) s.totals[i] = sums[i];
+  return s;
+}
+
 CountedDay CountedDayOf(const DayView& day) {
   CountedDay counted;
   counted.date = day.Date();
@@ -113,14 +156,16 @@ CountedDay CountedDayOf(const DayView& day) {
 DayFilter::DayFilter(std::string_view date_to_ignore)
     : everyDay_(date_to_ignore.empty()), ignore_(OrderOf(date_to_ignore)) {}
 
-bool DayFilter::Counts(const char* stored) const {
-  if (everyDay_) return true;
+DayFilter::Order DayFilter::StoredOrder(const char* stored) {
   int month = 0, day = 0, year = 0;
   // Nearly every stored date is all digits and converts at once.
-  const Order order = DigitDatePieces(stored, &month, &day, &year)
-                          ? OrderOf(month, day, year)
-                          : OrderOf(std::string_view(stored, 8));
-  return OnOrAfter(order, ignore_);
+  return DigitDatePieces(stored, &month, &day, &year)
+             ? OrderOf(month, day, year)
+             : OrderOf(std::string_view(stored, 8));
+}
+
+bool DayFilter::CountsOrder(const Order& order) const {
+  return everyDay_ || OnOrAfter(order, ignore_);
 }
 
 void OfferDay(const DayView& day, HistorySection* s) {
@@ -178,6 +223,50 @@ HistorySection GatherHistoryStats(const io::Opener& opener,
   totals.Settle(sums);
   for (int i = 0; i < 11; ++i) s.totals[i] = sums[i];
   return s;
+}
+
+std::vector<HistorySection> GatherHistoryStatsForJobs(
+    const io::Opener& opener, std::string_view data_directory,
+    const std::vector<DayFilter>& filters) {
+  if (filters.size() == 1) {
+    std::vector<HistorySection> sections(1);
+    sections[0] = GatherHistoryStats(opener, data_directory, filters[0]);
+    return sections;
+  }
+  io::OpenFile file = opener.Open(text::Join(data_directory, "HISTORY.DAT"),
+                                  io::FileKind::kHistory);
+  const std::vector<std::vector<bool>> counts = BandsCounted(filters);
+  auto lanes = std::make_unique<DayJobLanes>(counts, kDayLanes);
+  std::vector<std::vector<CountedDay>> days(filters.size());  // each job's
+  unsigned char across[kHistoryRecordSize];
+  for (;;) {
+    const std::string_view records =
+        io::NextRecords(&file, across, kHistoryRecordSize);
+    if (records.empty()) break;
+    const unsigned char* const first =
+        reinterpret_cast<const unsigned char*>(records.data());
+    for (size_t at = 0; at < records.size(); at += kHistoryRecordSize) {
+      const DayView day{first + at};
+      const Order order = DayFilter::StoredOrder(day.StoredDate());
+      int band = 0;
+      for (const DayFilter& filter : filters) band += filter.CountsOrder(order);
+      if (band == 0) continue;
+      lanes->Add(band, LanesOf(day), day.bytes);
+      const CountedDay counted = CountedDayOf(day);
+      for (int i = 0; i < lanes->JobCount(band); ++i) {
+        days[static_cast<size_t>(lanes->JobAt(band, i))].push_back(counted);
+      }
+    }
+  }
+  io::CloseOrThrow(&file);
+  lanes->Finish();
+  std::vector<HistorySection> sections;
+  sections.reserve(filters.size());
+  for (size_t job = 0; job < filters.size(); ++job) {
+    sections.push_back(SettleJob(*lanes, static_cast<int>(job), counts[job]));
+    sections.back().days = std::move(days[job]);
+  }
+  return sections;
 }
 
 }  // namespace bbsdata

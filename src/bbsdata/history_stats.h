@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
@@ -22,7 +23,9 @@ class DayFilter {
   // date_to_ignore: MM/DD/YY, or empty for every day.
   explicit DayFilter(std::string_view date_to_ignore);
   // stored: the day's eight stored date positions, whatever its length.
-  bool Counts(const char* stored) const;
+  bool Counts(const char* stored) const {
+    return everyDay_ || CountsOrder(StoredOrder(stored));
+  }
 
   // A date's pieces in the order they are compared.
   struct Order {
@@ -30,6 +33,13 @@ class DayFilter {
     uint16_t month = 0;
     uint16_t day = 0;
   };
+  // The pieces of a day's stored date positions.
+  static Order StoredOrder(const char* stored);
+  // Whether a day of that order counts.
+  bool CountsOrder(const Order& order) const;
+  bool CountsEveryDay() const { return everyDay_; }
+  // The order of the date to ignore (of no use when every day counts).
+  const Order& IgnoreOrder() const { return ignore_; }
 
  private:
   bool everyDay_;
@@ -42,6 +52,13 @@ class DayFilter {
 HistorySection GatherHistoryStats(const io::Opener& opener,
                                   std::string_view data_directory,
                                   const DayFilter& filter);
+
+// GatherHistoryStats for several jobs (1 to kJobsPerRead filters) from one
+// read of the file: the section of each filter, in the order of filters,
+// as GatherHistoryStats gives it. Fails as GatherHistoryStats does.
+std::vector<HistorySection> GatherHistoryStatsForJobs(
+    const io::Opener& opener, std::string_view data_directory,
+    const std::vector<DayFilter>& filters);
 
 // The plain way of the pass, which gives the same section by a faster way
 // (the passes fuzzer compares the two): starting from HistorySection(),

@@ -8,10 +8,15 @@
 namespace bbsdata {
 
 template <typename HolderText, int kHolderBytes>
-LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used)
+LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used,
+                                                     int journal_rows)
     // The journal is written whole at once, so that a pass takes the same
     // memory whatever the length of its file.
-    : used_(used), journal_(new Row[kJournalRows]()) {
+    : used_(used),
+      mostJournalRows_(
+          std::clamp(journal_rows, int{kFirstJournalRows}, int{kJournalRows})),
+      journal_(new Row[mostJournalRows_]()),
+      candidates_(new Source[mostJournalRows_]()) {
   SetBars();
 }
 
@@ -26,17 +31,18 @@ void LaneRankings<HolderText, kHolderBytes>::SetBars() {
   // An unused lane's bar is the greatest value, which nothing exceeds.
   for (int lane = 0; lane < 8; ++lane) {
     const int32_t bar = (used_ >> lane & 1) != 0 ? Bar(lane) : 0xFFFF;
-    wordBars_[lane] = static_cast<int16_t>(static_cast<uint16_t>(bar) ^ 0x8000);
+    bars_.words[lane] =
+        static_cast<int16_t>(static_cast<uint16_t>(bar) ^ 0x8000);
   }
   for (int lane = 8; lane < kLanes; ++lane) {
-    longBars_[(lane - 8) / 4][(lane - 8) % 4] =
+    bars_.longs[(lane - 8) / 4][(lane - 8) % 4] =
         (used_ >> lane & 1) != 0 ? Bar(lane) : INT32_MAX;
   }
   // The journal starts empty: nothing has fallen below the bars.
-  lastWords_ = wordBars_;
+  lastWords_ = bars_.words;
   fellWords_ = Lanes16{};
   for (int k = 0; k < 2; ++k) {
-    lastLongs_[k] = longBars_[k];
+    lastLongs_[k] = bars_.longs[k];
     fellLongs_[k] = Lanes32{};
   }
 }
@@ -58,9 +64,9 @@ uint32_t NonZeroLanes(Lanes lanes, int first_bit) {
 template <typename HolderText, int kHolderBytes>
 uint32_t LaneRankings<HolderText, kHolderBytes>::LanesAboveBars(
     const LaneValues& values) const {
-  return LaneBits((values.words ^ kWordBias) > wordBars_,
-                  values.longs[0] > longBars_[0],
-                  values.longs[1] > longBars_[1]);
+  return LaneBits((values.words ^ kWordBias) > bars_.words,
+                  values.longs[0] > bars_.longs[0],
+                  values.longs[1] > bars_.longs[1]);
 }
 
 template <typename HolderText, int kHolderBytes>
@@ -72,7 +78,7 @@ uint32_t LaneRankings<HolderText, kHolderBytes>::RisingLanes() const {
 }
 
 template <typename HolderText, int kHolderBytes>
-void LaneRankings<HolderText, kHolderBytes>::MergeRising(
+bool LaneRankings<HolderText, kHolderBytes>::MergeRising(
     int lane, Working* working) const {
   // The rows that rank are the last ones, in rising order: from the end,
   // each run of equal values in the order of its rows.
@@ -93,6 +99,7 @@ void LaneRankings<HolderText, kHolderBytes>::MergeRising(
     }
     r = first - 1;
   }
+  if (fresh_count == 0) return false;
   // Every row is later in the file than every place, so of equal values
   // the place stays first.
   const Ranking& ranking = rankings_[lane];
@@ -110,38 +117,52 @@ void LaneRankings<HolderText, kHolderBytes>::MergeRising(
   }
   working->first = 0;
   working->count = count;
+  return true;
 }
 
 template <typename HolderText, int kHolderBytes>
-void LaneRankings<HolderText, kHolderBytes>::EnterRow(const Source& source,
-                                                      Working* merged) {
-  int n = merged->count;
-  Source* const places = merged->places + merged->first;
-  if (n == kPlaces) {
-    if (source.value <= places[kPlaces - 1].value) return;
-    --n;  // the last place leaves
+bool LaneRankings<HolderText, kHolderBytes>::MergeOthers(int lane,
+                                                         Working* working) {
+  // The rows that rank, best first: the greater value, and of equal values
+  // the earlier row. Only the best kPlaces of them can stay, so they are
+  // chosen before they are sorted; which rows a merge takes in between
+  // costs nothing, however many of them enter and leave the places on the
+  // way.
+  const int32_t bar = Bar(lane);
+  Source* const fresh = candidates_.get();
+  int count = 0;
+  for (int r = 0; r < rows_; ++r) {
+    const int32_t value = LaneValue(journal_[r], lane);
+    fresh[count] = Source{value, kJournal + r};
+    count += value > bar;
   }
-  // After every place that is not below it: rows come in file order. The
-  // steps take no branch on the values, which follow no pattern.
-  int at = 0;
-  for (int step = 64; step > 0; step /= 2) {
-    const bool not_below =
-        at + step <= n && !(places[at + step - 1].value < source.value);
-    at += step & -static_cast<int>(not_below);
+  if (count == 0) return false;
+  const auto better = [](const Source& a, const Source& b) {
+    return a.value > b.value || (a.value == b.value && a.from < b.from);
+  };
+  if (count > kPlaces) {
+    std::nth_element(fresh, fresh + kPlaces - 1, fresh + count, better);
+    count = kPlaces;
   }
-  // The places on the nearer side move, unless that side has no room left
-  // (then the other side has: the array holds twice the places).
-  const bool up =
-      merged->first > 0 && (at < n - at || merged->first + n == 2 * kPlaces);
-  if (up) {
-    std::memmove(places - 1, places, sizeof(Source) * at);
-    --merged->first;
-    places[at - 1] = source;
-  } else {
-    std::memmove(places + at + 1, places + at, sizeof(Source) * (n - at));
-    places[at] = source;
+  std::sort(fresh, fresh + count, better);
+  // Every row is later in the file than every place, so of equal values
+  // the place stays first.
+  const Ranking& ranking = rankings_[lane];
+  Source* const merged = working->places;
+  int taken = 0;
+  int place = 0, row = 0;
+  while (taken < kPlaces && (place < ranking.size || row < count)) {
+    if (row == count ||
+        (place < ranking.size && ranking.values[place] >= fresh[row].value)) {
+      merged[taken++] = Source{ranking.values[place], place};
+      ++place;
+    } else {
+      merged[taken++] = fresh[row++];
+    }
   }
-  merged->count = n + 1;
+  working->first = 0;
+  working->count = taken;
+  return true;
 }
 
 template <typename HolderText, int kHolderBytes>
@@ -184,36 +205,15 @@ template <typename HolderText, int kHolderBytes>
 void LaneRankings<HolderText, kHolderBytes>::Merge() {
   if (rows_ == 0) return;
   const uint32_t rising = RisingLanes() & used_;
-  const uint32_t others = used_ & ~rising;
-  // The other lanes take the rows one by one, in file order, into copies
-  // of their places, all of which stay in the cache together.
   for (int lane = 0; lane < kLanes; ++lane) {
-    if ((others >> lane & 1) == 0) continue;
-    const Ranking& ranking = rankings_[lane];
-    Working& working = merged_[lane];
-    working.first = kPlaces / 2;
-    working.count = ranking.size;
-    for (int i = 0; i < ranking.size; ++i) {
-      working.places[working.first + i] = Source{ranking.values[i], i};
-    }
-  }
-  if (others != 0) {
-    for (int r = 0; r < rows_; ++r) {
-      uint32_t lanes = LanesAboveBars(journal_[r].values) & others;
-      while (lanes != 0) {
-        const int lane = __builtin_ctz(lanes);
-        lanes &= lanes - 1;
-        EnterRow(Source{LaneValue(journal_[r], lane), kJournal + r},
-                 &merged_[lane]);
-      }
-    }
-  }
-  for (int lane = 0; lane < kLanes; ++lane) {
-    if ((rising >> lane & 1) != 0) MergeRising(lane, &merged_[lane]);
-    if ((used_ >> lane & 1) != 0) Settle(lane, merged_[lane]);
+    if ((used_ >> lane & 1) == 0) continue;
+    const bool changed = (rising >> lane & 1) != 0
+                             ? MergeRising(lane, &merged_[lane])
+                             : MergeOthers(lane, &merged_[lane]);
+    if (changed) Settle(lane, merged_[lane]);
   }
   rows_ = 0;
-  journalRows_ = std::min(2 * journalRows_, kJournalRows);
+  journalRows_ = std::min(2 * journalRows_, mostJournalRows_);
   SetBars();
 }
 

@@ -58,6 +58,39 @@ struct LaneValues {
   Lanes32 longs[2];
 };
 
+// What a record must exceed to enter the rankings of LaneRankings, lane by
+// lane: the word lanes with their high bit flipped, so that they compare
+// as signed numbers in the order of their unsigned values.
+struct LaneBars {
+  Lanes16 words;
+  Lanes32 longs[2];
+
+  // Whether some lane of values exceeds its bar.
+  bool BeatenBy(const LaneValues& values) const {
+    const Lanes16 beaten_words = (values.words ^ kWordBias) > words;
+    const Lanes32 beaten = reinterpret_cast<Lanes32>(beaten_words) |
+                           (values.longs[0] > longs[0]) |
+                           (values.longs[1] > longs[1]);
+    uint64_t halves[2];
+    std::memcpy(halves, &beaten, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+  }
+  // Lowers each bar to other's where that is lower: a record that beats
+  // none of these bars then beats neither of the two.
+  void Lower(const LaneBars& other) {
+    words = words < other.words ? words : other.words;
+    for (int k = 0; k < 2; ++k) {
+      longs[k] = longs[k] < other.longs[k] ? longs[k] : other.longs[k];
+    }
+  }
+
+  // A word lane compares as unsigned when its high bit is flipped and it is
+  // compared as signed.
+  static constexpr Lanes16 kWordBias = {INT16_MIN, INT16_MIN, INT16_MIN,
+                                        INT16_MIN, INT16_MIN, INT16_MIN,
+                                        INT16_MIN, INT16_MIN};
+};
+
 constexpr int kLanes = 16;
 
 // The sums of the lanes of many records, kept in 32-bit vector lanes that
@@ -113,21 +146,23 @@ class LaneTotals {
 template <typename HolderText, int kHolderBytes>
 class LaneRankings {
  public:
-  // used: the lanes that rank, as bits (lane 0 as bit 0).
-  explicit LaneRankings(uint32_t used);
+  // The journal holds at most kJournalRows rows.
+  static constexpr int kJournalRows = 4096;
+
+  // used: the lanes that rank, as bits (lane 0 as bit 0). journal_rows
+  // (kFirstJournalRows to kJournalRows): the most rows the journal holds,
+  // which is the memory it takes; the passes of several jobs at once keep
+  // it short.
+  explicit LaneRankings(uint32_t used, int journal_rows = kJournalRows);
 
   // Whether some lane of values exceeds its bar: 0 while the ranking has a
   // free place, else the value of its last place, as of the last merge. A
   // record that does not can enter no ranking; one that does is offered.
   bool BeatsABar(const LaneValues& values) const {
-    const Lanes16 words = (values.words ^ kWordBias) > wordBars_;
-    const Lanes32 beaten = reinterpret_cast<Lanes32>(words) |
-                           (values.longs[0] > longBars_[0]) |
-                           (values.longs[1] > longBars_[1]);
-    uint64_t halves[2];
-    std::memcpy(halves, &beaten, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
+    return bars_.BeatenBy(values);
   }
+  // The bars, which rise at each merge and never fall.
+  const LaneBars& Bars() const { return bars_; }
   // The lanes of values that exceed their bars, as bits.
   uint32_t LanesAboveBars(const LaneValues& values) const;
 
@@ -160,17 +195,12 @@ class LaneRankings {
   }
 
  private:
-  // The journal holds up to kJournalRows rows. It starts small and doubles
-  // at each merge: at the start of a file every record beats the bars of
-  // empty rankings, and an early merge raises the bars sooner; later a long
+  // The journal starts small and doubles at each merge up to its most
+  // rows: at the start of a file every record beats the bars of empty
+  // rankings, and an early merge raises the bars sooner; later a long
   // journal merges seldom.
-  static constexpr int kJournalRows = 4096;
   static constexpr int kFirstJournalRows = 128;
-  // A word lane compares as unsigned when its high bit is flipped and it is
-  // compared as signed.
-  static constexpr Lanes16 kWordBias = {INT16_MIN, INT16_MIN, INT16_MIN,
-                                        INT16_MIN, INT16_MIN, INT16_MIN,
-                                        INT16_MIN, INT16_MIN};
+  static constexpr Lanes16 kWordBias = LaneBars::kWordBias;
 
   struct Row {
     LaneValues values;
@@ -204,11 +234,11 @@ class LaneRankings {
   // as the bar, so in a lane without such a fall the rows that rank rise
   // through the journal and come after every row that does not.
   void NoteFalls(const LaneValues& values) {
-    const Lanes16 words = Greater(values.words ^ kWordBias, wordBars_);
+    const Lanes16 words = Greater(values.words ^ kWordBias, bars_.words);
     fellWords_ |= words < lastWords_;
     lastWords_ = words;
     for (int k = 0; k < 2; ++k) {
-      const Lanes32 longs = Greater(values.longs[k], longBars_[k]);
+      const Lanes32 longs = Greater(values.longs[k], bars_.longs[k]);
       fellLongs_[k] |= longs < lastLongs_[k];
       lastLongs_[k] = longs;
     }
@@ -220,25 +250,28 @@ class LaneRankings {
   }
   // The lanes in which no row fell since the last merge, as bits.
   uint32_t RisingLanes() const;
-  // A place of a merge as it is built: room on both sides of the places,
-  // so that a newcomer moves those on the nearer side.
+  // A lane's places as a merge builds them: places 0 to count - 1 of
+  // places from first on.
   struct Working {
     int first;
     int count;
-    Source places[2 * kPlaces];
+    Source places[kPlaces];
   };
   // A rising lane's rows that rank (the last ones), at most kPlaces of
-  // them, merged with its places into working.
-  void MergeRising(int lane, Working* working) const;
-  // Enters the journal row of source into merged, if it ranks there.
-  static void EnterRow(const Source& source, Working* merged);
+  // them, merged with its places into working. False, and working as it
+  // was, when no row ranks: the places stay as they are.
+  bool MergeRising(int lane, Working* working) const;
+  // Any other lane's rows that rank merged with its places into working:
+  // the best kPlaces of them and of the places, in ranking order. False as
+  // MergeRising.
+  bool MergeOthers(int lane, Working* working);
   // The merged places into the lane's ranking, each row's holder copied
   // into a slot that no place keeps.
   void Settle(int lane, const Working& working);
 
   uint32_t used_;
-  Lanes16 wordBars_;
-  Lanes32 longBars_[2];
+  int mostJournalRows_;
+  LaneBars bars_;
   // The last row's values at no less than the bars, and the lanes that
   // fell, since the last merge.
   Lanes16 lastWords_, fellWords_;
@@ -246,6 +279,8 @@ class LaneRankings {
   int rows_ = 0;
   int journalRows_ = kFirstJournalRows;  // rows that make the journal full
   std::unique_ptr<Row[]> journal_;
+  // A lane's rows that rank, while MergeOthers ranks them.
+  std::unique_ptr<Source[]> candidates_;
   Ranking rankings_[kLanes];
   // Each lane's places during a merge.
   Working merged_[kLanes];

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "bbsdata/dates.h"
+#include "bbsdata/job_lanes.h"
 #include "bbsdata/ranking.h"
 #include "io/record_file.h"
 
@@ -147,9 +149,12 @@ class Admission {
       : low_(filter.lowSecurityLevel), levelsBetween_(LevelsBetween(filter)) {}
   bool Counts(const UserView& user) const {
     if ((user.Flags() & kUserLeftOutFlags) != 0) return false;
+    return LevelCounts(user.SecurityLevel());
+  }
+  // Whether a user of level who is not flagged out counts.
+  bool LevelCounts(unsigned level) const {
     // As one unsigned comparison: level - low - 1 below the count of
     // levels between the two.
-    const unsigned level = user.SecurityLevel();
     return level - low_ - 1 < levelsBetween_;
   }
 
@@ -316,6 +321,79 @@ void SettleRankings(const UserLaneRankings& lanes, const RatioLists& ratios,
   SettleRatio(ratios.l, &s->l, s, 'L');
 }
 
+// The passes of several jobs at once share the work of a user among the
+// jobs by security level: every job counts a level whole or not at all.
+using UserJobLanes = JobLanes<text::NameText, 40, 256>;
+
+// What the users of one level add up to, and the lowest bars of the
+// ratios of the jobs that count the level (lowered anew, as the lanes'
+// bars, when a user of the level beats one of them).
+struct LevelTally {
+  uint32_t male = 0, female = 0;
+  uint32_t ageSum = 0;
+  Fraction ratioBars[3] = {};
+};
+
+std::vector<std::vector<bool>> LevelsCounted(
+    const std::vector<UserFilter>& filters) {
+  std::vector<std::vector<bool>> counts;
+  for (const UserFilter& filter : filters) {
+    const Admission admission(filter);
+    std::vector<bool>& levels = counts.emplace_back(256);
+    for (unsigned level = 0; level < 256; ++level) {
+      levels[level] = admission.LevelCounts(level);
+    }
+  }
+  return counts;
+}
+
+// The user offered to the ratios of the jobs of level (at least one),
+// whose lowest bars then become the level's.
+__attribute__((noinline)) void EnterJobsRatios(const UserView& user,
+                                               const LaneValues& values,
+                                               int level,
+                                               const UserJobLanes& lanes,
+                                               std::vector<RatioLists>* lists,
+                                               LevelTally* tally) {
+  for (int i = 0; i < lanes.JobCount(level); ++i) {
+    RatioLists& job = (*lists)[static_cast<size_t>(lanes.JobAt(level, i))];
+    EnterRatios(user, values, &job);
+    const Fraction bars[3] = {job.d.Bar(), job.i.Bar(), job.l.Bar()};
+    for (int k = 0; k < 3; ++k) {
+      if (i == 0 || bars[k] < tally->ratioBars[k]) {
+        tally->ratioBars[k] = bars[k];
+      }
+    }
+  }
+}
+
+// Job's section from what its levels add up to and from its rankings.
+UserSection SettleJob(const UserJobLanes& lanes, int job,
+                      const std::vector<bool>& levels,
+                      const std::vector<LevelTally>& tallies,
+                      const RatioLists& ratios) {
+  UserSection s;
+  uint32_t counted = 0, male = 0, female = 0, age_sum = 0;
+  for (int level = 0; level < 256; ++level) {
+    if (!levels[static_cast<size_t>(level)]) continue;
+    const LevelTally& tally = tallies[static_cast<size_t>(level)];
+    counted += lanes.Records(level);
+    male += tally.male;
+    female += tally.female;
+    age_sum += tally.ageSum;
+  }
+  s.countedUsers = counted;
+  s.maleCount = male;
+  s.femaleCount = female;
+  s.ageSum = static_cast<int32_t>(age_sum);
+  SettleRankings(lanes.RankingsOf(job), ratios, &s);
+  const int64_t* sums = lanes.SumsOf(job);
+  for (int lane = 0; lane < kYoungestLane; ++lane) {
+    s.totals[kLaneLetters[lane] - 'A'] = sums[lane];
+  }
+  FinishUserSection(&s);
+  return s;
+}
 }  // namespace
 
 void FinishUserSection(UserSection* section) {
@@ -390,6 +468,59 @@ UserSection GatherUserStats(const io::Opener& opener,
   }
   FinishUserSection(&s);
   return s;
+}
+
+std::vector<UserSection> GatherUserStatsForJobs(
+    const io::Opener& opener, std::string_view data_directory,
+    const std::vector<UserFilter>& filters, const platform::LocalTime& today) {
+  if (filters.size() == 1) {
+    std::vector<UserSection> sections(1);
+    sections[0] = GatherUserStats(opener, data_directory, filters[0], today);
+    return sections;
+  }
+  io::OpenFile file = opener.Open(text::Join(data_directory, "USERS.DAT"),
+                                  io::FileKind::kUsers);
+  const std::vector<std::vector<bool>> counts = LevelsCounted(filters);
+  auto lanes = std::make_unique<UserJobLanes>(counts, 0xFFFFu);
+  std::vector<RatioLists> ratios(filters.size());
+  std::vector<LevelTally> tallies(256);
+  const AgeTable ages(today);
+  unsigned char across[kUserRecordSize];
+  for (;;) {
+    const std::string_view records =
+        io::NextRecords(&file, across, kUserRecordSize);
+    if (records.empty()) break;
+    const unsigned char* const first =
+        reinterpret_cast<const unsigned char*>(records.data());
+    for (size_t at = 0; at < records.size(); at += kUserRecordSize) {
+      const UserView user{first + at};
+      if ((user.Flags() & kUserLeftOutFlags) != 0) continue;
+      const int level = user.SecurityLevel();
+      if (lanes->JobCount(level) == 0) continue;
+      const uint8_t age = ages.Of(user.BirthDate());
+      LevelTally& tally = tallies[static_cast<size_t>(level)];
+      const unsigned sex = static_cast<unsigned char>(user.SexLetter()) & 0xDFu;
+      tally.male += sex == 'M';
+      tally.female += sex == 'F';
+      tally.ageSum += age;
+      const LaneValues values = LanesOf(user, age);
+      lanes->Add(level, values, user.bytes);
+      if (user.RatioD() > tally.ratioBars[0] ||
+          user.RatioI() > tally.ratioBars[1] ||
+          user.RatioL() > tally.ratioBars[2]) {
+        EnterJobsRatios(user, values, level, *lanes, &ratios, &tally);
+      }
+    }
+  }
+  io::CloseOrThrow(&file);
+  lanes->Finish();
+  std::vector<UserSection> sections;
+  sections.reserve(filters.size());
+  for (size_t job = 0; job < filters.size(); ++job) {
+    sections.push_back(SettleJob(*lanes, static_cast<int>(job), counts[job],
+                                 tallies, ratios[job]));
+  }
+  return sections;
 }
 
 }  // namespace bbsdata

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
@@ -21,6 +22,9 @@ struct UserFilter {
   uint8_t lowSecurityLevel = 0;
   // Users at this level or higher are left out; 0 means no upper limit.
   uint8_t highSecurityLevel = 0;
+
+  // Filters that count the same users are equal.
+  friend bool operator==(const UserFilter&, const UserFilter&) = default;
 };
 
 // Reads USERS.DAT in data_directory (used as stored, with its separator)
@@ -32,6 +36,13 @@ UserSection GatherUserStats(const io::Opener& opener,
                             std::string_view data_directory,
                             const UserFilter& filter,
                             const platform::LocalTime& today);
+
+// GatherUserStats for several jobs (1 to kJobsPerRead filters) from one
+// read of the file: the section of each filter, in the order of filters,
+// as GatherUserStats gives it. Fails as GatherUserStats does.
+std::vector<UserSection> GatherUserStatsForJobs(
+    const io::Opener& opener, std::string_view data_directory,
+    const std::vector<UserFilter>& filters, const platform::LocalTime& today);
 
 // The plain way of the pass, which gives the same section by a faster way
 // (the passes fuzzer compares the two): starting from UserSection(), each

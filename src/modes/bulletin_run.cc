@@ -8,9 +8,9 @@
 #include "console/messages.h"
 #include "console/panel.h"
 #include "io/file_error.h"
-#include "io/text_file.h"
 #include "platform/dos_path.h"
 #include "session/failure.h"
+#include "session/list_ahead.h"
 #include "session/list_file.h"
 #include "session/option_values.h"
 #include "session/settings.h"
@@ -36,6 +36,24 @@ void ChangeMainDirectory(RunState& run) {
   console::ShowMainDirectory(run.console, run.settings.mainDirectory);
   session::ReadBbsRecords(run);
 }
+
+// The list file of run while it is read, for the passes to gather the jobs
+// of the lines ahead.
+class ListInRun {
+ public:
+  explicit ListInRun(RunState& run)
+      : run_(run), list_(run.Opener(), run.settings, run.listLinesAhead) {
+    run.listAhead = &list_;
+  }
+  ~ListInRun() { run_.listAhead = nullptr; }
+  ListInRun(const ListInRun&) = delete;
+  ListInRun& operator=(const ListInRun&) = delete;
+  session::ListAhead& list() { return list_; }
+
+ private:
+  RunState& run_;
+  session::ListAhead list_;
+};
 
 // One line of the list file: its options, then its bulletin.
 void RunListLine(RunState& run, const text::Text& line) {
@@ -80,6 +98,9 @@ void PutBack(const BeforeLine& before, RunState& run) {
   run.system = before.system;
   run.stats = before.stats;
   run.names = before.names;
+  // What the failed line's passes gathered may be of another directory's
+  // files: the later lines read for themselves.
+  run.gathered = session::GatheredStats();
 }
 
 // A line that failed under --keep-going: its message on the status line,
@@ -96,21 +117,15 @@ void NoteFailedLine(RunState& run, const io::Failure& failure,
                             ": " + message);
 }
 
-}  // namespace
-
-void RunListFile(RunState& run) {
-  io::OpenFile file =
-      run.Opener().Open(run.settings.listFileName, io::FileKind::kListFile);
+// The lines of the list file, from the first.
+void RunListLines(RunState& run, session::ListAhead& list) {
+  list.Open();
   console::ShowListFile(run.console, run.settings.listFileName);
   const std::string list_host_path =
       platform::HostPathFor(run.settings.listFileName.view());
   int line_number = 0;
-  while (!io::AtTextEnd(&file.file)) {
-    text::Text line;
-    int error_number = 0;
-    if (!io::ReadTextLine(&file.file, &line, &error_number)) {
-      file.Fail(io::FileOperation::kReading, error_number);
-    }
+  text::Text line;
+  while (list.Next(&line)) {
     ++line_number;
     if (!run.settings.keepGoing) {
       RunListLine(run, line);
@@ -126,17 +141,31 @@ void RunListFile(RunState& run) {
       PutBack(before, run);
     }
   }
-  io::CloseOrThrow(&file);
+  list.Close();
+}
+
+}  // namespace
+
+void RunListFile(RunState& run) {
+  ListInRun list(run);
+  RunListLines(run, list.list());
 }
 
 void MakeBulletins(RunState& run) {
+  if (!run.settings.listFileName.empty()) {
+    // The list file is opened before the first passes, so that they can
+    // gather the jobs of its lines; a failure to open it still ends the
+    // run only after them.
+    session::ReadBbsRecords(run);
+    ListInRun list(run);
+    session::RunUserPass(run);
+    session::RunHistoryPass(run);
+    RunListLines(run, list.list());
+    return;
+  }
   // The BBS files are read before the pair is looked at, so a run without a
   // pair still reads them all before it reports that.
   session::ReadBoard(run);
-  if (!run.settings.listFileName.empty()) {
-    RunListFile(run);
-    return;
-  }
   if (!session::ResolveJobPaths(run.settings.mainDirectory, &run.job)) {
     throw session::Refusal("! No template and/or bulletin file specified.",
                            session::kExitBadParameter);

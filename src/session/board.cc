@@ -1,5 +1,8 @@
 #include "session/board.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "bbsdata/config_files.h"
 #include "bbsdata/history_stats.h"
 #include "bbsdata/user_stats.h"
@@ -15,6 +18,51 @@ using console::kProgressColour;
 
 void ShowStatus(RunState& run, std::string_view message) {
   console::ShowStatus(run.console, message, kProgressColour);
+}
+
+bool SameDay(const platform::LocalTime& a, const platform::LocalTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+// The index of value in values, or values.size().
+template <typename T>
+size_t IndexOf(const std::vector<T>& values, const T& value) {
+  return static_cast<size_t>(std::distance(
+      values.begin(), std::find(values.begin(), values.end(), value)));
+}
+
+// Reads USERS.DAT for filter and the filters of the lines ahead.
+void GatherUsers(RunState& run, const bbsdata::UserFilter& filter,
+                 const platform::LocalTime& today) {
+  GatheredStats& gathered = run.gathered;
+  // What the last read gathered is let go before the next read.
+  gathered.userFilters.clear();
+  std::vector<bbsdata::UserSection>().swap(gathered.userSections);
+  std::vector<bbsdata::UserFilter> filters = {filter};
+  if (run.listAhead != nullptr) {
+    filters = run.listAhead->UserFiltersAhead(run.settings, run.job, *run.env,
+                                              filter);
+  }
+  gathered.userSections = bbsdata::GatherUserStatsForJobs(
+      run.Opener(), run.config.dataDirectory, filters, today);
+  gathered.userFilters = std::move(filters);
+  gathered.usersDay = today;
+}
+
+// Reads HISTORY.DAT for date and the dates of the lines ahead.
+void GatherDays(RunState& run, const std::string& date) {
+  GatheredStats& gathered = run.gathered;
+  gathered.dates.clear();
+  std::vector<bbsdata::HistorySection>().swap(gathered.daySections);
+  std::vector<std::string> dates = {date};
+  if (run.listAhead != nullptr) {
+    dates = run.listAhead->DatesAhead(run.settings, run.job, *run.env, date);
+  }
+  std::vector<bbsdata::DayFilter> filters;
+  for (const std::string& d : dates) filters.emplace_back(d);
+  gathered.daySections = bbsdata::GatherHistoryStatsForJobs(
+      run.Opener(), run.config.dataDirectory, filters);
+  gathered.dates = std::move(dates);
 }
 
 }  // namespace
@@ -44,6 +92,9 @@ void ReadBbsRecords(RunState& run) {
         "! Kestrane is setup for multinode usage, yet SHARE is NOT installed.",
         kExitFileError);
   }
+  // Whatever the configuration names, the sections gathered so far belong
+  // to the files read before.
+  run.gathered = GatheredStats();
   ShowStatus(run, "Reading Kestrane system file (SYSTEM.DAT)");
   run.system = bbsdata::ReadSystemRecord(opener, run.config.dataDirectory);
 }
@@ -51,17 +102,26 @@ void ReadBbsRecords(RunState& run) {
 void RunUserPass(RunState& run) {
   ShowStatus(run, "Reading Kestrane user file (USERS.DAT)");
   const platform::LocalTime today = run.env->Now();
-  const bbsdata::UserFilter filter{run.job.lowSecurityLevel,
-                                   run.job.highSecurityLevel};
-  run.stats.user = bbsdata::GatherUserStats(
-      run.Opener(), run.config.dataDirectory, filter, today);
+  const bbsdata::UserFilter filter = UserFilterOf(run.job);
+  const GatheredStats& gathered = run.gathered;
+  size_t at = IndexOf(gathered.userFilters, filter);
+  if (at == gathered.userFilters.size() || !SameDay(gathered.usersDay, today)) {
+    GatherUsers(run, filter, today);
+    at = 0;
+  }
+  run.stats.user = gathered.userSections[at];
 }
 
 void RunHistoryPass(RunState& run) {
   ShowStatus(run, "Reading Kestrane history file (HISTORY.DAT)");
-  run.stats.history =
-      bbsdata::GatherHistoryStats(run.Opener(), run.config.dataDirectory,
-                                  bbsdata::DayFilter(run.job.dateToIgnore));
+  const std::string date = run.job.dateToIgnore.str();
+  const GatheredStats& gathered = run.gathered;
+  size_t at = IndexOf(gathered.dates, date);
+  if (at == gathered.dates.size()) {
+    GatherDays(run, date);
+    at = 0;
+  }
+  run.stats.history = gathered.daySections[at];
 }
 
 void ReadBoard(RunState& run) {
