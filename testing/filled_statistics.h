@@ -13,17 +13,11 @@
 
 namespace fixture {
 
-// Fills every statistic of stats, the system counter, the job's filters
-// and the name of Thursday (weekday 4). Each ranking has three places: the
-// maximum and its holder, then two below it ("Ann 2", "Ann 3"; the days
-// after the maximum's). Each sum has a value of its own. The job's display
-// flags and the month names are left as they are: a template defines the
-// names it shows.
-inline void FillStatistics(bbsdata::StatsTable* stats,
-                           bbsdata::SystemRecord* system,
-                           bulletin::BulletinJob* job,
-                           bulletin::NameTables* names) {
-  bbsdata::UserSection& u = stats->user;
+// Each ranking has three places: the maximum and its holder, then two
+// below it ("Ann 2", "Ann 3"; the days after the maximum's). Each sum has a
+// value of its own.
+inline void FillUserSection(bbsdata::UserSection* section) {
+  bbsdata::UserSection& u = *section;
   u.countedUsers = 3;
   u.maleCount = 2;
   u.femaleCount = 1;
@@ -71,8 +65,10 @@ inline void FillStatistics(bbsdata::StatsTable* stats,
     u.rankings[bbsdata::HolderIndex('S')].places[place].value = 19 + place;
   }
   for (int i = 0; i < 26; ++i) u.totals[i] = 100000 * (i + 1) + i;
+}
 
-  bbsdata::HistorySection& h = stats->history;
+inline void FillHistorySection(bbsdata::HistorySection* section) {
+  bbsdata::HistorySection& h = *section;
   h.a = 720;
   for (int i = 0; i < 8; ++i) h.c_to_j[i] = static_cast<uint16_t>(30 + i);
   h.k = -40;
@@ -99,7 +95,18 @@ inline void FillStatistics(bbsdata::StatsTable* stats,
     }
     h.totals[i] = 1000 * (i + 1) + i;
   }
+}
 
+// Fills every statistic of stats (FillUserSection, FillHistorySection),
+// the system counter, the job's filters and the name of Thursday (weekday
+// 4). The job's display flags and the month names are left as they are: a
+// template defines the names it shows.
+inline void FillStatistics(bbsdata::StatsTable* stats,
+                           bbsdata::SystemRecord* system,
+                           bulletin::BulletinJob* job,
+                           bulletin::NameTables* names) {
+  FillUserSection(&stats->user);
+  FillHistorySection(&stats->history);
   system->systemCounter = 100000;
 
   job->lowSecurityLevel = 10;

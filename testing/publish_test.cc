@@ -606,10 +606,75 @@ double NumberAt(const fixture::JsonValue& document, const char* path) {
   return value != nullptr && value->IsNumber() ? value->number : std::nan("");
 }
 
+using CodeLines = std::vector<std::pair<std::string, std::string>>;
+
+// The lines of places 1 to 10 of a ranking, the document's default; a
+// place without an entry is on neither side (its template line is left
+// out).
+void AddPlaces(CodeLines* lines, const std::string& path, char start,
+               char holder_kind, char letter, char holder,
+               const std::string& holder_name) {
+  for (int place = 1; place <= 10; ++place) {
+    const std::string p = std::to_string(place);
+    const std::string at = path + ".places." + std::to_string(place - 1);
+    lines->push_back({at + ".value", std::string{start, 'V'} + p + letter});
+    lines->push_back(
+        {at + "." + holder_name, std::string{start, holder_kind} + p + holder});
+    // Every counter of a user place's holder, as its row code shows it.
+    if (start == '!') {
+      for (char counter : std::string("ABCDEFGHIJKLMNOPQRS")) {
+        lines->push_back(
+            {at + ".counters." + counter, "!R" + p + letter + counter});
+      }
+    }
+    // The place's number, on a line left out with the place: a place code
+    // of no width.
+    lines->push_back(
+        {at + ".place", p + std::string{start, 'V'} + p + letter + "{0"});
+  }
+}
+
+// The lines of the user counters A to R and the daily counters A to L. The
+// letters of the totals and the averages are as the codes have them.
+void AddCounters(CodeLines* lines) {
+  const std::string kUserTotals = "ABCDEFGHIJKLMNPQR";
+  const std::string kUserAverages = "ABCEFGHJKMNPQR";
+  const std::string kDayTotals = "ACDEFGHIJKL";
+  const std::string kDayAverages = "ABCDEFGHIJKL";
+  for (char letter = 'A'; letter <= 'R'; ++letter) {
+    const std::string l(1, letter);
+    const std::string path = "userCounters." + l;
+    const char holder = letter == 'O' ? 'N' : letter;
+    lines->push_back({path + ".value", "!V" + l});
+    lines->push_back({path + ".holder", std::string("!N") + holder});
+    AddPlaces(lines, path, '!', 'N', letter, holder, "holder");
+    if (kUserTotals.find(letter) != std::string::npos) {
+      lines->push_back({path + ".total", "!V+" + l});
+    }
+    if (kUserAverages.find(letter) != std::string::npos) {
+      lines->push_back({path + ".average", "!V/" + l});
+    }
+  }
+  for (char letter = 'A'; letter <= 'L'; ++letter) {
+    const std::string l(1, letter);
+    const std::string path = "dailyCounters." + l;
+    const char day = letter == 'B' ? 'A' : letter;
+    lines->push_back({path + ".value", "@V" + l});
+    lines->push_back({path + ".date", std::string("@D") + day});
+    AddPlaces(lines, path, '@', 'D', letter, day, "date");
+    if (kDayTotals.find(letter) != std::string::npos) {
+      lines->push_back({path + ".total", "@V+" + l});
+    }
+    if (kDayAverages.find(letter) != std::string::npos) {
+      lines->push_back({path + ".average", "@V/" + l});
+    }
+  }
+}
+
 // A template with every code, each on a line of its own after the path of
 // the document's field that must hold the same.
 std::string EveryCodeTemplate() {
-  std::vector<std::pair<std::string, std::string>> lines = {
+  CodeLines lines = {
       {"board.systemCounter", "#E"},
       {"board.systemCounterShare", "#J"},
       {"filters.lowSecurityLevel", "#K"},
@@ -628,65 +693,9 @@ std::string EveryCodeTemplate() {
       {"history.counted", "#D"},
       {"today", "#H"},
   };
-  // Places 1 to 10, the document's default; a place without an entry is
-  // on neither side (its template line is left out).
-  const auto places = [&lines](const std::string& path, char start,
-                               char holder_kind, char letter, char holder,
-                               const std::string& holder_name) {
-    for (int place = 1; place <= 10; ++place) {
-      const std::string p = std::to_string(place);
-      const std::string at = path + ".places." + std::to_string(place - 1);
-      lines.push_back({at + ".value", std::string{start, 'V'} + p + letter});
-      lines.push_back({at + "." + holder_name,
-                       std::string{start, holder_kind} + p + holder});
-      // Every counter of a user place's holder, as its row code shows it.
-      if (start == '!') {
-        for (char counter : std::string("ABCDEFGHIJKLMNOPQRS")) {
-          lines.push_back(
-              {at + ".counters." + counter, "!R" + p + letter + counter});
-        }
-      }
-      // The place's number, on a line left out with the place: a place
-      // code of no width.
-      lines.push_back(
-          {at + ".place", p + std::string{start, 'V'} + p + letter + "{0"});
-    }
-  };
-  places("ages.youngest", '!', 'N', 'S', 'S', "holder");
-  places("ages.oldest", '!', 'N', 'T', 'T', "holder");
-  // The letters of the totals and the averages, as the codes have them.
-  const std::string kUserTotals = "ABCDEFGHIJKLMNPQR";
-  const std::string kUserAverages = "ABCEFGHJKMNPQR";
-  const std::string kDayTotals = "ACDEFGHIJKL";
-  const std::string kDayAverages = "ABCDEFGHIJKL";
-  for (char letter = 'A'; letter <= 'R'; ++letter) {
-    const std::string l(1, letter);
-    const std::string path = "userCounters." + l;
-    const char holder = letter == 'O' ? 'N' : letter;
-    lines.push_back({path + ".value", "!V" + l});
-    lines.push_back({path + ".holder", std::string("!N") + holder});
-    places(path, '!', 'N', letter, holder, "holder");
-    if (kUserTotals.find(letter) != std::string::npos) {
-      lines.push_back({path + ".total", "!V+" + l});
-    }
-    if (kUserAverages.find(letter) != std::string::npos) {
-      lines.push_back({path + ".average", "!V/" + l});
-    }
-  }
-  for (char letter = 'A'; letter <= 'L'; ++letter) {
-    const std::string l(1, letter);
-    const std::string path = "dailyCounters." + l;
-    const char day = letter == 'B' ? 'A' : letter;
-    lines.push_back({path + ".value", "@V" + l});
-    lines.push_back({path + ".date", std::string("@D") + day});
-    places(path, '@', 'D', letter, day, "date");
-    if (kDayTotals.find(letter) != std::string::npos) {
-      lines.push_back({path + ".total", "@V+" + l});
-    }
-    if (kDayAverages.find(letter) != std::string::npos) {
-      lines.push_back({path + ".average", "@V/" + l});
-    }
-  }
+  AddPlaces(&lines, "ages.youngest", '!', 'N', 'S', 'S', "holder");
+  AddPlaces(&lines, "ages.oldest", '!', 'N', 'T', 'T', "holder");
+  AddCounters(&lines);
   std::string tpl;
   for (const auto& [path, code] : lines) tpl += path + "=" + code + "\r\n";
   return tpl;

@@ -127,12 +127,56 @@ struct UserExpect {
   long long sum[26] = {};
 };
 
+// The greatest values met so far, of the counters, the ratios and the
+// ages.
+struct UserMaxima {
+  long long best[26] = {};
+  double bestRatio[26] = {};
+  int youngest = 255;
+  int oldest = 0;
+};
+
+// Counts one caller of the age given into x and m.
+void CountUser(const fixture::UserFields& u, int age, UserExpect* x,
+               UserMaxima* m) {
+  const std::pair<char, long long> counters[] = {
+      {'A', u.a}, {'B', u.b}, {'C', u.c}, {'E', u.e}, {'F', u.f},
+      {'G', u.g}, {'H', u.h}, {'J', u.j}, {'K', u.k}, {'M', u.m},
+      {'N', u.n}, {'P', u.p}, {'Q', u.q}, {'R', u.r}};
+  for (auto [letter, v] : counters) {
+    int i = letter - 'A';
+    if (v > m->best[i]) {
+      m->best[i] = v;
+      x->holder[i] = u.name;
+    }
+    if (v > 0) x->ranked[i].push_back({u.name, v});
+    x->sum[i] += v;
+  }
+  const std::pair<char, double> ratios[] = {
+      {'D', u.a ? double(u.q) / u.a : 0.0},
+      {'I', u.g ? double(u.h) / u.g : 0.0},
+      {'L', u.j ? double(u.k) / u.j : 0.0}};
+  for (auto [letter, v] : ratios) {
+    int i = letter - 'A';
+    if (v > m->bestRatio[i]) {
+      m->bestRatio[i] = v;
+      x->holder[i] = u.name;
+    }
+  }
+  if (age < m->youngest) {
+    m->youngest = age;
+    x->holder['S' - 'A'] = u.name;
+  }
+  if (age > m->oldest) {
+    m->oldest = age;
+    x->holder['T' - 'A'] = u.name;
+  }
+}
+
 UserExpect ExpectUsers(const std::vector<fixture::UserFields>& users, int low,
                        int high, const Today& today) {
   UserExpect x;
-  long long best[26] = {};
-  double best_ratio[26] = {};
-  int youngest = 255, oldest = 0;
+  UserMaxima m;
   for (const fixture::UserFields& u : users) {
     if ((u.flags & 3) != 0 || u.securityLevel <= low ||
         (high != 0 && u.securityLevel >= high)) {
@@ -144,51 +188,20 @@ UserExpect ExpectUsers(const std::vector<fixture::UserFields>& users, int low,
     if (sex == 'F') ++x.women;
     int age = AgeOf(u.birthDate, today);
     x.ageSum += age;
-    const std::pair<char, long long> counters[] = {
-        {'A', u.a}, {'B', u.b}, {'C', u.c}, {'E', u.e}, {'F', u.f},
-        {'G', u.g}, {'H', u.h}, {'J', u.j}, {'K', u.k}, {'M', u.m},
-        {'N', u.n}, {'P', u.p}, {'Q', u.q}, {'R', u.r}};
-    for (auto [letter, v] : counters) {
-      int i = letter - 'A';
-      if (v > best[i]) {
-        best[i] = v;
-        x.holder[i] = u.name;
-      }
-      if (v > 0) x.ranked[i].push_back({u.name, v});
-      x.sum[i] += v;
-    }
-    const std::pair<char, double> ratios[] = {
-        {'D', u.a ? double(u.q) / u.a : 0.0},
-        {'I', u.g ? double(u.h) / u.g : 0.0},
-        {'L', u.j ? double(u.k) / u.j : 0.0}};
-    for (auto [letter, v] : ratios) {
-      int i = letter - 'A';
-      if (v > best_ratio[i]) {
-        best_ratio[i] = v;
-        x.holder[i] = u.name;
-      }
-    }
-    if (age < youngest) {
-      youngest = age;
-      x.holder['S' - 'A'] = u.name;
-    }
-    if (age > oldest) {
-      oldest = age;
-      x.holder['T' - 'A'] = u.name;
-    }
+    CountUser(u, age, &x, &m);
   }
   for (char letter : std::string("ABCEFGHJKMNPQR")) {
-    x.value[letter - 'A'] = std::to_string(best[letter - 'A']);
+    x.value[letter - 'A'] = std::to_string(m.best[letter - 'A']);
     std::stable_sort(
         x.ranked[letter - 'A'].begin(), x.ranked[letter - 'A'].end(),
         [](const auto& a, const auto& b) { return a.second > b.second; });
   }
   for (char letter : std::string("DIL")) {
-    x.value[letter - 'A'] = OneDecimal(best_ratio[letter - 'A']);
+    x.value[letter - 'A'] = OneDecimal(m.bestRatio[letter - 'A']);
   }
-  x.value['O' - 'A'] = Whole(best['N' - 'A'] / 60.0);
-  x.value['S' - 'A'] = std::to_string(x.count ? youngest : 0);
-  x.value['T' - 'A'] = std::to_string(oldest);
+  x.value['O' - 'A'] = Whole(m.best['N' - 'A'] / 60.0);
+  x.value['S' - 'A'] = std::to_string(x.count ? m.youngest : 0);
+  x.value['T' - 'A'] = std::to_string(m.oldest);
   x.value['U' - 'A'] = x.count ? Whole(double(x.ageSum) / x.count) : "0";
   return x;
 }
@@ -414,21 +427,10 @@ class SampleBbsTest : public testing::Test {
         LineStarting(lines, "|07All posts per call"));
   }
 
-  // LAST30.BUL of a run on today: the days of the 30 before it and today,
-  // the five busiest of them, the sums and the averages.
-  static void CheckLastThirtyDays(const std::vector<std::string>& lines,
-                                  const Today& today) {
-    const std::string start = WindowStart(today, 30);
-    HistoryExpect x = ExpectHistory(days_, start);
-    std::string heading = std::to_string(x.days) + " days counted, from " +
-                          kMonths[Piece(start, 0)] + " " +
-                          NoZero(start.substr(3, 2)) + ", 20" +
-                          start.substr(6) + " on";
-    const std::string centred =
-        std::string(40 - heading.size() / 2, ' ') + "`03";
-    EXPECT_EQ(centred + heading, LineStarting(lines, centred));
-    // The five busiest days (C), then the five most in use (A, with its
-    // share of the day), each under its heading.
+  // The five busiest days (C), then the five most in use (A, with its
+  // share of the day), each under its heading.
+  static void CheckFiveDays(const std::vector<std::string>& lines,
+                            const HistoryExpect& x) {
     for (auto [heading, letter] :
          {std::pair{"`0FThe five busiest days", 'C'},
           std::pair{"`0FThe five days most in use", 'A'}}) {
@@ -456,6 +458,22 @@ class SampleBbsTest : public testing::Test {
       ASSERT_LT(at + 1 + rows, lines.size());
       EXPECT_EQ("", lines[at + 1 + rows]);
     }
+  }
+
+  // LAST30.BUL of a run on today: the days of the 30 before it and today,
+  // the five busiest of them, the sums and the averages.
+  static void CheckLastThirtyDays(const std::vector<std::string>& lines,
+                                  const Today& today) {
+    const std::string start = WindowStart(today, 30);
+    HistoryExpect x = ExpectHistory(days_, start);
+    std::string heading = std::to_string(x.days) + " days counted, from " +
+                          kMonths[Piece(start, 0)] + " " +
+                          NoZero(start.substr(3, 2)) + ", 20" +
+                          start.substr(6) + " on";
+    const std::string centred =
+        std::string(40 - heading.size() / 2, ' ') + "`03";
+    EXPECT_EQ(centred + heading, LineStarting(lines, centred));
+    CheckFiveDays(lines, x);
     const std::pair<const char*, char> kSums[] = {
         {"Calls", 'C'},
         {"Messages posted", 'D'},

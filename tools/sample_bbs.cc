@@ -154,6 +154,49 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// The fields of one row of users.csv; false, with *error set, when one is
+// not as a USERS.DAT record can hold it.
+bool ReadUserRow(const Columns& columns, const std::vector<std::string>& row,
+                 const std::string& where, fixture::UserFields* out,
+                 std::string* error) {
+  fixture::UserFields& user = *out;
+  user.name = columns.Get(row, "name");
+  if (user.name.empty() || user.name.size() > 36) {
+    *error = where + "a name has 1 to 36 characters";
+    return false;
+  }
+  user.birthDate = columns.Get(row, "birth_date");
+  if (user.birthDate.size() > 8) {
+    *error = where + "a birth date has at most 8 characters (MM/DD/YY)";
+    return false;
+  }
+  const std::string& sex = columns.Get(row, "sex");
+  if (sex.size() > 1) {
+    *error = where + "the sex is one letter, or empty for a blank";
+    return false;
+  }
+  user.sex = sex.empty() ? ' ' : sex[0];
+  if (!GetNumber(columns, row, "flags", &user.flags, where, error) ||
+      !GetNumber(columns, row, "level", &user.securityLevel, where, error) ||
+      !GetNumber(columns, row, "A", &user.a, where, error) ||
+      !GetNumber(columns, row, "B", &user.b, where, error) ||
+      !GetNumber(columns, row, "C", &user.c, where, error) ||
+      !GetNumber(columns, row, "E", &user.e, where, error) ||
+      !GetNumber(columns, row, "F", &user.f, where, error) ||
+      !GetNumber(columns, row, "G", &user.g, where, error) ||
+      !GetNumber(columns, row, "H", &user.h, where, error) ||
+      !GetNumber(columns, row, "J", &user.j, where, error) ||
+      !GetNumber(columns, row, "K", &user.k, where, error) ||
+      !GetNumber(columns, row, "M", &user.m, where, error) ||
+      !GetNumber(columns, row, "N", &user.n, where, error) ||
+      !GetNumber(columns, row, "P", &user.p, where, error) ||
+      !GetNumber(columns, row, "Q", &user.q, where, error) ||
+      !GetNumber(columns, row, "R", &user.r, where, error)) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadSampleUsers(const std::string& path,
@@ -182,40 +225,7 @@ bool ReadSampleUsers(const std::string& path,
       return false;
     }
     fixture::UserFields user;
-    user.name = columns.Get(row, "name");
-    if (user.name.empty() || user.name.size() > 36) {
-      *error = where + "a name has 1 to 36 characters";
-      return false;
-    }
-    user.birthDate = columns.Get(row, "birth_date");
-    if (user.birthDate.size() > 8) {
-      *error = where + "a birth date has at most 8 characters (MM/DD/YY)";
-      return false;
-    }
-    const std::string& sex = columns.Get(row, "sex");
-    if (sex.size() > 1) {
-      *error = where + "the sex is one letter, or empty for a blank";
-      return false;
-    }
-    user.sex = sex.empty() ? ' ' : sex[0];
-    if (!GetNumber(columns, row, "flags", &user.flags, where, error) ||
-        !GetNumber(columns, row, "level", &user.securityLevel, where, error) ||
-        !GetNumber(columns, row, "A", &user.a, where, error) ||
-        !GetNumber(columns, row, "B", &user.b, where, error) ||
-        !GetNumber(columns, row, "C", &user.c, where, error) ||
-        !GetNumber(columns, row, "E", &user.e, where, error) ||
-        !GetNumber(columns, row, "F", &user.f, where, error) ||
-        !GetNumber(columns, row, "G", &user.g, where, error) ||
-        !GetNumber(columns, row, "H", &user.h, where, error) ||
-        !GetNumber(columns, row, "J", &user.j, where, error) ||
-        !GetNumber(columns, row, "K", &user.k, where, error) ||
-        !GetNumber(columns, row, "M", &user.m, where, error) ||
-        !GetNumber(columns, row, "N", &user.n, where, error) ||
-        !GetNumber(columns, row, "P", &user.p, where, error) ||
-        !GetNumber(columns, row, "Q", &user.q, where, error) ||
-        !GetNumber(columns, row, "R", &user.r, where, error)) {
-      return false;
-    }
+    if (!ReadUserRow(columns, row, where, &user, error)) return false;
     users->push_back(user);
   }
   return true;
@@ -310,6 +320,58 @@ bool ReadSampleSettings(const std::string& path, SampleSettings* settings,
   return true;
 }
 
+namespace {
+
+// The folder of the output that stands for the data directory, which
+// lies on a drive: K:\DATA\ is the folder DATA below the folder that
+// stands for drive K: (and likewise on any other drive letter). False,
+// with *error set, when the directory lies on no drive.
+bool DataFolder(const std::string& sample_dir, const fs::path& output,
+                const std::string& data, fs::path* folder, std::string* error) {
+  const bool on_a_drive = data.size() >= 3 &&
+                          std::isalpha(static_cast<unsigned char>(data[0])) &&
+                          data[1] == ':' && data[2] == '\\';
+  if (!on_a_drive || data.back() != '\\') {
+    *error = sample_dir +
+             "/system.cfg: data_directory must lie on a drive and end with "
+             "a backslash, as K:\\DATA\\ does";
+    return false;
+  }
+  std::string relative = data.substr(3);
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  *folder = output / relative;
+  return true;
+}
+
+// Templates and the list file go to the main directory under upper-case
+// names, as a DOS board would hold them.
+bool CopySampleTexts(const std::string& sample_dir, const fs::path& output,
+                     std::string* error) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(sample_dir), ec)) {
+    if (!entry.is_regular_file() || !IsSampleTextFile(entry.path())) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+      *error = entry.path().string() + ": cannot be read";
+      return false;
+    }
+    if (!WriteBytes(output / Upper(entry.path().filename().string()),
+                    WithDosLineEnds(text.str()), error)) {
+      return false;
+    }
+  }
+  if (ec) {
+    *error = sample_dir + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool MakeSampleBbs(const std::string& sample_dir, const std::string& output_dir,
                    std::string* error) {
   const fs::path sample(sample_dir);
@@ -323,22 +385,11 @@ bool MakeSampleBbs(const std::string& sample_dir, const std::string& output_dir,
       !ReadSampleHistory((sample / "history.csv").string(), &days, error)) {
     return false;
   }
-
-  // K:\DATA\ is the folder DATA below the folder that stands for drive K:
-  // (and likewise on any other drive letter).
-  const std::string& data = settings.dataDirectory;
-  const bool on_a_drive = data.size() >= 3 &&
-                          std::isalpha(static_cast<unsigned char>(data[0])) &&
-                          data[1] == ':' && data[2] == '\\';
-  if (!on_a_drive || data.back() != '\\') {
-    *error = sample_dir +
-             "/system.cfg: data_directory must lie on a drive and end with "
-             "a backslash, as K:\\DATA\\ does";
+  fs::path data_folder;
+  if (!DataFolder(sample_dir, output, settings.dataDirectory, &data_folder,
+                  error)) {
     return false;
   }
-  std::string relative = data.substr(3);
-  std::replace(relative.begin(), relative.end(), '\\', '/');
-  const fs::path data_folder = output / relative;
 
   std::error_code ec;
   fs::create_directories(data_folder, ec);
@@ -360,28 +411,7 @@ bool MakeSampleBbs(const std::string& sample_dir, const std::string& output_dir,
                   error)) {
     return false;
   }
-
-  // Templates and the list file go to the main directory under upper-case
-  // names, as a DOS board would hold them.
-  for (const fs::directory_entry& entry : fs::directory_iterator(sample, ec)) {
-    if (!entry.is_regular_file() || !IsSampleTextFile(entry.path())) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      *error = entry.path().string() + ": cannot be read";
-      return false;
-    }
-    if (!WriteBytes(output / Upper(entry.path().filename().string()),
-                    WithDosLineEnds(text.str()), error)) {
-      return false;
-    }
-  }
-  if (ec) {
-    *error = sample_dir + ": " + ec.message();
-    return false;
-  }
-  return true;
+  return CopySampleTexts(sample_dir, output, error);
 }
 
 }  // namespace tools

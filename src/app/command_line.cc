@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "bbsdata/security_level.h"
 #include "session/failure.h"
 #include "session/option_values.h"
 #include "session/settings.h"
@@ -61,11 +62,11 @@ void TakePositional(const text::Text& parameter, BulletinJob* job) {
 // not convert is a bad option.
 uint8_t SecurityLevelOrReject(const text::Text& parameter,
                               std::string_view value) {
-  text::ParsedInteger parsed = text::ParseInteger(value);
-  if (parsed.errorPosition != 0) {
+  const bbsdata::SecurityLevel level = bbsdata::ParseSecurityLevel(value);
+  if (!level.isNumber) {
     RejectOption(parameter, "the security level is not a number");
   }
-  return static_cast<uint8_t>(static_cast<uint32_t>(parsed.value));
+  return level.level;
 }
 
 // -R: the low 16 bits of the number, read as signed; 0 or less, and a

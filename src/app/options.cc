@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/characters.h"
+
 namespace app {
 namespace {
 
@@ -53,11 +55,9 @@ constexpr ModeRow kModes[] = {
     {Mode::kCheck, "--check", "[template...]", "M@", "RLHDWABEC", false},
 };
 
-char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
 bool SameName(std::string_view typed, std::string_view name) {
   return std::equal(typed.begin(), typed.end(), name.begin(), name.end(),
-                    [](char a, char b) { return LowerCase(a) == b; });
+                    [](char a, char b) { return text::LowerCaseChar(a) == b; });
 }
 
 std::string Spelled(const LongOption& option) {

@@ -38,12 +38,8 @@ std::string CountsLine(const FindingCounts& counts) {
          Counted(counts.notes, "note");
 }
 
-std::string Glyphs(std::string_view characters) {
-  return text::Utf8FromCodePage437(characters);
-}
-
 std::string Quoted(std::string_view characters) {
-  return "\"" + Glyphs(characters) + "\"";
+  return "\"" + text::Utf8FromCodePage437(characters) + "\"";
 }
 
 void SortFindings(std::vector<Finding>* findings) {

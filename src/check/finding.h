@@ -53,10 +53,8 @@ struct FindingCounts {
 std::string CountsLine(const FindingCounts& counts);
 
 // Characters of code page 437 as their UTF-8 glyphs
-// (text::Utf8FromCodePage437).
-std::string Glyphs(std::string_view characters);
-
-// The same between double quotes, as findings quote template text.
+// (text::Utf8FromCodePage437) between double quotes, as findings quote
+// template text.
 std::string Quoted(std::string_view characters);
 
 // Sorts the findings by line and column, keeping the order of those at the

@@ -8,13 +8,15 @@
 #include <optional>
 #include <utility>
 
+#include "bbsdata/security_level.h"
 #include "bulletin/job.h"
+#include "check/text_lines.h"
 #include "io/file_error.h"
 #include "io/text_file.h"
 #include "platform/dos_path.h"
 #include "session/list_file.h"
 #include "session/option_values.h"
-#include "text/number.h"
+#include "text/glyphs.h"
 #include "text/short_string.h"
 
 namespace check {
@@ -43,13 +45,13 @@ std::string LevelText(const ListOption& option, std::string_view written) {
   if (option.value.empty()) {
     return Quoted(written) + " has no number: it sets the level 0";
   }
-  const text::ParsedInteger parsed = text::ParseInteger(option.value);
-  if (parsed.errorPosition != 0) {
+  const bbsdata::SecurityLevel level =
+      bbsdata::ParseSecurityLevel(option.value);
+  if (!level.isNumber) {
     return Quoted(written) + " is too large a number: it sets the level 0";
   }
-  if (parsed.value > 255) {
-    return Quoted(written) + " sets the level " +
-           std::to_string(parsed.value % 256) +
+  if (level.written > 255) {
+    return Quoted(written) + " sets the level " + std::to_string(level.level) +
            ": levels are 0 to 255, and only the low 8 bits count";
   }
   return "";
@@ -74,17 +76,18 @@ class ListChecker {
 
   void Line(const text::Text& line, const io::LineEnding& ending);
 
-  int lines() const { return line_; }
-  int lastLength() const { return lastLength_; }
-  bool lastAtCtrlZ() const { return lastAtCtrlZ_; }
-
  private:
   void Add(std::vector<Finding>* found, int column, std::string text) const {
     found->push_back(Finding{shown_, line_, column, std::move(text)});
   }
+  void Option(const ListOption& option, std::string_view written, int column,
+              const std::vector<std::optional<MissingConfig>>& configs,
+              size_t* directories, bool* after_ignored_date,
+              std::vector<Finding>* found) const;
   void Options(const text::Text& line, std::string_view options,
                const std::vector<std::optional<MissingConfig>>& configs,
                std::vector<Finding>* found) const;
+  std::optional<MissingConfig> MissingConfigOfMainDirectory() const;
   void Pair(const text::Text& line, const ListLineFields& fields,
             std::vector<Finding>* found);
   // The board of the line's main directory and filters, read again only
@@ -103,8 +106,6 @@ class ListChecker {
   std::string boardKey_;  // the directory and filters board_ was read with
   bool boardRead_ = false;
   int line_ = 0;
-  int lastLength_ = 0;
-  bool lastAtCtrlZ_ = false;
 };
 
 const Board* ListChecker::BoardOfLine() {
@@ -127,8 +128,6 @@ int ColumnOf(const text::Text& line, std::string_view part) {
 
 void ListChecker::Line(const text::Text& line, const io::LineEnding& ending) {
   ++line_;
-  lastLength_ = line.size() + static_cast<int>(ending.beyond.size());
-  lastAtCtrlZ_ = ending.atCtrlZ;
   std::vector<Finding> found;
   if (!ending.beyond.empty()) {
     Add(&found, text::Text::kCapacity + 1,
@@ -153,6 +152,67 @@ void ListChecker::Line(const text::Text& line, const io::LineEnding& ending) {
   }
   SortFindings(&found);
   findings_->insert(findings_->end(), found.begin(), found.end());
+}
+
+// One option of an options field, as Options meets it (not an ignored
+// character).
+void ListChecker::Option(
+    const ListOption& option, std::string_view written, int column,
+    const std::vector<std::optional<MissingConfig>>& configs,
+    size_t* directories, bool* after_ignored_date,
+    std::vector<Finding>* found) const {
+  switch (option.kind) {
+    case ListOption::Kind::kMainDirectory: {
+      if (option.value.empty()) {
+        Add(found, column,
+            Quoted(written) +
+                " has no directory: it makes the current "
+                "directory the main directory");
+      }
+      if (*directories < configs.size() && configs[*directories]) {
+        const MissingConfig& missing = *configs[*directories];
+        Add(found, column,
+            Quoted(written) + " names a directory without CONFIG.KS: " +
+                text::Utf8FromCodePage437(missing.path) +
+                " cannot be opened (" + std::strerror(missing.errorNumber) +
+                ")");
+      }
+      ++*directories;
+      break;
+    }
+    case ListOption::Kind::kLowLevel:
+    case ListOption::Kind::kHighLevel: {
+      std::string text = LevelText(option, written);
+      if (!text.empty()) Add(found, column, text);
+      break;
+    }
+    case ListOption::Kind::kDate: {
+      const DateValue date = ReadDateValue(option.value);
+      if (date.length == 0 || !date.inRange) {
+        Add(found, column,
+            Quoted(written) +
+                " is not a date (MM/DD/YY or MM/DD/YYYY): it empties the " +
+                "date to ignore");
+      }
+      break;
+    }
+    case ListOption::Kind::kWindow:
+      if (!WindowDays(option.value).has_value()) {
+        Add(found, column,
+            Quoted(written) +
+                " changes nothing: W takes a number of days from 0 to 9999");
+      }
+      break;
+    case ListOption::Kind::kIgnoredDate:
+      Add(found, column,
+          "\"D\" is ignored: fewer than 8 characters follow it, and they "
+          "are read as options");
+      *after_ignored_date = true;
+      break;
+    case ListOption::Kind::kFlag:
+    case ListOption::Kind::kIgnored:
+      break;
+  }
 }
 
 // The options field as the run scans it: the options that do nothing, or
@@ -187,59 +247,29 @@ void ListChecker::Options(
     }
     end_ignored(option.at);
     if (c == kBlank) after_ignored_date = false;
-    switch (option.kind) {
-      case ListOption::Kind::kMainDirectory: {
-        if (option.value.empty()) {
-          Add(found, column,
-              Quoted(written) +
-                  " has no directory: it makes the current "
-                  "directory the main directory");
-        }
-        if (directories < configs.size() && configs[directories]) {
-          const MissingConfig& missing = *configs[directories];
-          Add(found, column,
-              Quoted(written) + " names a directory without CONFIG.KS: " +
-                  Glyphs(missing.path) + " cannot be opened (" +
-                  std::strerror(missing.errorNumber) + ")");
-        }
-        ++directories;
-        break;
-      }
-      case ListOption::Kind::kLowLevel:
-      case ListOption::Kind::kHighLevel: {
-        std::string text = LevelText(option, written);
-        if (!text.empty()) Add(found, column, text);
-        break;
-      }
-      case ListOption::Kind::kDate: {
-        const DateValue date = ReadDateValue(option.value);
-        if (date.length == 0 || !date.inRange) {
-          Add(found, column,
-              Quoted(written) +
-                  " is not a date (MM/DD/YY or MM/DD/YYYY): it empties the " +
-                  "date to ignore");
-        }
-        break;
-      }
-      case ListOption::Kind::kWindow:
-        if (!WindowDays(option.value).has_value()) {
-          Add(found, column,
-              Quoted(written) +
-                  " changes nothing: W takes a number of days from 0 to 9999");
-        }
-        break;
-      case ListOption::Kind::kIgnoredDate:
-        Add(found, column,
-            "\"D\" is ignored: fewer than 8 characters follow it, and they "
-            "are read as options");
-        after_ignored_date = true;
-        break;
-      case ListOption::Kind::kFlag:
-      case ListOption::Kind::kIgnored:
-        break;
-    }
+    Option(option, written, column, configs, &directories, &after_ignored_date,
+           found);
   }
   end_ignored(options.size());
+}
+
+// CONFIG.KS of the main directory as it stands, when it cannot be opened.
+std::optional<MissingConfig> ListChecker::MissingConfigOfMainDirectory() const {
+  const text::Text config =
+      text::Join(settings_->mainDirectory.view(), "CONFIG.KS");
+  // Opened as the run opens it, once: whether it is there is all the check
+  // asks.
+  io::Opener once = opener_;
+  once.retryCount = 1;
+  try {
+    io::OpenFile file = once.Open(config.view(), io::FileKind::kConfiguration);
+    io::CloseOrThrow(&file);
+  } catch (const io::FileError& error) {
+    return MissingConfig{config.str(), error.errorNumber};
+  } catch (const io::IoFailure&) {
+    // It opened: the directory has its CONFIG.KS.
+  }
+  return std::nullopt;
 }
 
 void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
@@ -248,22 +278,7 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
   // M leaves the main directory.
   std::vector<std::optional<MissingConfig>> configs;
   const std::function<void()> directory_changed = [&] {
-    const text::Text config =
-        text::Join(settings_->mainDirectory.view(), "CONFIG.KS");
-    // Opened as the run opens it, once: whether it is there is all the
-    // check asks.
-    io::Opener once = opener_;
-    once.retryCount = 1;
-    try {
-      io::OpenFile file =
-          once.Open(config.view(), io::FileKind::kConfiguration);
-      io::CloseOrThrow(&file);
-      configs.emplace_back();
-    } catch (const io::FileError& error) {
-      configs.push_back(MissingConfig{config.str(), error.errorNumber});
-    } catch (const io::IoFailure&) {
-      configs.emplace_back();  // it opened: the directory has its CONFIG.KS
-    }
+    configs.push_back(MissingConfigOfMainDirectory());
   };
   ApplyListLine(line, settings_, &job_, env_, directory_changed);
   ResolveJobPaths(settings_->mainDirectory.view(), &job_);
@@ -278,13 +293,13 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
   if (template_host == bulletin_host) {
     Add(found, bulletin_column,
         "the bulletin is the template itself (" +
-            Glyphs(job_.templatePath.view()) +
+            text::Utf8FromCodePage437(job_.templatePath.view()) +
             "): the run would overwrite the template");
   }
   auto [earlier, first] = bulletins_.emplace(bulletin_host, line_);
   if (!first) {
     Add(found, bulletin_column,
-        "the bulletin " + Glyphs(job_.bulletinPath.view()) +
+        "the bulletin " + text::Utf8FromCodePage437(job_.bulletinPath.view()) +
             " is also written by line " + std::to_string(earlier->second) +
             "; this line overwrites it");
   }
@@ -294,7 +309,8 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
   if (!CheckTemplateAt(opener_, job_.templatePath.view(), &names_, &in_template,
                        &error, BoardOfLine())) {
     Add(found, template_column,
-        "the template " + Glyphs(job_.templatePath.view()) + " cannot be " +
+        "the template " + text::Utf8FromCodePage437(job_.templatePath.view()) +
+            " cannot be " +
             (error.operation == io::FileOperation::kOpening ? "opened"
                                                             : "read") +
             " (" + std::strerror(error.errorNumber) + ")");
@@ -332,17 +348,12 @@ void CheckListFile(io::OpenFile* list, const std::string& shown,
                    RunSettings* settings, const io::Opener& opener,
                    session::Env& env, std::vector<Finding>* findings) {
   ListChecker checker(shown, settings, opener, env, findings);
-  text::Text line;
-  io::LineEnding ending;
-  while (!io::AtTextEnd(&list->file)) {
-    int error_number = 0;
-    if (!io::ReadTextLine(&list->file, &line, &error_number, &ending)) {
-      list->Fail(io::FileOperation::kReading, error_number);
-    }
-    checker.Line(line, ending);
-  }
-  CheckTextEnd(list, shown, checker.lines(), checker.lastLength(),
-               checker.lastAtCtrlZ(), findings);
+  CheckTextLines(
+      list, shown,
+      [&](const text::Text& line, const io::LineEnding& ending) {
+        checker.Line(line, ending);
+      },
+      findings);
 }
 
 }  // namespace check

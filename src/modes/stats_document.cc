@@ -149,45 +149,55 @@ void AddTotals(const Codes& codes, char start, char letter,
   if (IsCode(average)) members->emplace_back("average", codes.Number(average));
 }
 
-std::string UserCounters(const Codes& codes, const bbsdata::UserSection& user,
-                         int places, int depth) {
+// The counters of one family (start '!' the user counters, '@' the daily
+// ones), each its value, its holder (or date, as holder_kind and
+// holder_name say), its places, its total and its average. holder_of
+// gives the letter whose holder a counter shows, size_of the entries of
+// that letter's ranking.
+template <typename HolderOf, typename SizeOf>
+std::string Counters(const Codes& codes, char start, char holder_kind,
+                     std::string_view letters, std::string_view holder_name,
+                     HolderOf holder_of, SizeOf size_of, int places,
+                     int depth) {
   std::vector<Member> members;
-  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQR";
-  for (size_t i = 0; i < kLetters.size(); ++i) {
-    const char letter = kLetters[i];
-    // O is N in units of 60 and has N's holder.
-    const char holder = letter == 'O' ? 'N' : letter;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const char letter = letters[i];
+    const char holder = holder_of(letter);
     std::vector<Member> counter = {
-        {"value", codes.Number(Code('!', 'V', letter))},
-        {"holder", codes.String(Code('!', 'N', holder))},
-        {"places", Places(codes, '!', 'N', letter, holder,
-                          user.rankings[bbsdata::HolderIndex(holder)].size,
-                          places, "holder", depth + 2)}};
-    AddTotals(codes, '!', letter, &counter);
-    members.emplace_back(kLetters.substr(i, 1), Object(counter, depth + 1));
+        {"value", codes.Number(Code(start, 'V', letter))},
+        {std::string(holder_name),
+         codes.String(Code(start, holder_kind, holder))},
+        {"places", Places(codes, start, holder_kind, letter, holder,
+                          size_of(holder), places, holder_name, depth + 2)}};
+    AddTotals(codes, start, letter, &counter);
+    members.emplace_back(letters.substr(i, 1), Object(counter, depth + 1));
   }
   return Object(members, depth);
+}
+
+std::string UserCounters(const Codes& codes, const bbsdata::UserSection& user,
+                         int places, int depth) {
+  return Counters(
+      codes, '!', 'N', "ABCDEFGHIJKLMNOPQR", "holder",
+      // O is N in units of 60 and has N's holder.
+      [](char letter) { return letter == 'O' ? 'N' : letter; },
+      [&user](char holder) {
+        return user.rankings[bbsdata::HolderIndex(holder)].size;
+      },
+      places, depth);
 }
 
 std::string DailyCounters(const Codes& codes,
                           const bbsdata::HistorySection& history, int places,
                           int depth) {
-  std::vector<Member> members;
-  static constexpr std::string_view kLetters = "ABCDEFGHIJKL";
-  for (size_t i = 0; i < kLetters.size(); ++i) {
-    const char letter = kLetters[i];
-    // B is A's share of a day and has A's date.
-    const char day = letter == 'B' ? 'A' : letter;
-    std::vector<Member> counter = {
-        {"value", codes.Number(Code('@', 'V', letter))},
-        {"date", codes.String(Code('@', 'D', day))},
-        {"places", Places(codes, '@', 'D', letter, day,
-                          history.rankings[bbsdata::DateIndex(day)].size,
-                          places, "date", depth + 2)}};
-    AddTotals(codes, '@', letter, &counter);
-    members.emplace_back(kLetters.substr(i, 1), Object(counter, depth + 1));
-  }
-  return Object(members, depth);
+  return Counters(
+      codes, '@', 'D', "ABCDEFGHIJKL", "date",
+      // B is A's share of a day and has A's date.
+      [](char letter) { return letter == 'B' ? 'A' : letter; },
+      [&history](char day) {
+        return history.rankings[bbsdata::DateIndex(day)].size;
+      },
+      places, depth);
 }
 
 // The youngest (S) or the oldest (T): the leader and the places.

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "bbsdata/dates.h"
+#include "bbsdata/security_level.h"
 #include "session/option_values.h"
 #include "text/characters.h"
-#include "text/number.h"
 
 namespace session {
 namespace {
@@ -30,15 +30,6 @@ struct OptionTargets {
   Env& env;
   const std::function<void()>& mainDirectoryChanged;
 };
-
-// The digits of an option L or H. A level that does not convert (no digit,
-// or 2^31 or more) is 0, no filter; the user pass runs again so that its
-// statistics follow the level shown.
-uint8_t SecurityLevel(std::string_view digits) {
-  text::ParsedInteger parsed = text::ParseInteger(digits);
-  int32_t number = parsed.errorPosition == 0 ? parsed.value : 0;
-  return static_cast<uint8_t>(static_cast<uint32_t>(number));
-}
 
 // Scans an options field option by option. Letters are compared in upper
 // case; a letter with a value consumes it; everything else is skipped, so
@@ -66,11 +57,12 @@ void ScanOptions(std::string_view field, const OptionTargets& targets,
         result->rerunHistoryPass = true;
         break;
       case ListOption::Kind::kLowLevel:
-        job->lowSecurityLevel = SecurityLevel(option.value);
+        job->lowSecurityLevel = bbsdata::ParseSecurityLevel(option.value).level;
         result->rerunUserPass = true;
         break;
       case ListOption::Kind::kHighLevel:
-        job->highSecurityLevel = SecurityLevel(option.value);
+        job->highSecurityLevel =
+            bbsdata::ParseSecurityLevel(option.value).level;
         result->rerunUserPass = true;
         break;
       case ListOption::Kind::kDate: {
