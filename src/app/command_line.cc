@@ -244,13 +244,17 @@ void TakeDosLongOption(std::string_view given, const text::Text& parameter,
   if (option == nullptr) {
     Reject(parameter, "no such long option (ksrk --help lists them)");
   }
-  if (option->asks == mode) return;
+  if (IsRunSwitch(*option) && mode == Mode::kRun) {
+    command->keepGoing = true;
+    return;
+  }
+  if (option->asks == mode && !IsRunSwitch(*option)) return;
   if (option->name == "strict" && mode == Mode::kCheck) {
     command->strict = true;
     return;
   }
-  if (GoesWith(*option, mode) ||
-      (mode == Mode::kCheck && GoesWith(*option, Mode::kRun))) {
+  const bool store = option->name == "state" || option->name == "keep-days";
+  if (store && (GoesWith(*option, mode) || mode == Mode::kCheck)) {
     const std::string wrong = TakeStoreOption(*option, value, command);
     if (!wrong.empty()) Reject(parameter, wrong);
     return;
@@ -327,6 +331,10 @@ void TakeLinuxLongOption(std::string_view parameter, Command* command) {
                      command->mode);
   }
   const std::string spelled = "--" + std::string(option->name);
+  if (IsRunSwitch(*option)) {
+    throw UsageError("option '" + spelled + "' goes with " + ModesOf(*option),
+                     command->mode);
+  }
   if (option->asks != Mode::kRun) {
     if (has_value) {
       throw UsageError("option '" + spelled + "' doesn't allow an argument",
@@ -499,9 +507,8 @@ bool ShowsPanel(const std::vector<std::string>& parameters) {
   for (const std::string& parameter : parameters) {
     if (parameter == "--") break;
     const LongOption* option = OptionNamedBy(parameter);
-    if (option == nullptr) continue;
-    if (RowOf(option->asks) != nullptr ||
-        (!option->goesWith.empty() && !GoesWith(*option, Mode::kRun))) {
+    if (option == nullptr || GoesWith(*option, Mode::kRun)) continue;
+    if (RowOf(option->asks) != nullptr || !option->goesWith.empty()) {
       return false;
     }
   }

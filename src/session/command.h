@@ -54,6 +54,8 @@ struct Command {
   // run that writes a new one.
   std::optional<int> keepDays;
   bool strict = false;  // --strict: --check counts its notes
+  // --keep-going: a list line that fails is reported and the run goes on.
+  bool keepGoing = false;
 };
 
 }  // namespace session

@@ -33,6 +33,7 @@ StartingPoint StartUp(const Command& command, Env& env) {
     settings.stateFolder = *state;
   }
   if (command.keepDays.has_value()) settings.keepDays = *command.keepDays;
+  settings.keepGoing = command.keepGoing;
   start.job = command.job;
   if (command.windowDays.has_value()) {
     // The window ends today, so that a nightly job needs no date edited.

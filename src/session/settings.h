@@ -29,6 +29,9 @@ struct RunSettings {
   std::string stateFolder;
   // Snapshots older than this many days go when a new one is written.
   int keepDays = 400;
+  // --keep-going: a list line that fails is reported and the run goes on
+  // with the next line, as the line before left the run.
+  bool keepGoing = false;
 };
 
 // The one-character text of code 0 that -@ stores in both paths, so that
