@@ -11,9 +11,11 @@ all in a temporary directory. For each size it prints the
 median wall time of ksrk and that of its floor, measured in the same run,
 taking turns with ksrk: `cat` of what that run reads (page-cached), plus
 what the reference takes to write the same bulletins the way ksrk does
-(into a new file, flushed with fdatasync, renamed into place), less the
+(into a new file, flushed with fdatasync, renamed into place, the
+directory flushed with fsync), less the
 reference's start and its reading of those bytes. Then their ratio, the
-cost of the flushes (the reference with and without fdatasync) and the
+cost of the flushes (the reference with and without fdatasync and the
+directory fsync) and the
 peak resident memory of ksrk. Then, on the full size, the same for a
 template of the rankings (places 1 to 10 of every counter, the sums and
 the averages), with the users file of the full size and with one in which
@@ -271,7 +273,7 @@ def main():
         print("ksrk benchmark v2: median of", args.runs, "runs; times in ms;"
               " floor = cat of the same files to /dev/null, page-cached,"
               " + writing, flushing and renaming the same bulletins;"
-              " flush = the fdatasync calls of the floor")
+              " flush = the fdatasync and directory fsync calls of the floor")
         print(f"{'size':>6} {'users':>7} {'days':>6} {'tpl':>5} {'USERS MB':>9}"
               f" {'single':>8} {'floor':>8} {'ratio':>6} {'flush':>6}"
               f" {'list':>8} {'floor':>8} {'ratio':>6} {'flush':>6}"

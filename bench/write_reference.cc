@@ -1,8 +1,9 @@
 // The benchmark's reference for putting bulletins in place: for each pair
 // of a source file and a bulletin path, reads the source's bytes and writes
 // them the way ksrk writes a bulletin, into a new file beside the bulletin
-// in pieces of ksrk's buffer size, flushed to the disk (fdatasync) and then
-// renamed over it. With --no-sync the flush is left out, so that its cost
+// in pieces of ksrk's buffer size, flushed to the disk (fdatasync), renamed
+// over it and the directory flushed (fsync) so that the new name outlives a
+// power loss. With --no-sync both flushes are left out, so that their cost
 // can be told apart; with --read-only only the sources are read, so that
 // what the program's start and the reading cost can be taken off.
 //
@@ -60,7 +61,16 @@ bool PutInPlace(const std::string& bytes, const std::string& bulletin,
   }
   if (ok && sync) ok = fdatasync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  return ok && rename(fresh.c_str(), bulletin.c_str()) == 0;
+  if (!ok || rename(fresh.c_str(), bulletin.c_str()) != 0) return false;
+  if (sync) {
+    int dir = open(directory.empty() ? "." : directory.c_str(),
+                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      fsync(dir);
+      close(dir);
+    }
+  }
+  return true;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ set(KSRK_POSIX_ONLY_REASONS
   "src/console/painter_test.cc|pseudo-terminals and termios"
   "src/app/live_terminal_test.cc|pseudo-terminals and signals sent to a forked run"
   "testing/faults_test.cc|a full tmpfs, SIGTERM, fifos, devices and POSIX locks taken by forked nodes"
+  "testing/crash_soak_test.cc|runs killed with SIGKILL, started with fork and execve"
   "testing/publish_test.cc|previews on a pseudo-terminal and waitpid")
 foreach(entry IN LISTS KSRK_POSIX_ONLY_REASONS)
   string(REPLACE "|" ";" parts "${entry}")

@@ -88,8 +88,10 @@ std::unique_ptr<LockingChild> NodeLocking(const std::string& path,
 // otherwise).
 class RunningKsrk {
  public:
+  // Standard error goes to errors_path when one is given.
   RunningKsrk(const std::vector<std::string>& args, const std::string& cwd,
-              bool terminal, int columns = 80, int rows = 24) {
+              bool terminal, int columns = 80, int rows = 24,
+              const std::string& errors_path = "") {
     int child_out = -1;
     if (terminal) {
       out_ = posix_openpt(O_RDWR | O_NOCTTY);
@@ -116,6 +118,13 @@ class RunningKsrk {
       if (terminal) ioctl(child_out, TIOCSCTTY, 0);
       dup2(child_out, STDOUT_FILENO);
       if (terminal) dup2(child_out, STDIN_FILENO);
+      if (!errors_path.empty()) {
+        int errors =
+            open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (errors < 0) _exit(126);
+        dup2(errors, STDERR_FILENO);
+        close(errors);
+      }
       close(child_out);
       close(out_);
       if (chdir(cwd.c_str()) != 0) _exit(126);
@@ -330,9 +339,10 @@ TEST_F(FaultsTest, DosPathsFindTheFilesWhateverTheirCase) {
 
 // Each BBS file broken in each way: the run ends with the file's message
 // and exit code 1 (or, where the fault is harmless, with "Done" and 0), and no
-// bulletin when the message came. A write lock counts whether another node
-// took it as this program does or as a program that takes classic
-// per-process locks.
+// bulletin when the message came. A write lock on the whole file counts
+// whether another node took it as this program does, as a program that
+// takes classic per-process locks, or with flock(2); a node's lock on one
+// record of the user or history file keeps nobody out.
 TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
   enum Fault {
     kMissing,
@@ -343,7 +353,9 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
     kDevice,
     kFifo,
     kWriteLocked,
-    kProcessWriteLocked
+    kProcessWriteLocked,
+    kFlockWriteLocked,
+    kRecordWriteLocked
   };
   struct File {
     const char* path;
@@ -362,11 +374,14 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
                                      "a device",
                                      "a fifo",
                                      "write-locked",
-                                     "write-locked by a process lock"};
+                                     "write-locked by a process lock",
+                                     "write-locked with flock",
+                                     "one record write-locked"};
   for (const File& file : kFiles) {
     bool single_record = file.record == 7076 || file.record == 408;
     for (Fault fault : {kMissing, kEmpty, kShort, kEndsInsideRecord, kDirectory,
-                        kDevice, kFifo, kWriteLocked, kProcessWriteLocked}) {
+                        kDevice, kFifo, kWriteLocked, kProcessWriteLocked,
+                        kFlockWriteLocked, kRecordWriteLocked}) {
       SCOPED_TRACE(std::string(file.name) + " " + kFaultNames[fault]);
       fixture::TempDir dir;
       WriteBbs(dir.path());
@@ -411,13 +426,21 @@ TEST_F(FaultsTest, EachBbsFaultEndsTheRunWithItsMessage) {
           break;
         case kWriteLocked:
         case kProcessWriteLocked:
+        case kFlockWriteLocked:
           lock = std::make_unique<LockingChild>(
               path, LockType::kExclusive,
-              fault == kWriteLocked ? LockCall::kOpenFileDescription
-                                    : LockCall::kProcess);
+              fault == kWriteLocked          ? LockCall::kOpenFileDescription
+              : fault == kProcessWriteLocked ? LockCall::kProcess
+                                             : LockCall::kFlock);
+          ASSERT_TRUE(lock->holding());
+          break;
+        case kRecordWriteLocked:
+          lock = std::make_unique<LockingChild>(
+              path, LockType::kExclusive, LockCall::kProcess,
+              static_cast<long>(file.record), static_cast<long>(file.record));
           ASSERT_TRUE(lock->holding());
           // The user and history files are read without denying anything
-          // to the nodes that write them.
+          // to the nodes that write their records.
           if (!single_record) want = "Done";
           break;
       }
@@ -547,10 +570,30 @@ TEST_F(FaultsTest, ABulletinThatCannotBeCreatedEndsTheRun) {
 // A bulletin named like a file the run itself holds open for reading (the
 // template, the list file) is refused rather than emptied under the reader.
 TEST_F(FaultsTest, ABulletinOverAFileTheRunIsReadingIsRefused) {
-  fixture::RunResult same = Run({"-R3", "TOP.TPL", "TOP.TPL"});
-  EXPECT_EQ(1, same.exitCode);
-  EXPECT_EQ("Error opening bulletin \"TOP.TPL\".", StatusLine(same.output));
-  EXPECT_EQ(kTemplate, fixture::ReadFile(Path("TOP.TPL")));
+  // The template itself, by its name, another case of it, a second name or
+  // a symbolic link, is refused at once, before any wait for a lock: the
+  // default attempts would take some 10 s.
+  fs::create_hard_link(Path("TOP.TPL"), Path("SECOND.TPL"));
+  fs::create_symlink("TOP.TPL", Path("LINK.BUL"));
+  for (const char* bulletin :
+       {"TOP.TPL", "top.tpl", "SECOND.TPL", "LINK.BUL"}) {
+    SCOPED_TRACE(bulletin);
+    std::string upper = bulletin;
+    for (char& c : upper) c = static_cast<char>(std::toupper(c));
+    const auto begun = std::chrono::steady_clock::now();
+    fixture::RunResult same = Run({"TOP.TPL", bulletin});
+    EXPECT_LT(std::chrono::steady_clock::now() - begun,
+              std::chrono::seconds(5));
+    EXPECT_EQ(1, same.exitCode);
+    EXPECT_EQ("Error opening bulletin \"" + upper + "\".",
+              StatusLine(same.output));
+    EXPECT_NE(std::string::npos,
+              same.errors.find(": the bulletin is the template itself\n"))
+        << same.errors;
+    EXPECT_EQ(kTemplate, fixture::ReadFile(Path("TOP.TPL")));
+    EXPECT_TRUE(fs::is_symlink(Path("LINK.BUL")));
+    EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
+  }
 
   const std::string list = "TOP.TPL ONE.BUL\r\nTOP.TPL JOBS.LST\r\n";
   fixture::WriteFile(Path("JOBS.LST"), list);
@@ -976,6 +1019,48 @@ TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
     // "Interrupted" in light red, and the prompt's line below the panel.
     EXPECT_EQ("\x1b[91m", fixture::ColourBefore(out, "Interrupted")) << out;
     EXPECT_EQ("\x1b[18;1H", fixture::LastCursorMove(out));
+  }
+}
+
+// A run that waits for another process's lock on its template ends on an
+// interrupt as anywhere else: "Interrupted" on the screen (the plain one at
+// the end, or the panel with the cursor below it) and exit code 255, the
+// template's wait given up at once and the bulletin never begun; standard
+// error says what the run was waiting for.
+TEST_F(FaultsTest, AnInterruptWhileWaitingForALockEndsTheRunInOrder) {
+  fixture::LockingChild node(Path("TOP.TPL"), LockType::kExclusive,
+                             LockCall::kFlock);
+  ASSERT_TRUE(node.holding());
+  for (bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal ? "Ctrl-C on a terminal" : "SIGTERM, no terminal");
+    const std::string errors = Path("errors.txt");
+    RunningKsrk run({"TOP.TPL", "TOP.BUL"}, dir_.path(), terminal, 80, 24,
+                    errors);
+    ASSERT_TRUE(run.started());
+    if (terminal) {
+      ASSERT_TRUE(
+          run.WaitForOutput("Waiting for TOP.TPL", std::chrono::seconds(10)))
+          << run.output();
+      run.Type("\x03");
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(run.StillRunning()) << "the run did not wait";
+      run.Signal(SIGTERM);
+    }
+    EXPECT_EQ(255, run.Finish(std::chrono::seconds(5)));
+    const std::string& out = run.output();
+    if (terminal) {
+      EXPECT_EQ("\x1b[91m", fixture::ColourBefore(out, "Interrupted")) << out;
+      EXPECT_EQ("\x1b[18;1H", fixture::LastCursorMove(out));
+    } else {
+      EXPECT_EQ("Interrupted", StatusLine(out)) << out;
+    }
+    EXPECT_EQ(
+        "ksrk: interrupted while waiting for TOP.TPL: locked by another "
+        "process\n",
+        fixture::ReadFile(errors));
+    EXPECT_FALSE(fixture::FileExists(Path("TOP.BUL")));
+    EXPECT_TRUE(fixture::NewBulletinFilesIn(dir_.path()).empty());
   }
 }
 

@@ -60,9 +60,10 @@ inline constexpr char kNoFileSizeLimitHere[] =
     "Windows has no limit on the size of the files a process writes";
 
 // How a LockingChild locks its file: through an open file description
-// lock, as this program does, or through a classic per-process lock, as
-// other programs may.
-enum class LockCall { kOpenFileDescription, kProcess };
+// lock, as this program does, through a classic per-process lock, as
+// other programs may, or with flock(2), as flock(1) and scripts do (always
+// the whole file).
+enum class LockCall { kOpenFileDescription, kProcess, kFlock };
 enum class LockType { kShared, kExclusive };
 
 // A child process that opens path, locks length bytes from byte start (0:

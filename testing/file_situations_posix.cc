@@ -1,6 +1,7 @@
 #include "testing/file_situations.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -77,7 +78,12 @@ LockingChild::LockingChild(const std::string& path, LockType type,
       lock.l_len = length;
       int command =
           call == LockCall::kOpenFileDescription ? F_OFD_SETLK : F_SETLK;
-      if (fcntl(fd, command, &lock) == 0) answer = 'L';
+      if (call == LockCall::kFlock) {
+        int kind = type == LockType::kShared ? LOCK_SH : LOCK_EX;
+        if (flock(fd, kind | LOCK_NB) == 0) answer = 'L';
+      } else if (fcntl(fd, command, &lock) == 0) {
+        answer = 'L';
+      }
     }
     if (write(ready[1], &answer, 1) != 1) _exit(1);
     char ignored;

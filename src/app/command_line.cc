@@ -185,7 +185,11 @@ void TakeDosLongOption(std::string_view given, const text::Text& parameter,
   if (option == nullptr) {
     Reject(parameter, "no such long option (ksrk --help lists them)");
   }
-  if (option->asks == mode) return;
+  if (IsRunSwitch(*option) && mode == Mode::kRun) {
+    command->keepGoing = true;
+    return;
+  }
+  if (option->asks == mode && !IsRunSwitch(*option)) return;
   if (option->name == "strict" && mode == Mode::kCheck) {
     command->strict = true;
     return;
@@ -254,6 +258,10 @@ void TakeLinuxLongOption(std::string_view parameter, Command* command) {
                      command->mode);
   }
   const std::string spelled = "--" + std::string(option->name);
+  if (IsRunSwitch(*option)) {
+    throw UsageError("option '" + spelled + "' goes with " + ModesOf(*option),
+                     command->mode);
+  }
   if (option->asks != Mode::kRun) {
     if (has_value) {
       throw UsageError("option '" + spelled + "' doesn't allow an argument",
@@ -356,7 +364,8 @@ void ParseLinuxParameters(const std::vector<std::string>& parameters,
   for (const std::string& arg : parameters) {
     if (arg == "--") break;
     const LongOption* option = OptionNamedBy(arg);
-    if (option != nullptr && !option->goesWith.empty()) {
+    if (option != nullptr && !option->goesWith.empty() &&
+        !IsRunSwitch(*option)) {
       throw UsageError("option '--" + std::string(option->name) +
                            "' goes with " + ModesOf(*option),
                        option->goesWith[0]);
@@ -421,7 +430,7 @@ bool ShowsPanel(const std::vector<std::string>& parameters) {
   for (const std::string& parameter : parameters) {
     if (parameter == "--") break;
     const LongOption* option = OptionNamedBy(parameter);
-    if (option == nullptr) continue;
+    if (option == nullptr || IsRunSwitch(*option)) continue;
     if (RowOf(option->asks) != nullptr || !option->goesWith.empty()) {
       return false;
     }

@@ -10,6 +10,8 @@ namespace {
 constexpr Mode kTitleModes[] = {Mode::kAnsi, Mode::kHtml, Mode::kReport};
 constexpr Mode kPlacesModes[] = {Mode::kJson, Mode::kReport};
 constexpr Mode kStrictModes[] = {Mode::kCheck};
+// The run itself: a switch of the run goes with no other mode.
+constexpr Mode kRunModes[] = {Mode::kRun};
 
 // Append a row to add a long option; --help lists it at once.
 constexpr LongOption kLongOptions[] = {
@@ -32,6 +34,9 @@ constexpr LongOption kLongOptions[] = {
      Mode::kCheck},
     {"strict", "", "With --check: notes, too, make the exit code 1.",
      Mode::kRun, kStrictModes},
+    {"keep-going", "",
+     "Go on after a -@ line that fails; list them at the end.", Mode::kRun,
+     kRunModes},
 };
 
 // The one-letter options as a mode's usage line shows their values.
@@ -191,9 +196,14 @@ std::string ModesOf(const LongOption& option) {
   std::string modes;
   for (size_t i = 0; i < option.goesWith.size(); ++i) {
     if (i > 0) modes += i + 1 == option.goesWith.size() ? " or " : ", ";
-    modes += RowOf(option.goesWith[i])->option;
+    const ModeRow* row = RowOf(option.goesWith[i]);
+    modes += row != nullptr ? row->option : "a run of bulletins";
   }
   return modes;
+}
+
+bool IsRunSwitch(const LongOption& option) {
+  return option.goesWith.size() == 1 && option.goesWith[0] == Mode::kRun;
 }
 
 }  // namespace app

@@ -87,7 +87,12 @@ std::vector<std::string> LongOptionLines();
 // for --check its own line, for the others the lines of the four.
 std::string ModeUsage(Mode mode);
 
-// "--ansi or --html": the modes an option goes with.
+// "--ansi or --html": the modes an option goes with ("a run of bulletins"
+// for the run itself).
 std::string ModesOf(const LongOption& option);
+
+// True for a switch of the run itself (--keep-going): it goes with no mode
+// of its own, and the run keeps its panel.
+bool IsRunSwitch(const LongOption& option);
 
 }  // namespace app

@@ -100,7 +100,10 @@ TEST(Modes, VersionIsTheVersionLineAndTheCreditLine) {
 std::string Capitalised(std::string_view name, bool all) {
   std::string spelled(name);
   for (size_t i = 0; i < spelled.size(); ++i) {
-    if (all || i == 0) spelled[i] = static_cast<char>(spelled[i] - 'a' + 'A');
+    const bool letter = spelled[i] >= 'a' && spelled[i] <= 'z';
+    if (letter && (all || i == 0)) {
+      spelled[i] = static_cast<char>(spelled[i] - 'a' + 'A');
+    }
   }
   return spelled;
 }

@@ -15,6 +15,7 @@
 #include "console/messages.h"
 #include "console/panel.h"
 #include "io/file_error.h"
+#include "io/opener.h"
 #include "modes/bulletin_run.h"
 #include "modes/check_mode.h"
 #include "modes/json_mode.h"
@@ -145,6 +146,14 @@ RunOutcome RunToItsEnd(session::RunState& run,
     } catch (const io::Failure& failure) {
       return ShownFailure(run, failure);
     }
+  } catch (const io::InterruptedWhileWaiting& waiting) {
+    // The status line is "Interrupted"; what the run waited for is said
+    // below it, so that the sysop knows which lock held it up.
+    RunOutcome outcome = InterruptedOutcome(run);
+    const std::string wait =
+        console::LockWaitText(waiting.kind, waiting.path).str();
+    outcome.diagnostic = "ksrk: interrupted while w" + wait.substr(1);
+    return outcome;
   } catch (const platform::Interrupted&) {
     return InterruptedOutcome(run);
   } catch (const io::IoFailure& failure) {
@@ -156,6 +165,21 @@ RunOutcome RunToItsEnd(session::RunState& run,
     // terminal is still given back and the run does not end as a success.
     return IoFailureOutcome(0);
   }
+}
+
+// The list lines that --keep-going went on past, one a line on standard
+// error before the diagnostic of the end; a run that would have ended
+// "Done" ends with the exit code of a file error.
+void AddFailedLines(const session::RunState& run, RunOutcome* outcome) {
+  if (run.failedLines.empty()) return;
+  std::string lines;
+  for (const std::string& failed : run.failedLines) {
+    if (!lines.empty()) lines += '\n';
+    lines += failed;
+  }
+  if (!outcome->diagnostic.empty()) lines += "\n" + outcome->diagnostic;
+  outcome->diagnostic = lines;
+  if (outcome->exitCode == kExitDone) outcome->exitCode = kExitFileError;
 }
 
 }  // namespace
@@ -179,6 +203,7 @@ int RunProgram(session::RunState& run,
   // program only as SIGINT.)
   platform::InstallInterruptHandlers(run.console.painter.live());
   RunOutcome outcome = RunToItsEnd(run, parameters, mode);
+  AddFailedLines(run, &outcome);
   return FinishRun(run.console, outcome);
 }
 

@@ -187,6 +187,13 @@ void ProcessTemplate(const io::Opener& opener, const BulletinJob& job,
   // left as it was.
   files.templateFile =
       opener.Open(job.templatePath.view(), FileKind::kTemplate);
+  // A bulletin that is the template itself would wait for the template's
+  // own lock and then blame another process: it is refused at once, and
+  // neither file is touched.
+  if (platform::IsOpenAt(files.templateFile.file, job.bulletinPath.view())) {
+    io::ThrowFileError(FileKind::kBulletin, FileOperation::kOpening,
+                       job.bulletinPath.view(), io::kBulletinIsTheTemplate);
+  }
   files.bulletinFile =
       opener.Open(job.bulletinPath.view(), FileKind::kBulletin);
   BulletinOutput out{&files.bulletinFile};

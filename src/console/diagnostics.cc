@@ -71,6 +71,9 @@ std::string Cause(const io::FileError& error,
     return "drive " + drive + ": is not mapped (set KSRK_DRIVE_" + drive + ")";
   }
   const bool opening = error.operation == io::FileOperation::kOpening;
+  if (error.errorNumber == io::kBulletinIsTheTemplate) {
+    return "the bulletin is the template itself";
+  }
   if (opening && error.errorNumber == platform::kLockConflict) {
     return "held by another process's lock (" + std::to_string(error.attempts) +
            (error.attempts == 1 ? " attempt)" : " attempts)");

@@ -325,6 +325,22 @@ TEST(Painter, ATerminalOf24RowsShowsEveryRowButTheLast) {
   }
 }
 
+// A terminal taller than the screen (80 x 50) shows its 25 rows and
+// nothing below them.
+TEST(Painter, ATallTerminalShowsTheScreensRowsOnly) {
+  const Steps steps = [](Console& console) {
+    DrawTitle(console);
+    DrawStatusPanel(console, "C:\\BBS\\");
+    ShowStatus(console, "Done", 11);
+    PlaceCursorBelowPanel(console);
+  };
+  TerminalView view;
+  std::unique_ptr<Console> model = PaintTwice(steps, &view, 50);
+  ExpectTerminalShowsModel(view, model->screen);
+  EXPECT_LE(view.lowestRow, kRows);
+  EXPECT_EQ(18, view.row);
+}
+
 TEST(Painter, ALiveTerminalShowsAWrappedBadOptionAndTheCursorBelowIt) {
   const Steps steps = [](Console& console) {
     DrawTitle(console);

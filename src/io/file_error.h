@@ -34,6 +34,11 @@ enum class FileOperation : uint8_t {
   kWriting = 3,
 };
 
+// The error number of a bulletin that cannot be opened because it is the
+// template of its own job (the same file, or a link to it): writing it
+// would destroy what is being read. No errno has that meaning.
+inline constexpr int kBulletinIsTheTemplate = -1;
+
 // The root of every failure that ends a run or a mode.
 class Failure : public std::exception {
  public:

@@ -62,6 +62,11 @@ OpenFile Opener::Open(std::string_view path, FileKind kind) const {
     if (!waiting && lockWaitChanged) lockWaitChanged(kind, path, true);
     waiting = true;
     platform::Pause(lockWait);
+    // The sysop who stops a run that waits ends it in order, as at any
+    // other step.
+    if (platform::TakeInterrupt()) {
+      throw InterruptedWhileWaiting(kind, opened.path);
+    }
   }
   throw FileError(kind, FileOperation::kOpening, opened.path, error_number,
                   allowed);

@@ -17,9 +17,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "io/file_error.h"
 #include "platform/file.h"
+#include "platform/process_end.h"
 
 namespace io {
 
@@ -50,6 +52,15 @@ struct OpenFile {
   [[noreturn]] void Fail(FileOperation operation, int error_number) const {
     ThrowFileError(kind, operation, path, error_number);
   }
+};
+
+// An interrupt that came while an open waited for another process's lock:
+// the run ends as at any interrupt, and can say what it was waiting for.
+struct InterruptedWhileWaiting : platform::Interrupted {
+  InterruptedWhileWaiting(FileKind kind, std::string path)
+      : kind(kind), path(std::move(path)) {}
+  FileKind kind;
+  std::string path;  // as the run held it
 };
 
 struct Opener {

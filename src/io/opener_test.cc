@@ -88,14 +88,14 @@ TEST_F(OpenerTest, WithSharingEachKindHeedsAndTakesTheLockItsUseNeeds) {
   struct Case {
     FileKind kind;
     bool opensWhileRead;     // another process holds a read lock
-    bool opensWhileWritten;  // another process holds a write lock
+    bool opensWhileWritten;  // another process holds a whole-file write lock
     Lock takes;              // the lock the open holds
   };
   const Case kCases[] = {
       {FileKind::kConfiguration, true, false, Lock::kRead},
       {FileKind::kSystem, true, false, Lock::kRead},
-      {FileKind::kUsers, true, true, Lock::kNone},
-      {FileKind::kHistory, true, true, Lock::kNone},
+      {FileKind::kUsers, true, false, Lock::kNone},
+      {FileKind::kHistory, true, false, Lock::kNone},
       {FileKind::kListFile, true, false, Lock::kRead},
       {FileKind::kTemplate, true, false, Lock::kRead},
       {FileKind::kBulletin, false, false, Lock::kWrite},

@@ -88,6 +88,8 @@ TEST_F(HostPathForTest, MapsDrivesAndFindsNamesIgnoringCase) {
       // everything after it.
       {"C:\\NEW.BUL", root + "/NEW.BUL"},
       {"C:\\DATA\\NEW\\USERS.DAT", root + "/Data/NEW/USERS.DAT"},
+      // A path that goes on through a file: nothing to look up in it.
+      {"C:\\TOPTEN.BUL\\top.tpl", root + "/topten.bul/top.tpl"},
       // Only ASCII letters are folded: code 0x90 (E-acute) is not 0x82.
       {"C:\\CAF\x82", root + "/caf\x82"},
       {"C:\\CAF\x90", root + "/CAF\x90"},

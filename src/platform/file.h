@@ -108,6 +108,11 @@ constexpr int kLockConflict = EAGAIN;
 bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
              int* error_number);
 
+// True when dos_path (its first 79 characters) names the file that file has
+// open: the same path, another name of it (a hard link, a path that differs
+// in case) or a symbolic link to it. False when nothing is there.
+bool IsOpenAt(const File& file, std::string_view dos_path);
+
 // True when error_number is that of an attempt that met another process's
 // (or another open's) conflicting lock, or found that the bulletin it had
 // locked was replaced meanwhile: waiting may let the next attempt through.

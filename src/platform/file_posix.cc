@@ -1,7 +1,9 @@
 #include "platform/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -10,6 +12,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "platform/process_end.h"
 
@@ -34,6 +38,9 @@ struct ModeRules {
   int access;     // O_RDONLY, O_WRONLY or O_RDWR
   bool bulletin;  // written into a new file that replaces the old one
   short lock;     // F_RDLCK, F_WRLCK, or F_UNLCK for none
+  // Read without a lock, but not while another process holds the whole
+  // file under a write lock (rewriting or packing it).
+  bool heedsWholeFileWriter = false;
 };
 
 ModeRules RulesFor(OpenMode mode) {
@@ -41,7 +48,7 @@ ModeRules RulesFor(OpenMode mode) {
     case OpenMode::kReadDenyWrite:
       return {O_RDONLY, false, F_RDLCK};
     case OpenMode::kReadDenyNone:
-      return {O_RDONLY, false, F_UNLCK};
+      return {O_RDONLY, false, F_UNLCK, true};
     case OpenMode::kWriteDenyAll:
       return {O_WRONLY, true, F_WRLCK};
     case OpenMode::kReadWrite:
@@ -63,10 +70,64 @@ int FailWith(int fd, int error, int* error_number) {
   return -1;
 }
 
-// Opens the regular file at path with access and takes lock (F_UNLCK: none)
-// on all of it; returns the descriptor, or -1 with *error_number set. A lock
-// that another open holds fails with EAGAIN.
-int OpenRegular(const std::string& path, int access, short lock,
+// Takes lock (F_RDLCK or F_WRLCK) on the whole of fd as an open file
+// description lock and as a flock(2) lock of the same kind, so that a
+// program that locks either way keeps this one out and is kept out by it.
+// A conflict with either fails with kLockConflict.
+bool LockWhole(int fd, short lock, int* error_number) {
+  struct flock range;
+  std::memset(&range, 0, sizeof range);
+  range.l_type = lock;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 0;  // the whole file, however long it grows
+  if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+    // Either answer means that another open holds a conflicting lock.
+    *error_number = errno == EACCES ? kLockConflict : errno;
+    return false;
+  }
+  const int kind = lock == F_WRLCK ? LOCK_EX : LOCK_SH;
+  if (::flock(fd, kind | LOCK_NB) != 0) {
+    *error_number = errno == EWOULDBLOCK ? kLockConflict : errno;
+    return false;
+  }
+  return true;
+}
+
+// True when the fcntl write lock that conflicts with reading at offset
+// covers the whole file (from byte 0 to the end, however long it grows).
+bool WholeFileLockAt(int fd, off_t offset) {
+  struct flock probe;
+  std::memset(&probe, 0, sizeof probe);
+  probe.l_type = F_RDLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = offset;
+  probe.l_len = 1;
+  return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_WRLCK &&
+         probe.l_start == 0 && probe.l_len == 0;
+}
+
+// Whether another process holds all of fd under a write lock, as a program
+// that rewrites or packs the file does: an exclusive flock(2), or an fcntl
+// write lock from byte 0 to the end. A node's lock on one record is not
+// such a lock. Nothing is left held: the flock is only tried and let go.
+bool WholeFileWriterHolds(int fd) {
+  // Byte 0 is where a whole-file lock and a node's lock on the first record
+  // meet; the last byte there can be is beyond every record.
+  if (WholeFileLockAt(fd, 0) ||
+      WholeFileLockAt(fd, std::numeric_limits<off_t>::max() - 1)) {
+    return true;
+  }
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+  ::flock(fd, LOCK_UN);
+  return false;
+}
+
+// Opens the regular file at path with access and takes the rules' lock
+// (F_UNLCK: none) on all of it; returns the descriptor, or -1 with
+// *error_number set. A lock that another open holds fails with
+// kLockConflict.
+int OpenRegular(const std::string& path, const ModeRules& rules,
                 int* error_number) {
   // Anything but a regular file is refused before it is opened at all, so
   // that opening a device has no effect of its own.
@@ -77,7 +138,8 @@ int OpenRegular(const std::string& path, int access, short lock,
   }
   // Non-blocking, so that a fifo put there since cannot hold the open up;
   // it is refused below like anything else that is not a regular file.
-  int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd =
+      ::open(path.c_str(), rules.access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     *error_number = errno;
     return -1;
@@ -90,18 +152,11 @@ int OpenRegular(const std::string& path, int access, short lock,
   if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     return FailWith(fd, errno, error_number);
   }
-  if (lock != F_UNLCK) {
-    struct flock range;
-    std::memset(&range, 0, sizeof range);
-    range.l_type = lock;
-    range.l_whence = SEEK_SET;
-    range.l_start = 0;
-    range.l_len = 0;  // the whole file, however long it grows
-    if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
-      // Either answer means that another open holds a conflicting lock.
-      return FailWith(fd, errno == EACCES ? kLockConflict : errno,
-                      error_number);
-    }
+  if (rules.lock != F_UNLCK && !LockWhole(fd, rules.lock, error_number)) {
+    return FailWith(fd, *error_number, error_number);
+  }
+  if (rules.heedsWholeFileWriter && WholeFileWriterHolds(fd)) {
+    return FailWith(fd, kLockConflict, error_number);
   }
   return fd;
 }
@@ -197,19 +252,95 @@ std::string RandomSuffix() {
 // The longest name a directory entry may have on the usual filesystems.
 constexpr size_t kMaxName = 255;
 
+// What every new file of the bulletin at target is named: its directory, and
+// the start of its name, ".<name>.ksrk-" (the name cut so that the whole
+// fits), which the six letters of RandomSuffix complete.
+struct NewFileNames {
+  static constexpr char kMark[] = ".ksrk-";
+  static constexpr size_t kSuffixSize = 6;
+  std::string directory;
+  std::string start;
+
+  explicit NewFileNames(const std::string& target) {
+    std::string name;
+    SplitPath(target, &directory, &name);
+    const size_t room = kMaxName - 1 - (sizeof kMark - 1) - kSuffixSize;
+    if (name.size() > room) name.resize(room);
+    start = "." + name + kMark;
+  }
+
+  bool Names(std::string_view entry) const {
+    return entry.size() == start.size() + kSuffixSize &&
+           entry.substr(0, start.size()) == start;
+  }
+};
+
+// The same file: fd is open on what stands at path, and not on a file that
+// has been removed or put in its place since.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat open_file, named;
+  return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+// A writer shows that its new file is alive by holding it under a write
+// lock from just after its creation to the rename; a new file that can be
+// locked for reading has nobody writing it: its run was killed, or the
+// machine lost its power. It is removed while locked, so that a writer
+// that has only just created it finds it gone when it comes to lock it,
+// and makes another.
+void RemoveIfStale(const std::string& path) {
+  int fd = ::open(path.c_str(),
+                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct flock range;
+  std::memset(&range, 0, sizeof range);
+  range.l_type = F_RDLCK;
+  range.l_whence = SEEK_SET;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      ::fcntl(fd, F_OFD_SETLK, &range) == 0 && StillNamed(fd, path)) {
+    ::unlink(path.c_str());
+  }
+  ::close(fd);
+}
+
+// Removes the new files that earlier runs left of the bulletin at target
+// when nothing wrote them any more, so that none outlives the next run of
+// the same bulletin. A directory that cannot be listed keeps them.
+void RemoveStaleNewFiles(const NewFileNames& names) {
+  const std::string directory = names.directory.empty() ? "." : names.directory;
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (names.Names(entry->d_name)) stale.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : stale) RemoveIfStale(names.directory + name);
+}
+
+// Holds the new file fd at path under the write lock that tells that it is
+// being written. False when a run that is removing leftovers holds it, or
+// has removed it already: the file is then not this run's to write.
+bool ClaimNewFile(int fd, const std::string& path) {
+  struct flock range;
+  std::memset(&range, 0, sizeof range);
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &range) == 0 && StillNamed(fd, path);
+}
+
 // Creates the new file for the bulletin at target in target's directory,
-// named ".<name>.ksrk-XXXXXX" (the name cut so that the whole fits), with
-// mode as the umask leaves it, and has it removed should an interrupt end
-// the run. Returns the descriptor, or -1 with *error_number set.
+// named as NewFileNames says, with mode as the umask leaves it, under the
+// lock of ClaimNewFile, and has it removed should an interrupt end the run.
+// Returns the descriptor, or -1 with *error_number set.
 int CreateNewFile(const std::string& target, mode_t mode, std::string* new_path,
                   int* error_number) {
-  static constexpr char kMark[] = ".ksrk-";
-  std::string directory, name;
-  SplitPath(target, &directory, &name);
-  const size_t room = kMaxName - 1 - (sizeof kMark - 1) - 6;
-  if (name.size() > room) name.resize(room);
+  const NewFileNames names(target);
+  RemoveStaleNewFiles(names);
   for (int tries = 0; tries < 100; ++tries) {
-    std::string path = directory + "." + name + kMark + RandomSuffix();
+    std::string path = names.directory + names.start + RandomSuffix();
     InterruptsHeld held;
     int fd = ::open(path.c_str(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
@@ -217,6 +348,12 @@ int CreateNewFile(const std::string& target, mode_t mode, std::string* new_path,
     if (fd < 0) {
       *error_number = errno;
       return -1;
+    }
+    // Another run took it for a leftover between the creation and the
+    // lock, and removes it: this one makes another.
+    if (!ClaimNewFile(fd, path)) {
+      ::close(fd);
+      continue;
     }
     if (!RemoveOnInterrupt(path)) {
       ::unlink(path.c_str());
@@ -251,7 +388,8 @@ bool OpenBulletin(const std::string& host_path, short lock, File* file,
   struct stat old;
   mode_t mode = 0666;  // as the umask leaves it, for a new bulletin
   if (::stat(r.targetPath.c_str(), &old) == 0) {
-    r.lockedFd = OpenRegular(r.targetPath, O_WRONLY, lock, error_number);
+    r.lockedFd =
+        OpenRegular(r.targetPath, {O_WRONLY, true, lock}, error_number);
     if (r.lockedFd < 0) return false;
     struct stat now;
     if (::fstat(r.lockedFd, &old) != 0) {
@@ -325,6 +463,21 @@ bool TakeOverOwnerAndMode(int fd, const Replacement& r, int* error_number) {
   return true;
 }
 
+// Flushes the directory of path, so that a power loss after a rename finds
+// the new name in it. A filesystem that cannot flush a directory (or will
+// not open one for it) refuses; the rename has happened all the same, and
+// the bulletin under its name is the old one or the new one whatever comes.
+void FlushDirectoryOf(const std::string& path) {
+  std::string directory, name;
+  SplitPath(path, &directory, &name);
+  if (directory.empty()) directory = ".";
+  int fd =
+      ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 // The buffer is mapped on its own rather than taken from the heap: it then
 // starts on a page, and the kernel copies from its page cache several times
 // faster into a buffer that starts on a cache line than into one that does
@@ -386,15 +539,15 @@ bool IsOpenFor(const File* file, bool writing, int* error_number) {
 }
 
 // Closes without writing what is buffered. A bulletin's new file is removed
-// before the old one's lock goes.
+// while its lock still shows it taken, and before the old one's lock goes.
 void Discard(File* file) {
-  if (file->fd >= 0) ::close(file->fd);
-  file->fd = -1;
   Replacement& r = file->replacement;
   if (!r.temporaryPath.empty()) {
     ::unlink(r.temporaryPath.c_str());
     KeepOnInterrupt(r.temporaryPath);
   }
+  if (file->fd >= 0) ::close(file->fd);
+  file->fd = -1;
   if (r.lockedFd >= 0) ::close(r.lockedFd);
   r = Replacement();
   file->buffer.reset();
@@ -457,7 +610,7 @@ bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
   if (rules.bulletin) {
     opened = OpenBulletin(host_path, rules.lock, file, error_number);
   } else {
-    file->fd = OpenRegular(host_path, rules.access, rules.lock, error_number);
+    file->fd = OpenRegular(host_path, rules, error_number);
     opened = file->fd >= 0;
   }
   if (!opened) {
@@ -467,6 +620,15 @@ bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
   file->begin = file->end = 0;
   file->writing = rules.bulletin;
   return true;
+}
+
+bool IsOpenAt(const File& file, std::string_view dos_path) {
+  if (file.fd < 0 || HoldsNul(dos_path)) return false;
+  const std::string host_path = HostPathFor(dos_path.substr(0, kMaxDosPath));
+  struct stat open_file, named;
+  return ::fstat(file.fd, &open_file) == 0 &&
+         ::stat(host_path.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }
 
 bool LockHeldElsewhere(int error_number) { return error_number == EAGAIN; }
@@ -542,20 +704,25 @@ bool CommitFile(File* file, int* error_number) {
     *error_number = errno;
     ok = false;
   }
-  const int fd = file->fd;
-  file->fd = -1;  // closed here, whatever close answers
-  if (::close(fd) != 0 && ok) {
-    *error_number = errno;
-    ok = false;
-  }
   if (ok && replacing) {
+    // Renamed while still open, so that its lock shows it taken until it
+    // no longer has the name of a new file.
     if (::rename(r.temporaryPath.c_str(), r.targetPath.c_str()) == 0) {
       KeepOnInterrupt(r.temporaryPath);
       r.temporaryPath.clear();
+      FlushDirectoryOf(r.targetPath);
     } else {
       *error_number = errno;
       ok = false;
     }
+  }
+  const int fd = file->fd;
+  file->fd = -1;  // closed here, whatever close answers
+  // After fdatasync a close has nothing left to write; once the bulletin
+  // is in place its answer changes nothing.
+  if (::close(fd) != 0 && ok && !replacing) {
+    *error_number = errno;
+    ok = false;
   }
   // Removes the new file when it did not take the old one's place, and
   // lets the old one go with its lock.
@@ -578,7 +745,7 @@ bool CloseFile(File* file, int* error_number) {
 bool ReadWholeFile(const std::string& host_path, std::string* bytes,
                    int* error_number) {
   bytes->clear();
-  int fd = OpenRegular(host_path, O_RDONLY, F_UNLCK, error_number);
+  int fd = OpenRegular(host_path, {O_RDONLY, false, F_UNLCK}, error_number);
   if (fd < 0) return false;
   char chunk[64 * 1024];
   for (;;) {

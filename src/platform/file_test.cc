@@ -3,18 +3,25 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/process_end.h"
 #include "testing/file_situations.h"
 #include "testing/record_writer.h"
 #include "testing/test_support.h"
@@ -82,7 +89,9 @@ TEST_F(FileTest, SharingModesKeepOpensApart) {
       {OpenMode::kReadDenyNone, OpenMode::kWriteDenyAll, true},
       {OpenMode::kWriteDenyAll, OpenMode::kReadDenyWrite, false},
       {OpenMode::kWriteDenyAll, OpenMode::kWriteDenyAll, false},
-      {OpenMode::kWriteDenyAll, OpenMode::kReadDenyNone, true},
+      // A whole-file write lock is a writer at work even to a reader that
+      // denies nothing.
+      {OpenMode::kWriteDenyAll, OpenMode::kReadDenyNone, false},
       // Without sharing no lock is taken, and none is heeded.
       {OpenMode::kWriteDenyAll, OpenMode::kReadWrite, true},
       {OpenMode::kWriteDenyAll, OpenMode::kRead, true},
@@ -156,6 +165,126 @@ TEST_F(FileTest, ABulletinNotCommittedLeavesTheOldOneAndNoNewFile) {
   }
 }
 
+// The new files that a killed run left go with the next run of the same
+// bulletin, in either sharing mode; one that a live writer holds under its
+// lock stays, and so do the new files of other bulletins and names that a
+// new file never has. The new file of a run is itself held so.
+TEST_F(FileTest, LeftoverNewFilesGoWithTheNextRunOfTheirBulletin) {
+  for (OpenMode mode : {OpenMode::kWriteDenyAll, OpenMode::kCreate}) {
+    SCOPED_TRACE(ModeName(mode));
+    fixture::WriteFile(dir_.File("TOP.BUL"), "last week's bulletin");
+    for (const char* name : {".TOP.BUL.ksrk-Abc123", ".TOP.BUL.ksrk-zzzzzz",
+                             ".TOP.BUL.ksrk-alive1", ".TOP.BUL.ksrk-short",
+                             ".OTHER.BUL.ksrk-Abc123", "TOP.BUL.ksrk-Abc123"}) {
+      fixture::WriteFile(dir_.File(name), "partial");
+    }
+    fixture::LockingChild writer(dir_.File(".TOP.BUL.ksrk-alive1"),
+                                 LockType::kExclusive,
+                                 LockCall::kOpenFileDescription);
+    ASSERT_TRUE(writer.holding());
+    File bulletin;
+    Open("TOP.BUL", mode, &bulletin);
+    std::vector<std::string> left = NewFiles();
+    const std::vector<std::string> kStaying = {".OTHER.BUL.ksrk-Abc123",
+                                               ".TOP.BUL.ksrk-alive1",
+                                               ".TOP.BUL.ksrk-short"};
+    for (const std::string& name : kStaying) {
+      auto found = std::find(left.begin(), left.end(), name);
+      ASSERT_NE(left.end(), found) << name;
+      left.erase(found);
+    }
+    ASSERT_EQ(1u, left.size());  // the run's own new file
+    const std::string mine = left[0];
+    {
+      fixture::LockingChild cleaner(dir_.File(mine), LockType::kShared,
+                                    LockCall::kOpenFileDescription);
+      EXPECT_FALSE(cleaner.holding()) << mine;
+    }
+    int error_number = 0;
+    ASSERT_TRUE(WriteBytes(&bulletin, "new", 3, &error_number));
+    ASSERT_TRUE(CommitFile(&bulletin, &error_number));
+    EXPECT_EQ("new", Contents("TOP.BUL"));
+    EXPECT_TRUE(fixture::FileExists(dir_.File("TOP.BUL.ksrk-Abc123")));
+    writer.Release();
+    for (const std::string& name : NewFiles()) {
+      std::filesystem::remove(dir_.File(name));
+    }
+  }
+}
+
+// A run started with standard input closed gets descriptor 0 for the
+// first file it opens, and that file is read and written like any other.
+TEST_F(FileTest, AFileOnDescriptorZeroIsUsedLikeAnyOther) {
+  fixture::WriteFile(dir_.File("TOP.TPL"), "template");
+  const int saved = dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  close(STDIN_FILENO);
+  File read, written;
+  int error_number = 0;
+  const bool opened = TryOpen(dir_.File("TOP.TPL"), OpenMode::kReadDenyWrite,
+                              &read, &error_number);
+  const int fd = read.fd;
+  char bytes[16] = {};
+  const long got =
+      opened ? ReadBytes(&read, bytes, sizeof bytes, &error_number) : -1;
+  const bool closed = CloseFile(&read, &error_number);
+  const bool created = TryOpen(dir_.File("TOP.BUL"), OpenMode::kWriteDenyAll,
+                               &written, &error_number);
+  const int new_fd = written.fd;
+  const bool committed = created &&
+                         WriteBytes(&written, "new", 3, &error_number) &&
+                         CommitFile(&written, &error_number);
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  EXPECT_EQ(0, fd);
+  EXPECT_EQ(8, got) << std::strerror(error_number);
+  EXPECT_EQ("template", std::string(bytes, 8));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(0, new_fd);
+  EXPECT_TRUE(committed) << std::strerror(error_number);
+  EXPECT_EQ("new", Contents("TOP.BUL"));
+}
+
+// A second interrupt ends the process at once, wherever it comes: even one
+// that comes while a new file is being created (between its creation and
+// its registration for removal) leaves no new file. Many runs that create
+// new bulletins over and over are each ended so at a random moment.
+TEST_F(FileTest, AnInterruptThatEndsTheProcessAtOnceLeavesNoNewFile) {
+  std::mt19937 random(20260615);
+  std::uniform_int_distribution<int> moment_us(0, 3000);
+  for (int run = 0; run < 60; ++run) {
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+      InstallInterruptHandlers(false);
+      raise(SIGINT);  // the first is only noted
+      if (write(ready[1], "r", 1) != 1) _exit(1);
+      for (;;) {
+        File bulletin;
+        int error_number = 0;
+        if (!TryOpen(dir_.File("TOP.BUL"), OpenMode::kCreate, &bulletin,
+                     &error_number)) {
+          _exit(2);
+        }
+      }
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(1, read(ready[0], &byte, 1));
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(255, WEXITSTATUS(status));
+    ASSERT_EQ(std::vector<std::string>(), NewFiles()) << "run " << run;
+  }
+}
+
 TEST_F(FileTest, BulletinIsNotReplacedWhileAReaderHoldsItsLock) {
   fixture::WriteFile(dir_.File("TOP.BUL"), "last week's bulletin");
   File reader, writer;
@@ -197,6 +326,18 @@ TEST_F(FileTest, LocksHeldByAnotherProcessAreHeeded) {
       {LockType::kExclusive, LockCall::kProcess, OpenMode::kReadDenyWrite,
        false},
       {LockType::kShared, LockCall::kProcess, OpenMode::kWriteDenyAll, false},
+      // So do flock(2) locks, as flock(1) and scripts take them.
+      {LockType::kExclusive, LockCall::kFlock, OpenMode::kReadDenyWrite, false},
+      {LockType::kShared, LockCall::kFlock, OpenMode::kReadDenyWrite, true},
+      {LockType::kShared, LockCall::kFlock, OpenMode::kWriteDenyAll, false},
+      // A reader that denies nothing still waits for a writer of the whole
+      // file (one that rewrites or packs it), however it locked it.
+      {LockType::kExclusive, LockCall::kFlock, OpenMode::kReadDenyNone, false},
+      {LockType::kShared, LockCall::kFlock, OpenMode::kReadDenyNone, true},
+      {LockType::kExclusive, LockCall::kOpenFileDescription,
+       OpenMode::kReadDenyNone, false},
+      {LockType::kExclusive, LockCall::kProcess, OpenMode::kReadDenyNone,
+       false},
   };
   for (const Case& test : kCases) {
     SCOPED_TRACE(ModeName(test.tried) + " against case " +
@@ -233,6 +374,43 @@ TEST_F(FileTest, OnlyRegularFilesOpen) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir_.File("DIR")));
   EXPECT_TRUE(std::filesystem::is_fifo(dir_.File("FIFO")));
+}
+
+// A fifo put at the path between the look at what stands there and the
+// open is refused all the same, on what was opened: another process swaps
+// a fifo and the template back and forth as fast as it can while the
+// template is opened again and again.
+TEST_F(FileTest, AFifoSwappedInJustBeforeTheOpenIsRefused) {
+  fixture::WriteFile(dir_.File("TOP.TPL"), "template");
+  ASSERT_EQ(0, mkfifo(dir_.File("SWAP").c_str(), 0666));
+  const std::string tpl = dir_.File("TOP.TPL"), swap = dir_.File("SWAP");
+  if (renameat2(AT_FDCWD, tpl.c_str(), AT_FDCWD, swap.c_str(),
+                RENAME_EXCHANGE) != 0) {
+    GTEST_SKIP() << "the filesystem cannot swap two names";
+  }
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) {
+      renameat2(AT_FDCWD, tpl.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
+    }
+  });
+  int opened = 0, refused = 0, not_regular = 0;
+  for (int i = 0; i < 20000; ++i) {
+    File file;
+    int error_number = 0;
+    if (!TryOpen(tpl, OpenMode::kReadDenyWrite, &file, &error_number)) {
+      if (error_number == EINVAL) ++refused;
+      continue;
+    }
+    ++opened;
+    struct stat st;
+    if (fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) ++not_regular;
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(0, not_regular) << opened << " opened, " << refused << " refused";
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
 }
 
 // A fifo or a device is refused on what stands at the path, before any
@@ -293,6 +471,12 @@ TEST_F(FileTest, ALockOnPartOfTheFileCountsAsHeld) {
       {"first byte", 0, 1, LockType::kShared, OpenMode::kWriteDenyAll, false},
       {"first byte", 0, 1, LockType::kShared, OpenMode::kReadDenyWrite, true},
       {"first byte", 0, 1, LockType::kExclusive, OpenMode::kReadDenyNone, true},
+      // A node appending a record, or holding all records from one on, is
+      // not a writer of the whole file.
+      {"past the end", kLastByte + 100, 1, LockType::kExclusive,
+       OpenMode::kReadDenyNone, true},
+      {"second byte on", 1, 0, LockType::kExclusive, OpenMode::kReadDenyNone,
+       true},
       {"last byte", kLastByte, 1, LockType::kExclusive,
        OpenMode::kReadDenyWrite, false},
       {"last byte", kLastByte, 1, LockType::kShared, OpenMode::kWriteDenyAll,

@@ -383,6 +383,25 @@ bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
   return true;
 }
 
+bool IsOpenAt(const File& file, std::string_view dos_path) {
+  if (file.fd < 0 || HoldsNul(dos_path)) return false;
+  const std::string host_path = HostPathFor(dos_path.substr(0, kMaxDosPath));
+  // Only its identity is asked for: no access, and nobody kept out.
+  HANDLE named =
+      CreateFileW(Widen(host_path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION open_file{}, at_path{};
+  const bool same =
+      GetFileInformationByHandle(AsHandle(file.fd), &open_file) &&
+      GetFileInformationByHandle(named, &at_path) &&
+      open_file.dwVolumeSerialNumber == at_path.dwVolumeSerialNumber &&
+      open_file.nFileIndexHigh == at_path.nFileIndexHigh &&
+      open_file.nFileIndexLow == at_path.nFileIndexLow;
+  CloseHandle(named);
+  return same;
+}
+
 bool LockHeldElsewhere(int error_number) {
   return error_number == kLockConflict;
 }

@@ -159,6 +159,27 @@ TEST(InstallInterruptHandlers, RemoveTheRegisteredFile) {
   EXPECT_FALSE(fixture::FileExists(removed));
 }
 
+// Each handler runs with the other interrupts and the one-second alarm held
+// off, so that the end of the process (which removes the new bulletin and
+// gives the terminal back) is never entered again from inside itself.
+TEST(InstallInterruptHandlers,
+     HoldTheOtherInterruptsAndTheAlarmOffWhileTheyRun) {
+  ChildEnd end = RunChild([] {
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+    InstallInterruptHandlers(false);
+    int failures = 0;
+    for (int handled : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) {
+      struct sigaction installed {};
+      sigaction(handled, nullptr, &installed);
+      for (int held : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) {
+        if (sigismember(&installed.sa_mask, held) != 1) ++failures;
+      }
+    }
+    return failures;
+  });
+  EXPECT_EQ(0, end.exitCode);
+}
+
 TEST(IoFailureReport, NamesTheNumberAndItsText) {
   EXPECT_EQ("KSRK: unexpected input/output error 28 (No space left on device)",
             IoFailureReport(ENOSPC));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -52,6 +54,46 @@ TEST(WaitForKey, TakesOneKeyWholeAndGivesTheModesBack) {
 
 TEST(WaitForKey, IsFalseWhenTheTerminalHangsUp) {
   EXPECT_EQ(0, WaitForKeyOn("") & 1);
+}
+
+// A pause of a run in the background of its terminal's session (a job
+// started with "&") does not touch the terminal's modes, which would stop
+// the run with SIGTTOU until the sysop brought it to the foreground: it
+// waits for no key. The child's exit code: 0 when the wait ended at once,
+// 1 when it would have waited, 2 when the run was stopped.
+int WaitForKeyInTheBackground() {
+  int master = -1, slave = -1;
+  fixture::OpenTerminal(&master, &slave);
+  pid_t session = fork();
+  if (session == 0) {
+    close(master);
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);  // a process group that is not the foreground one
+      signal(SIGTTOU, SIG_DFL);
+      dup2(slave, STDIN_FILENO);
+      _exit(WaitForKey() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(job, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      kill(job, SIGKILL);
+      waitpid(job, &status, 0);
+      _exit(2);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
+  }
+  close(slave);
+  int status = 0;
+  waitpid(session, &status, 0);
+  close(master);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WaitForKey, InTheBackgroundOfItsTerminalDoesNotWait) {
+  EXPECT_EQ(0, WaitForKeyInTheBackground());
 }
 
 }  // namespace

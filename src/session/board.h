@@ -60,6 +60,9 @@ struct RunState {
   // The counted days the history pass keeps: the latest that a strip can
   // show, or every one for the modes that list them all.
   size_t daysKept = bbsdata::kStripDays;
+  // With --keep-going, every list line that failed, as standard error lists
+  // them at the end: "LISTFILE:LINE: message".
+  std::vector<std::string> failedLines;
 
   // The opener of the run's settings, over its Env. While an open waits for
   // another process's lock, the status line says so; the status before

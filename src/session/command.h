@@ -47,6 +47,8 @@ struct Command {
   std::optional<std::string> title;  // --title
   int places = 10;                   // --places, 1 to 99
   bool strict = false;               // --strict: --check counts its notes
+  // --keep-going: a list line that fails is reported and the run goes on.
+  bool keepGoing = false;
 };
 
 }  // namespace session

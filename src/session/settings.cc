@@ -27,6 +27,7 @@ StartingPoint StartUp(const Command& command, Env& env) {
   }
   ApplyMainDirectoryRule(&settings.mainDirectory);
   settings.listFileName = command.listFileName;
+  settings.keepGoing = command.keepGoing;
   start.job = command.job;
   if (command.windowDays.has_value()) {
     // The window ends today, so that a nightly job needs no date edited.

@@ -23,6 +23,9 @@ struct RunSettings {
   text::PathText listFileName;
   // Whether file sharing is installed, as the Env answered at start.
   bool sharing = true;
+  // --keep-going: a list line that fails is reported and the run goes on
+  // with the next line, as the line before left the run.
+  bool keepGoing = false;
 };
 
 // The one-character text of code 0 that -@ stores in both paths, so that

@@ -208,6 +208,18 @@ TEST(FormatReal, KeepsAtMostElevenDigits) {
   for (const RealCase& c : kCases) ExpectFormats(c);
 }
 
+// Fractions whose expansion never ends give their first digits and no
+// more: the expansion stops at its twelfth digit, whatever follows.
+TEST(FormatReal, FractionsThatNeverEndStopAtTheirTwelfthDigit) {
+  const RealCase kCases[] = {
+      {1.0 / 3, 0, "0"},          {1.0 / 3, 1, "0.3"}, {2.0 / 3, 0, "1"},
+      {2.0 / 3, 1, "0.7"},        {1.0 / 7, 1, "0.1"}, {100.0 / 3, 1, "33.3"},
+      {-200.0 / 3, 1, "-66.7"},   {0.1, 1, "0.1"},     {1.0 / 30000, 1, "0.0"},
+      {12345.0 / 7, 1, "1763.6"},
+  };
+  for (const RealCase& c : kCases) ExpectFormats(c);
+}
+
 TEST(FormatReal, ValuesBeyondSixtyFourBitsKeepTheirDigits) {
   // Past 2^64 the digits come from 128-bit integers where the compiler has
   // them, else from the C library; both give the held value's digits.

@@ -95,6 +95,14 @@ TEST(Ansi, EndsWithCtrlZAndItsSauceRecord) {
   EXPECT_EQ('\0', plain_sauce[105]);
 }
 
+// Only a reset switches a bright background off, and it takes the bright
+// foreground with it: the bright foreground is set again at once.
+TEST(Ansi, ABrightForegroundOutlastsTheResetThatEndsABrightBackground) {
+  const std::string file = AnsiFile(Render("|15|24a|16b|12c"), "T", kDate);
+  const std::string body = file.substr(0, file.find('\x1a'));
+  EXPECT_EQ("\x1b[0m\x1b[1;5ma\x1b[0;1mb\x1b[31mc\r\n\x1b[0m", body);
+}
+
 TEST(Ansi, WritesControlBytesThatTerminalsActOnAsQuestionMarks) {
   const std::string file =
       AnsiFile(Render("a\x07\x08\x09\x0c\x1b[2Jz\x01\x7f"), "T", kDate);
