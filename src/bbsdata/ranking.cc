@@ -1,6 +1,7 @@
 #include "bbsdata/ranking.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "bbsdata/ranking_bits.h"
@@ -16,7 +17,9 @@ LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used,
       mostJournalRows_(
           std::clamp(journal_rows, int{kFirstJournalRows}, int{kJournalRows})),
       journal_(new Row[mostJournalRows_]()),
-      candidates_(new Source[mostJournalRows_]()) {
+      candidates_(new Source[mostJournalRows_]()),
+      rowWords_((mostJournalRows_ + 63) / 64),
+      aboveBars_(new uint64_t[size_t{kLanes} * rowWords_]()) {
   SetBars();
 }
 
@@ -128,13 +131,15 @@ bool LaneRankings<HolderText, kHolderBytes>::MergeOthers(int lane,
   // chosen before they are sorted; which rows a merge takes in between
   // costs nothing, however many of them enter and leave the places on the
   // way.
-  const int32_t bar = Bar(lane);
   Source* const fresh = candidates_.get();
   int count = 0;
-  for (int r = 0; r < rows_; ++r) {
-    const int32_t value = LaneValue(journal_[r], lane);
-    fresh[count] = Source{value, kJournal + r};
-    count += value > bar;
+  const uint64_t* const above =
+      &aboveBars_[static_cast<size_t>(lane) * rowWords_];
+  for (int w = 0; w < (rows_ + 63) / 64; ++w) {
+    for (uint64_t bits = above[w]; bits != 0; bits &= bits - 1) {
+      const int r = w * 64 + std::countr_zero(bits);
+      fresh[count++] = Source{LaneValue(journal_[r], lane), kJournal + r};
+    }
   }
   if (count == 0) return false;
   const auto better = [](const Source& a, const Source& b) {
@@ -163,6 +168,21 @@ bool LaneRankings<HolderText, kHolderBytes>::MergeOthers(int lane,
   working->first = 0;
   working->count = taken;
   return true;
+}
+
+template <typename HolderText, int kHolderBytes>
+void LaneRankings<HolderText, kHolderBytes>::MarkRowsAboveBars(uint32_t lanes) {
+  std::memset(
+      aboveBars_.get(), 0,
+      sizeof(uint64_t) * size_t{kLanes} * static_cast<size_t>(rowWords_));
+  for (int r = 0; r < rows_; ++r) {
+    const uint64_t bit = uint64_t{1} << (r % 64);
+    uint64_t* const word = &aboveBars_[static_cast<size_t>(r / 64)];
+    for (uint32_t above = LanesAboveBars(journal_[r].values) & lanes;
+         above != 0; above &= above - 1) {
+      word[static_cast<size_t>(std::countr_zero(above)) * rowWords_] |= bit;
+    }
+  }
 }
 
 template <typename HolderText, int kHolderBytes>
@@ -205,6 +225,7 @@ template <typename HolderText, int kHolderBytes>
 void LaneRankings<HolderText, kHolderBytes>::Merge() {
   if (rows_ == 0) return;
   const uint32_t rising = RisingLanes() & used_;
+  if ((used_ & ~rising) != 0) MarkRowsAboveBars(used_ & ~rising);
   for (int lane = 0; lane < kLanes; ++lane) {
     if ((used_ >> lane & 1) == 0) continue;
     const bool changed = (rising >> lane & 1) != 0

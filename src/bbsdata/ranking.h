@@ -263,9 +263,13 @@ class LaneRankings {
   // them, merged with its places into working. False, and working as it
   // was, when no row ranks: the places stay as they are.
   bool MergeRising(int lane, Working* working) const;
-  // Any other lane's rows that rank merged with its places into working:
-  // the best kPlaces of them and of the places, in ranking order. False as
-  // MergeRising.
+  // Marks in aboveBars_, lane by lane, the rows that exceed the bars of the
+  // lanes given as bits: a row that beat some bar usually beats only a few,
+  // so each lane then visits its own rows rather than every row.
+  void MarkRowsAboveBars(uint32_t lanes);
+  // Any other lane's rows that rank (as marked) merged with its places into
+  // working: the best kPlaces of them and of the places, in ranking order.
+  // False as MergeRising.
   bool MergeOthers(int lane, Working* working);
   // The merged places into the lane's ranking, each row's holder copied
   // into a slot that no place keeps.
@@ -284,6 +288,10 @@ class LaneRankings {
   std::unique_ptr<Row[]> journal_;
   // A lane's rows that rank, while MergeOthers ranks them.
   std::unique_ptr<Source[]> candidates_;
+  // Each lane's rows above its bar during a merge, a bit a row, in words
+  // of 64 rows: rowWords_ words a lane.
+  int rowWords_;
+  std::unique_ptr<uint64_t[]> aboveBars_;
   Ranking rankings_[kLanes];
   // Each lane's places during a merge.
   Working merged_[kLanes];
