@@ -29,10 +29,12 @@ fails on a slow machine.
 """
 
 import argparse
+import datetime
 import os
 import shutil
 import statistics
 import subprocess
+import struct
 import sys
 import tempfile
 import time
@@ -188,6 +190,54 @@ def measure_rankings(ksrk, generator, writer, base, runs):
     return rows
 
 
+def snapshot_checksum(data):
+    """The snapshot file's checksum of data: the sum of its little-endian
+    32-bit words (the last padded with zero bytes) and the sum of the
+    running sums, both modulo 2^32."""
+    padded = bytes(data) + b"\0" * (-len(data) % 4)
+    a = b = 0
+    for (word,) in struct.iter_unpack("<I", padded):
+        a = (a + word) & 0xFFFFFFFF
+        b = (b + a) & 0xFFFFFFFF
+    return struct.pack("<II", a, b)
+
+
+def snapshot_days_ago(state, days):
+    """Today's snapshot in state, copied as the one of days days ago: its
+    header's date and its checksum changed to match."""
+    today = datetime.date.today()
+    with open(os.path.join(state, f"{today.isoformat()}.snp"), "rb") as f:
+        data = bytearray(f.read())
+    then = today - datetime.timedelta(days=days)
+    data[10:14] = struct.pack("<HBB", then.year, then.month, then.day)
+    data[-8:] = snapshot_checksum(data[:-8])
+    with open(os.path.join(state, f"{then.isoformat()}.snp"), "wb") as f:
+        f.write(data)
+
+
+def measure_period(ksrk, base, runs):
+    """The ranking template over a period of 7 days (P7, its base a week
+    old, today's snapshot already kept) against the same job without a
+    period, on the full-size users file; the time and size of a snapshot."""
+    directory = os.path.join(base, "bbs-rank-random")
+    state = os.path.join(directory, "state")
+    env = dict(os.environ)
+    env.pop("KS", None)
+    (snap, snap_rss), = median_runs(
+        [([ksrk, "--snapshot", "--state=" + state, "--keep-days=400"], env)],
+        directory, 1)
+    snapshot_days_ago(state, 7)
+    size = os.path.getsize(os.path.join(
+        state, f"{datetime.date.today().isoformat()}.snp"))
+    (plain, plain_rss), (period, period_rss) = median_runs(
+        [([ksrk, "RANK.TPL", "RANK.BUL"], env),
+         ([ksrk, "-P7", "--state=" + state, "RANK.TPL", "RANK.BUL"], env)],
+        directory, runs)
+    return {"plain": plain, "period": period, "plain_rss": plain_rss,
+            "period_rss": period_rss, "snapshot": snap, "snapshot_rss": snap_rss,
+            "size": size}
+
+
 def measure_jobs_list(ksrk, writer, base, runs):
     """The list of 20 ranking bulletins with 20 jobs of their own on the
     full size, against the single run of the same template and against
@@ -233,14 +283,15 @@ def template_speed(ksrk, generator, base, runs):
     return big / 1e6, big / 1e6 / max(with_big - with_one, 1e-9)
 
 
-def print_targets(rows, ranked, jobs, speed):
+def print_targets(rows, ranked, jobs, speed, period):
     """One line saying which of the program's speed and memory targets these
     figures meet: on the full size, a single run and a list run within 1.2
     times the floor, and the single run of the ranking template on both
     users files; a peak below 6 MB that stays within 5% from the smallest
     size to the largest; the list of 20 jobs within 1.5 times the single
     run of its template, with a peak below 8 MiB; templates processed at
-    100 MB/s or more."""
+    100 MB/s or more; a period of 7 days within 1.5 times the same job
+    without one, and a snapshot of the full size of 25 MB or less."""
     large = rows[-1]
     peaks = [r["rss"] for r in rows]
     checks = [
@@ -255,6 +306,8 @@ def print_targets(rows, ranked, jobs, speed):
         ("jobs20<=1.5x", jobs["list"] / jobs["single"] <= 1.5),
         ("jobs20-peak<8MiB", jobs["rss"] < 8 * 1024),
         ("template>=100MB/s", speed >= 100),
+        ("P7<=1.5", period["period"] / period["plain"] <= 1.5),
+        ("snapshot<=25MB", period["size"] <= 25e6),
     ]
     met = sum(ok for _, ok in checks)
     print(f"targets met: {met}/{len(checks)}: " +
@@ -312,9 +365,16 @@ def main():
               f" {jobs['list'] / jobs['floor']:.2f} flush"
               f" {jobs['flush'] * 1e3:.1f} peak KiB {jobs['rss']}",
               flush=True)
+        p = measure_period(ksrk, base, args.runs)
+        print(f"period P7, {FULL['users']} users: without P"
+              f" {p['plain'] * 1e3:.1f}, P7 {p['period'] * 1e3:.1f},"
+              f" ratio {p['period'] / p['plain']:.2f} (target <= 1.5);"
+              f" peak KiB {p['plain_rss']} / {p['period_rss']};"
+              f" snapshot {p['size'] / 1e6:.1f} MB (target <= 25)",
+              flush=True)
         mb, speed = template_speed(ksrk, generator, base, args.runs)
         print(f"template: {mb:.1f} MB processed at {speed:.0f} MB/s")
-        print_targets(rows, ranked, jobs, speed)
+        print_targets(rows, ranked, jobs, speed, p)
     finally:
         if not args.keep:
             shutil.rmtree(base, ignore_errors=True)

@@ -377,7 +377,8 @@ void CheckUsers(std::string_view file, const bbsdata::UserFilter& filter,
     CheckDatePieces(user.BirthDate());
     CheckAge(user.BirthDate(), today, table);
     if (bbsdata::UserCounts(user, filter)) {
-      bbsdata::OfferUser(user, bbsdata::AgeOn(user.BirthDate(), today), &plain);
+      bbsdata::OfferUser(user, bbsdata::AgeOn(user.BirthDate(), today),
+                         filter.ratioFloor, &plain);
     }
   }
   bbsdata::FinishUserSection(&plain);

@@ -69,7 +69,7 @@ TEST(CheckMode, TildesResolveWithKsAndMinusM) {
   std::filesystem::create_directory(dir.File("BBS"));
   fixture::WriteFile(dir.File("BBS/T.TPL"), "#Z\r\n");
   const std::string kFinding =
-      ":1:1: error: \"#Z\" is no code: after # come the letters A to M; it "
+      ":1:1: error: \"#Z\" is no code: after # come the letters A to O; it "
       "stays as written\n";
   fixture::RunResult run =
       fixture::RunKsrk({"--check", "~T.TPL"}, dir.path(), {"KS=BBS"});

@@ -65,6 +65,7 @@ inline void FillUserSection(bbsdata::UserSection* section) {
     u.rankings[bbsdata::HolderIndex('S')].places[place].value = 19 + place;
   }
   for (int i = 0; i < 26; ++i) u.totals[i] = 100000 * (i + 1) + i;
+  u.period = bbsdata::UserPeriod{true, 1996, 10, 28, 7};
 }
 
 inline void FillHistorySection(bbsdata::HistorySection* section) {

@@ -122,9 +122,9 @@ TEST_F(LinuxHabitsTest, HelpIsPlainTextWhateverStandardOutputIs) {
             help.find("-C       - Clear screen before displaying the bulletin."
                       "  Default OFF.\n"));
   EXPECT_NE(std::string::npos,
-            help.find("main Kestrane directory.\n\n         --help       - "))
+            help.find("main Kestrane directory.\n\n         --help        - "))
       << help;
-  EXPECT_NE(std::string::npos, help.find("\n         --version    - "));
+  EXPECT_NE(std::string::npos, help.find("\n         --version     - "));
   EXPECT_EQ(std::string::npos, help.find("Kestrane Ranks v3.00"));
   EXPECT_EQ(std::string::npos, help.find('\x1b'));
   EXPECT_EQ('\n', help.back());

@@ -520,10 +520,45 @@ tools::SampleSettings SampleBbsTest::settings_;
 TEST_F(SampleBbsTest, RunEndsDoneWithTheLastPairOnThePanel) {
   EXPECT_NE(std::string::npos, result_.output.find("STATUS: Done"))
       << result_.output;
-  EXPECT_NE(std::string::npos, result_.output.find("K:\\SYSTEM.TPL"))
+  EXPECT_NE(std::string::npos, result_.output.find("K:\\WEEK.TPL"))
       << result_.output;
   EXPECT_NE(std::string::npos, result_.output.find("LISTFILE: SAMPLE.LST"))
       << result_.output;
+}
+
+// The week's top callers come from the week of snapshots that the board
+// was built with (week.csv): those who called most in the last seven days,
+// not the all-time leaders; Tobias Wend stays flagged out, and Ada
+// Kilbride's 3 calls are below the floor of 5 for messages per call.
+TEST_F(SampleBbsTest, WeekShowsTheCallersOfTheLastSevenDays) {
+  const std::vector<std::string> lines = Bulletin("WEEK.BUL");
+  // A row: the place, the name in 36 columns, a gap, the value on the
+  // right of its width.
+  auto row = [](int place, const std::string& name, const std::string& value,
+                int gap, size_t value_width) {
+    return "`07" + std::to_string(place) + ". `0E" + Pad(name, 36) +
+           std::string(gap, ' ') + "`0F" +
+           std::string(value_width - value.size(), ' ') + value;
+  };
+  const auto since =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("`03The 7 days since ") != std::string::npos;
+      });
+  EXPECT_NE(lines.end(), since);
+  const std::vector<std::string> kCalls = {
+      row(1, "Greta Holm", "21", 5, 5), row(2, "Lucinda Farr", "17", 5, 5),
+      row(3, "Jun Takeda", "15", 5, 5), row(4, "Bev Rourke", "12", 5, 5),
+      row(5, "Otto Renner", "9", 5, 5)};
+  const std::vector<std::string> kPerCall = {
+      row(1, "Vera Castell", "2.5", 3, 7), row(2, "Otto Renner", "2.0", 3, 7),
+      row(3, "Jun Takeda", "1.7", 3, 7)};
+  for (const std::string& want : kCalls) {
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), want)) << want;
+  }
+  for (const std::string& want : kPerCall) {
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), want)) << want;
+  }
+  EXPECT_EQ("`07Calls this week:   `0F87", LineStarting(lines, "`07Calls"));
 }
 
 TEST_F(SampleBbsTest, TopTenShowsTheLeadersWithoutTheSysop) {

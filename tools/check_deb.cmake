@@ -70,7 +70,8 @@ elseif(STEP STREQUAL "layout")
                usr/share/doc/ksrk/changelog.Debian.gz
                usr/share/ksrk/TOPTEN.TPL usr/share/ksrk/DAILY.TPL
                usr/share/ksrk/SYSTEM.TPL usr/share/ksrk/LAST30.TPL
-               usr/share/ksrk/CHARTS.TPL usr/share/ksrk/SAMPLE.LST
+               usr/share/ksrk/CHARTS.TPL usr/share/ksrk/WEEK.TPL
+               usr/share/ksrk/SAMPLE.LST
                usr/share/ksrk/ksrk-stats.schema.json)
     if(NOT EXISTS "${root}/${file}")
       message(FATAL_ERROR "the package has no /${file}")

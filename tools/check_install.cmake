@@ -17,7 +17,7 @@ endif()
 
 foreach(file bin/ksrk share/man/man1/ksrk.1.gz share/ksrk/TOPTEN.TPL
              share/ksrk/DAILY.TPL share/ksrk/SYSTEM.TPL
-             share/ksrk/LAST30.TPL share/ksrk/CHARTS.TPL
+             share/ksrk/LAST30.TPL share/ksrk/CHARTS.TPL share/ksrk/WEEK.TPL
              share/ksrk/SAMPLE.LST share/ksrk/ksrk-stats.schema.json)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "${PREFIX}/${file} was not installed:\n${output}")

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
 #include <system_error>
+
+#include "bbsdata/records.h"
+#include "snapshot/snapshot_file.h"
 
 namespace tools {
 namespace {
@@ -129,6 +133,29 @@ bool WriteBytes(const fs::path& path, const std::string& bytes,
   return true;
 }
 
+// The snapshots of the seven days before today into folder.
+bool WriteSampleWeek(const std::vector<fixture::UserFields>& users,
+                     const std::vector<fixture::UserFields>& week,
+                     const fs::path& folder, std::string* error) {
+  const std::time_t now = std::time(nullptr);
+  for (int days = 1; days <= 7; ++days) {
+    // Noon, so that no change of the clocks skips a day.
+    std::tm day = *std::localtime(&now);
+    day.tm_hour = 12;
+    day.tm_mday -= days;
+    day.tm_isdst = -1;
+    std::mktime(&day);
+    const snapshot::Day taken{day.tm_year + 1900, day.tm_mon + 1, day.tm_mday};
+    if (!WriteBytes(folder / (snapshot::DayName(taken) + ".snp"),
+                    SampleSnapshot(users, week, taken.year, taken.month,
+                                   taken.day, days),
+                    error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool IsSampleTextFile(const fs::path& path) {
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -229,6 +256,74 @@ bool ReadSampleUsers(const std::string& path,
     users->push_back(user);
   }
   return true;
+}
+
+bool ReadSampleWeek(const std::string& path,
+                    const std::vector<fixture::UserFields>& users,
+                    std::vector<fixture::UserFields>* week,
+                    std::string* error) {
+  std::vector<TextLine> lines;
+  if (!ReadLines(path, &lines, error)) return false;
+  if (lines.empty()) {
+    *error = path + ": no header line";
+    return false;
+  }
+  Columns columns;
+  if (!columns.Read(path, lines[0], {"name", "A", "B", "C", "N", "Q"}, error)) {
+    return false;
+  }
+  for (size_t i = 1; i < lines.size(); ++i) {
+    std::string where = Where(path, lines[i].number);
+    std::vector<std::string> row = SplitCommas(lines[i].text);
+    if (row.size() != columns.width()) {
+      *error = where + std::to_string(row.size()) + " fields, the header has " +
+               std::to_string(columns.width());
+      return false;
+    }
+    fixture::UserFields gained;
+    gained.name = columns.Get(row, "name");
+    const auto user = std::find_if(
+        users.begin(), users.end(),
+        [&](const fixture::UserFields& u) { return u.name == gained.name; });
+    if (user == users.end()) {
+      *error = where + "\"" + gained.name + "\" is no caller of users.csv";
+      return false;
+    }
+    if (!GetNumber(columns, row, "A", &gained.a, where, error) ||
+        !GetNumber(columns, row, "B", &gained.b, where, error) ||
+        !GetNumber(columns, row, "C", &gained.c, where, error) ||
+        !GetNumber(columns, row, "N", &gained.n, where, error) ||
+        !GetNumber(columns, row, "Q", &gained.q, where, error)) {
+      return false;
+    }
+    if (gained.a > user->a || gained.b > user->b || gained.c > user->c ||
+        gained.n > user->n || gained.q > user->q) {
+      *error = where + "a caller cannot gain more than the counter holds";
+      return false;
+    }
+    week->push_back(gained);
+  }
+  return true;
+}
+
+std::string SampleSnapshot(const std::vector<fixture::UserFields>& users,
+                           const std::vector<fixture::UserFields>& week,
+                           int year, int month, int day, int days) {
+  snapshot::SnapshotEncoder encoder(snapshot::Day{year, month, day});
+  for (fixture::UserFields user : users) {
+    for (const fixture::UserFields& gained : week) {
+      if (gained.name != user.name) continue;
+      user.a = static_cast<uint16_t>(user.a - gained.a * days / 7);
+      user.b = static_cast<uint16_t>(user.b - gained.b * days / 7);
+      user.c = static_cast<uint16_t>(user.c - gained.c * days / 7);
+      user.n -= gained.n * days / 7;
+      user.q = static_cast<uint16_t>(user.q - gained.q * days / 7);
+    }
+    const std::string record = fixture::UserRecordBytes(user);
+    encoder.Add(bbsdata::UserView{
+        reinterpret_cast<const unsigned char*>(record.data())});
+  }
+  return encoder.Finish();
 }
 
 bool ReadSampleHistory(const std::string& path,
@@ -380,9 +475,11 @@ bool MakeSampleBbs(const std::string& sample_dir, const std::string& output_dir,
   SampleSettings settings;
   std::vector<fixture::UserFields> users;
   std::vector<fixture::DayFields> days;
+  std::vector<fixture::UserFields> week;
   if (!ReadSampleSettings((sample / "system.cfg").string(), &settings, error) ||
       !ReadSampleUsers((sample / "users.csv").string(), &users, error) ||
-      !ReadSampleHistory((sample / "history.csv").string(), &days, error)) {
+      !ReadSampleHistory((sample / "history.csv").string(), &days, error) ||
+      !ReadSampleWeek((sample / "week.csv").string(), users, &week, error)) {
     return false;
   }
   fs::path data_folder;
@@ -394,6 +491,7 @@ bool MakeSampleBbs(const std::string& sample_dir, const std::string& output_dir,
   std::error_code ec;
   fs::create_directories(data_folder, ec);
   if (!ec) fs::create_directories(output / "BULLETIN", ec);
+  if (!ec) fs::create_directories(output / "KSRKSNAP", ec);
   if (ec) {
     *error = output_dir + ": " + ec.message();
     return false;
@@ -411,6 +509,11 @@ bool MakeSampleBbs(const std::string& sample_dir, const std::string& output_dir,
                   error)) {
     return false;
   }
+
+  // A week of snapshots, named by the days before today's (the clock's, so
+  // that a frozen clock makes them too), as the board's nightly runs would
+  // have left them.
+  if (!WriteSampleWeek(users, week, output / "KSRKSNAP", error)) return false;
   return CopySampleTexts(sample_dir, output, error);
 }
 

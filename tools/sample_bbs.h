@@ -11,6 +11,8 @@
 //   DATA/SYSTEM.DAT, DATA/USERS.DAT, DATA/HISTORY.DAT
 //   *.TPL, SAMPLE.LST             copied from sample/
 //   BULLETIN/                     empty; the list file writes bulletins here
+//   KSRKSNAP/                     a snapshot of the users for each of the
+//                                 seven days before today (week.csv)
 
 #include <cstdint>
 #include <string>
@@ -43,6 +45,19 @@ bool ReadSampleUsers(const std::string& path,
 bool ReadSampleHistory(const std::string& path,
                        std::vector<fixture::DayFields>* days,
                        std::string* error);
+
+// week.csv: a header (name and the counter letters A B C N Q), then a line
+// for each caller who did something in the last seven days: what the caller
+// gained in those days. A name must be one of users.
+bool ReadSampleWeek(const std::string& path,
+                    const std::vector<fixture::UserFields>& users,
+                    std::vector<fixture::UserFields>* week, std::string* error);
+
+// The snapshot file of users as they stood days (1 to 7) before today:
+// each caller of week less days sevenths of that caller's week.
+std::string SampleSnapshot(const std::vector<fixture::UserFields>& users,
+                           const std::vector<fixture::UserFields>& week,
+                           int year, int month, int day, int days);
 
 // system.cfg: "key = value" lines for data_directory, multinode and
 // system_counter.

@@ -124,6 +124,27 @@ void TakeWindow(const text::Text& parameter, std::string_view value,
   command->windowDays = days;
 }
 
+// -P: every user counter of the job becomes its gain over that many days.
+void TakePeriod(const text::Text& parameter, std::string_view value,
+                Command* command) {
+  const std::optional<int> days = session::WindowDays(value);
+  if (!days.has_value()) {
+    RejectOption(parameter, "the period is a number of days from 0 to 9999");
+  }
+  command->job.periodDays = *days;
+}
+
+// -F: the least divisor with which a caller ranks for a ratio.
+void TakeRatioFloor(const text::Text& parameter, std::string_view value,
+                    Command* command) {
+  const std::optional<int32_t> floor = session::RatioFloor(value);
+  if (!floor.has_value()) {
+    RejectOption(parameter,
+                 "the floor of the ratios is a number from 0 to 2147483647");
+  }
+  command->job.ratioFloor = *floor;
+}
+
 // A one-letter option, upper-cased.
 void TakeOption(const text::Text& parameter, Command* command) {
   std::string_view p = parameter.view();
@@ -152,6 +173,12 @@ void TakeOption(const text::Text& parameter, Command* command) {
     case 'W':
       TakeWindow(parameter, value, command);
       break;
+    case 'P':
+      TakePeriod(parameter, value, command);
+      break;
+    case 'F':
+      TakeRatioFloor(parameter, value, command);
+      break;
     default:
       // The flags ignore whatever follows their letter.
       if (!bulletin::SetDisplayFlag(p[1], job)) {
@@ -174,8 +201,40 @@ bool AsksForHelpTheDosWay(std::string_view parameter) {
   return parameter == "-?" || parameter == "/?";
 }
 
-// A long option in a mode of the DOS rules (the run, --check): its mode
-// option is taken already; an unknown one is a bad option, quoted
+// Whether option goes with mode.
+bool GoesWith(const LongOption& option, Mode mode) {
+  return std::find(option.goesWith.begin(), option.goesWith.end(), mode) !=
+         option.goesWith.end();
+}
+
+// The value of --state or --keep-days into command; what is wrong with it,
+// or empty when it is taken.
+std::string TakeStoreOption(const LongOption& option, std::string_view value,
+                            Command* command) {
+  if (option.name == "state") {
+    if (value.empty()) return "--state needs a folder: --state=DIR";
+    command->stateFolder = std::string(value);
+    return "";
+  }
+  int days = 0;
+  for (char c : value) {
+    if (!text::IsDigit(c) || days > 9999) {
+      days = 0;
+      break;
+    }
+    days = days * 10 + (c - '0');
+  }
+  if (value.empty() || days < 1 || days > 99999) {
+    return "--keep-days takes a number of days from 1 to 99999, not '" +
+           std::string(value) + "'";
+  }
+  command->keepDays = days;
+  return "";
+}
+
+// A long option in a mode of the DOS rules (the run, --check, --snapshot):
+// its mode option is taken already, and the options of the snapshots'
+// store take their values as typed; an unknown one is a bad option, quoted
 // upper-cased as any other.
 void TakeDosLongOption(std::string_view given, const text::Text& parameter,
                        Command* command) {
@@ -192,6 +251,12 @@ void TakeDosLongOption(std::string_view given, const text::Text& parameter,
   if (option->asks == mode && !IsRunSwitch(*option)) return;
   if (option->name == "strict" && mode == Mode::kCheck) {
     command->strict = true;
+    return;
+  }
+  const bool store = option->name == "state" || option->name == "keep-days";
+  if (store && (GoesWith(*option, mode) || mode == Mode::kCheck)) {
+    const std::string wrong = TakeStoreOption(*option, value, command);
+    if (!wrong.empty()) Reject(parameter, wrong);
     return;
   }
   throw UsageError("option '--" + std::string(option->name) + "' goes with " +
@@ -211,6 +276,9 @@ void ParseDosParameters(const std::vector<std::string>& parameters,
     if (IsLongOption(given)) {
       TakeDosLongOption(given, parameter, command);
     } else if (!IsOption(parameter.view())) {
+      if (command->mode == Mode::kSnapshot) {
+        Reject(parameter, "--snapshot takes no template or bulletin");
+      }
       if (command->mode == Mode::kCheck) {
         command->files.push_back(parameter.str());
       } else {
@@ -226,6 +294,11 @@ void ParseDosParameters(const std::vector<std::string>& parameters,
         throw BadOption(parameter.view(), bad.hint);
       }
     } else {
+      if (command->mode == Mode::kSnapshot &&
+          !TakesLetter(*RowOf(Mode::kSnapshot),
+                       parameter.size() >= 2 ? parameter.At(2) : 0)) {
+        Reject(parameter, "--snapshot takes -M and -R only");
+      }
       TakeOption(parameter, command);
     }
   }
@@ -269,11 +342,15 @@ void TakeLinuxLongOption(std::string_view parameter, Command* command) {
     }
     return;  // the mode, taken already
   }
-  if (option->argument.empty()) {  // --strict, which no such mode takes
+  if (option->name == "state" || option->name == "keep-days") {
+    const std::string wrong = has_value
+                                  ? TakeStoreOption(*option, value, command)
+                                  : "option '" + spelled + "' needs its value";
+    if (!wrong.empty()) throw UsageError(wrong, command->mode);
+  } else if (option->argument.empty()) {  // --strict, which no such mode takes
     throw UsageError("option '" + spelled + "' goes with " + ModesOf(*option),
                      command->mode);
-  }
-  if (option->argument == "TEXT") {
+  } else if (option->argument == "TEXT") {
     if (!has_value) {
       throw UsageError("option '--title' needs its text: --title=TEXT",
                        command->mode);
@@ -365,7 +442,7 @@ void ParseLinuxParameters(const std::vector<std::string>& parameters,
     if (arg == "--") break;
     const LongOption* option = OptionNamedBy(arg);
     if (option != nullptr && !option->goesWith.empty() &&
-        !IsRunSwitch(*option)) {
+        !GoesWith(*option, Mode::kRun)) {
       throw UsageError("option '--" + std::string(option->name) +
                            "' goes with " + ModesOf(*option),
                        option->goesWith[0]);
@@ -430,7 +507,7 @@ bool ShowsPanel(const std::vector<std::string>& parameters) {
   for (const std::string& parameter : parameters) {
     if (parameter == "--") break;
     const LongOption* option = OptionNamedBy(parameter);
-    if (option == nullptr || IsRunSwitch(*option)) continue;
+    if (option == nullptr || GoesWith(*option, Mode::kRun)) continue;
     if (RowOf(option->asks) != nullptr || !option->goesWith.empty()) {
       return false;
     }

@@ -9,6 +9,8 @@ namespace {
 
 constexpr Mode kTitleModes[] = {Mode::kAnsi, Mode::kHtml, Mode::kReport};
 constexpr Mode kPlacesModes[] = {Mode::kJson, Mode::kReport};
+constexpr Mode kStoreModes[] = {Mode::kRun, Mode::kSnapshot, Mode::kJson,
+                                Mode::kReport};
 constexpr Mode kStrictModes[] = {Mode::kCheck};
 // The run itself: a switch of the run goes with no other mode.
 constexpr Mode kRunModes[] = {Mode::kRun};
@@ -27,32 +29,39 @@ constexpr LongOption kLongOptions[] = {
     {"title", "TEXT", "Title of --ansi or --html (file name) or --report.",
      Mode::kRun, kTitleModes},
     {"json", "", "Write a run's statistics ({}) as JSON.", Mode::kJson},
-    {"report", "", "Write the statistics ({}) as a web page.", Mode::kReport},
+    {"report", "", "Write the statistics ({}) as one page.", Mode::kReport},
     {"places", "N", "Places of a counter for --json, --report: 1-99 (10).",
      Mode::kRun, kPlacesModes},
     {"check", "", "Check the templates or -@ list given; write nothing.",
      Mode::kCheck},
+    {"snapshot", "", "Take the users' snapshot of today and nothing else.",
+     Mode::kSnapshot},
+    {"state", "DIR", "Folder of the snapshots (KSRK_STATE; else KSRKSNAP).",
+     Mode::kRun, kStoreModes},
+    {"keep-days", "N", "Days of snapshots kept, 1-99999 (default 400).",
+     Mode::kRun, kStoreModes},
     {"strict", "", "With --check: notes, too, make the exit code 1.",
      Mode::kRun, kStrictModes},
-    {"keep-going", "",
-     "Go on after a -@ line that fails; list them at the end.", Mode::kRun,
-     kRunModes},
+    {"keep-going", "", "Go on past a -@ line that fails; list them at the end.",
+     Mode::kRun, kRunModes},
 };
 
 // The one-letter options as a mode's usage line shows their values.
 constexpr ShortOption kShortOptions[] = {
     {'M', "dir"},   {'R', "count"},    {'@', "listfile"}, {'L', "level"},
-    {'H', "level"}, {'D', "MM/DD/YY"}, {'W', "days"},     {'A', ""},
-    {'B', ""},      {'E', ""},         {'C', ""},
+    {'H', "level"}, {'D', "MM/DD/YY"}, {'W', "days"},     {'P', "days"},
+    {'F', "calls"}, {'A', ""},         {'B', ""},         {'E', ""},
+    {'C', ""},
 };
 
 constexpr ModeRow kModes[] = {
     {Mode::kView, "--view", "FILE...", "", "", true},
     {Mode::kAnsi, "--ansi", "FILE", "", "", true},
     {Mode::kHtml, "--html", "FILE", "", "", true},
-    {Mode::kJson, "--json", "", "MLHDWR", "", true},
-    {Mode::kReport, "--report", "", "MLHDWR", "", true},
-    {Mode::kCheck, "--check", "[template...]", "M@", "RLHDWABEC", false},
+    {Mode::kJson, "--json", "", "MLHDWR", "PF", true},
+    {Mode::kReport, "--report", "", "MLHDWR", "PF", true},
+    {Mode::kCheck, "--check", "[template...]", "M@", "RLHDWPFABEC", false},
+    {Mode::kSnapshot, "--snapshot", "", "M", "R", false},
 };
 
 bool SameName(std::string_view typed, std::string_view name) {
@@ -182,7 +191,10 @@ std::vector<std::string> LongOptionLines() {
 }
 
 std::string ModeUsage(Mode mode) {
-  if (mode == Mode::kCheck) return "usage: " + UsageLine(*RowOf(mode)) + "\n";
+  const ModeRow* own = RowOf(mode);
+  if (own != nullptr && !own->linuxHabits) {
+    return "usage: " + UsageLine(*own) + "\n";
+  }
   std::string usage;
   for (const ModeRow& row : kModes) {
     if (!row.linuxHabits) continue;

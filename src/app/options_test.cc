@@ -158,7 +158,7 @@ TEST(Modes, EveryPairOfModesIsRefusedNamingBoth) {
       ++pairs;
     }
   }
-  EXPECT_EQ(6 * 5, pairs);
+  EXPECT_EQ(7 * 6, pairs);
 }
 
 // The usage lines of the modes name every one-letter option each takes.
@@ -168,10 +168,13 @@ TEST(Modes, UsageLinesComeFromTheTable) {
       "       ksrk --ansi [--title=TEXT] FILE\n"
       "       ksrk --html [--title=TEXT] FILE\n"
       "       ksrk --json [-Mdir] [-Llevel] [-Hlevel] [-DMM/DD/YY] [-Wdays] "
-      "[-Rcount] [--places=N]\n"
+      "[-Rcount] [--places=N] [--state=DIR] [--keep-days=N]\n"
       "       ksrk --report [-Mdir] [-Llevel] [-Hlevel] [-DMM/DD/YY] "
-      "[-Wdays] [-Rcount] [--title=TEXT] [--places=N]\n",
+      "[-Wdays] [-Rcount] [--title=TEXT] [--places=N] [--state=DIR] "
+      "[--keep-days=N]\n",
       ModeUsage(Mode::kJson));
+  EXPECT_EQ("usage: ksrk --snapshot [-Mdir] [--state=DIR] [--keep-days=N]\n",
+            ModeUsage(Mode::kSnapshot));
   EXPECT_EQ(
       "usage: ksrk --check [-Mdir] [-@listfile] [--strict] [template...]\n",
       ModeUsage(Mode::kCheck));

@@ -22,6 +22,7 @@
 #include "modes/output.h"
 #include "modes/publish_modes.h"
 #include "modes/report_mode.h"
+#include "modes/snapshot_mode.h"
 #include "platform/process_end.h"
 #include "platform/terminal.h"
 #include "session/failure.h"
@@ -60,6 +61,8 @@ int RunMode(const session::Command& command, session::Env& env) {
       return modes::RunReport(command, env);
     case Mode::kCheck:
       return modes::RunCheck(command, env);
+    case Mode::kSnapshot:
+      return modes::RunSnapshot(command, env);
     case Mode::kHelp:
       modes::WriteOut(HelpText());
       return session::kExitDone;
@@ -204,6 +207,7 @@ int RunProgram(session::RunState& run,
   platform::InstallInterruptHandlers(run.console.painter.live());
   RunOutcome outcome = RunToItsEnd(run, parameters, mode);
   AddFailedLines(run, &outcome);
+  outcome.warnings = run.periods.warnings;
   return FinishRun(run.console, outcome);
 }
 

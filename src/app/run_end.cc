@@ -17,6 +17,9 @@ int FinishRun(console::Console& console, const RunOutcome& outcome) {
   int exit_code = outcome.exitCode;
   int report_error = outcome.ioErrorNumber;
   int screen_error = console.painter.Finish(console.screen);
+  for (const std::string& warning : outcome.warnings) {
+    platform::WriteStandardError(warning + "\n");
+  }
   if (!outcome.diagnostic.empty()) {
     // Below the screen: the terminal's cursor stands below the panel.
     platform::WriteStandardError(outcome.diagnostic + "\n");

@@ -5,6 +5,7 @@
 // exit code, in one place.
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "session/failure.h"
@@ -28,6 +29,9 @@ struct RunOutcome {
   // The line for standard error after the screen (a file error's or a bad
   // option's diagnostic, without its line end); empty for none.
   std::string diagnostic = std::string();
+  // Lines for standard error after the screen that did not end the run (a
+  // snapshot skipped, a store that cannot be written).
+  std::vector<std::string> warnings = {};
 };
 
 // The outcome of an unexpected input/output failure: the exit code is the

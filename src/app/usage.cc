@@ -19,18 +19,17 @@ constexpr std::string_view kUsageLines[] = {
     "KSRK usage: KSRK <options> [<~>template file] [<~>bulletin file] "
     "<options>",
     "",
-    "OPTIONS: -M[dir]  - Main Kestrane directory.  Overrides the \"KS\" OS "
-    "environment",
-    "                    variable, if set.",
+    "OPTIONS: -M[dir]  - Main Kestrane directory.  Overrides \"KS\", if set.",
     "         -R[#]    - Sets the retry count for opening files.  Default "
     "1000.",
-    "         -@[file] - List file containing template/bulletin filenames for",
-    "                    multiple bulletins in one run.",
+    "         -@[file] - List file of template/bulletin pairs for one run.",
     "         -L[sl]   - Security level or lower to ignore.",
     "         -H[sl]   - Security level or higher to ignore.",
     "         -D[date] - Date and earlier to ignore.  MM/DD/YY format.",
     "         -W[#]    - Days back from today to count.  Sets -D to # days "
     "ago.",
+    "         -P[#]    - User counters gained in the last # days (snapshots).",
+    "         -F[#]    - Ratios only of callers whose divisor is # or more.",
     "         -A       - Disable option to abort the bulletin.  Default OFF.",
     "         -B       - Pause beginning of the bulletin.  Default OFF.",
     "         -E       - Pause end of the bulletin.  Default OFF.",
@@ -44,7 +43,7 @@ constexpr std::string_view kUsageLines[] = {
     "The OS environment variable \"KS\" can be set to the main Kestrane "
     "directory.",
 };
-constexpr int kRetryLine = 4;  // index of the -R line
+constexpr int kRetryLine = 3;  // index of the -R line
 
 }  // namespace
 

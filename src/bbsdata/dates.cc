@@ -49,10 +49,7 @@ AgeTable::AgeTable(const platform::LocalTime& today) : today_(today) {
   birthdayToday_ = BirthdayKey(today.month, today.day);
 }
 
-namespace {
-
-// Days since 03/01/0000 of the proleptic Gregorian calendar and back, with
-// the year counted from March so that a leap day ends it.
+// The year is counted from March so that a leap day ends it.
 int64_t DayNumber(int64_t year, int month, int day) {
   if (month <= 2) --year;
   const int64_t era = (year >= 0 ? year : year - 399) / 400;
@@ -62,6 +59,8 @@ int64_t DayNumber(int64_t year, int month, int day) {
   const int64_t of_cycle = of_era * 365 + of_era / 4 - of_era / 100 + of_year;
   return era * 146097 + of_cycle;
 }
+
+namespace {
 
 struct Date {
   int64_t year;

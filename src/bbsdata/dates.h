@@ -88,6 +88,10 @@ class AgeTable {
   uint8_t byYear_[100] = {};   // the age on the birthday, by birth year
 };
 
+// Days since 03/01/0000 of the proleptic Gregorian calendar, so that the
+// difference of two is the days between them.
+int64_t DayNumber(int64_t year, int month, int day);
+
 // The date days before today as MM/DD/YY, the first day of a window that
 // ends today (0 days: today itself). Two-digit years cannot state a date
 // before 01/01/1980, so an earlier one is 01/01/80.

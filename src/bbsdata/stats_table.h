@@ -104,6 +104,16 @@ struct DayRanking {
   DayPlace places[kPlaces];
 };
 
+// The period of a job's user counters, when it has one: the day of the
+// snapshot its gains count from, and the days from it to today.
+struct UserPeriod {
+  bool active = false;  // false: the counters as they stand, no period
+  int baseYear = 0;     // full year, such as 2026
+  int baseMonth = 0;    // 1 to 12
+  int baseDay = 0;      // 1 to 31
+  int32_t days = 0;     // 0 on the day of the base itself
+};
+
 struct UserSection {
   // Counts in unsigned 32-bit arithmetic, so a large BBS never wraps them.
   uint32_t countedUsers = 0;
@@ -131,6 +141,7 @@ struct UserSection {
   // indexed by letter - 'A': A to C, E to H, J, K, M, N and P to R; the
   // other letters stay 0.
   int64_t totals[26] = {};
+  UserPeriod period;
 };
 
 // Index into UserSection::holders for a letter A-N or P-T.

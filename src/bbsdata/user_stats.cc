@@ -1,5 +1,6 @@
 #include "bbsdata/user_stats.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -54,11 +55,16 @@ void OfferIntegerCounters(const UserView& user, UserSection* s) {
   Offer(user.CounterQ(), &s->q, Held(s, 'Q'), user);
 }
 
-// The ratios, R, and the youngest and oldest ages.
-void OfferTheRest(const UserView& user, uint8_t age, UserSection* s) {
-  Offer(user.RatioD(), &s->d, Held(s, 'D'), user);
-  Offer(user.RatioI(), &s->i, Held(s, 'I'), user);
-  Offer(user.RatioL(), &s->l, Held(s, 'L'), user);
+// The ratios whose divisors reach the floor, R, and the youngest and oldest
+// ages.
+void OfferTheRest(const UserView& user, uint8_t age, int32_t floor,
+                  UserSection* s) {
+  if (RatioRanks(user, 'D', floor))
+    Offer(user.RatioD(), &s->d, Held(s, 'D'), user);
+  if (RatioRanks(user, 'I', floor))
+    Offer(user.RatioI(), &s->i, Held(s, 'I'), user);
+  if (RatioRanks(user, 'L', floor))
+    Offer(user.RatioL(), &s->l, Held(s, 'L'), user);
   Offer(user.CounterR(), &s->r, Held(s, 'R'), user);
   if (age < s->s) {  // youngest: strictly less, so ties keep the first
     s->s = age;
@@ -93,21 +99,27 @@ void RankPlainly(Fraction value, const UserPlace& user, UserRanking* ranking) {
               [](const Fraction& x, const Fraction& y) { return x > y; });
 }
 
-void RankUserPlainly(const UserView& user, uint8_t age, UserSection* s) {
+void RankUserPlainly(const UserView& user, uint8_t age, int32_t floor,
+                     UserSection* s) {
   auto ranking = [s](char letter) { return &s->rankings[HolderIndex(letter)]; };
   const UserPlace place{Fraction(), user.Name(), CountersOf(user, age)};
+  auto ratio = [&](char letter, Fraction value) {
+    if (RatioRanks(user, letter, floor)) {
+      RankPlainly(value, place, ranking(letter));
+    }
+  };
   RankPlainly(user.CounterA(), place, ranking('A'));
   RankPlainly(user.CounterB(), place, ranking('B'));
   RankPlainly(user.CounterC(), place, ranking('C'));
-  RankPlainly(user.RatioD(), place, ranking('D'));
+  ratio('D', user.RatioD());
   RankPlainly(user.CounterE(), place, ranking('E'));
   RankPlainly(user.CounterF(), place, ranking('F'));
   RankPlainly(user.CounterG(), place, ranking('G'));
   RankPlainly(user.CounterH(), place, ranking('H'));
-  RankPlainly(user.RatioI(), place, ranking('I'));
+  ratio('I', user.RatioI());
   RankPlainly(user.CounterJ(), place, ranking('J'));
   RankPlainly(user.CounterK(), place, ranking('K'));
-  RankPlainly(user.RatioL(), place, ranking('L'));
+  ratio('L', user.RatioL());
   RankPlainly(user.CounterM(), place, ranking('M'));
   RankPlainly(user.CounterN(), place, ranking('N'));
   RankPlainly(user.CounterP(), place, ranking('P'));
@@ -250,12 +262,52 @@ inline __attribute__((always_inline)) void EnterRatio(
   }
 }
 
-inline __attribute__((always_inline)) void EnterRatios(const UserView& user,
+// The ratios of counts's counters (values, its lanes), held by named's
+// name (the same record, or the gains of a period beside it).
+inline __attribute__((always_inline)) void EnterRatios(const UserView& counts,
+                                                       const UserView& named,
                                                        const LaneValues& values,
                                                        RatioLists* lists) {
-  EnterRatio(user.RatioD(), &lists->d, user, values);
-  EnterRatio(user.RatioI(), &lists->i, user, values);
-  EnterRatio(user.RatioL(), &lists->l, user, values);
+  EnterRatio(counts.RatioD(), &lists->d, named, values);
+  EnterRatio(counts.RatioI(), &lists->i, named, values);
+  EnterRatio(counts.RatioL(), &lists->l, named, values);
+}
+
+// EnterRatios for a job with a floor: a ratio whose divisor is below it
+// does not rank.
+void EnterRatiosAboveFloor(const UserView& counts, const UserView& named,
+                           const LaneValues& values, int32_t floor,
+                           RatioLists* lists) {
+  if (counts.CounterA() >= floor) {
+    EnterRatio(counts.RatioD(), &lists->d, named, values);
+  }
+  if (counts.CounterG() >= floor) {
+    EnterRatio(counts.RatioI(), &lists->i, named, values);
+  }
+  if (counts.CounterJ() >= floor) {
+    EnterRatio(counts.RatioL(), &lists->l, named, values);
+  }
+}
+
+// EnterRatios, with a floor when there is one.
+inline __attribute__((always_inline)) void EnterRatiosOf(
+    const UserView& counts, const UserView& named, const LaneValues& values,
+    int32_t floor, RatioLists* lists) {
+  if (floor > 0) {
+    EnterRatiosAboveFloor(counts, named, values, floor, lists);
+  } else {
+    EnterRatios(counts, named, values, lists);
+  }
+}
+
+// The record whose counters the pass counts for user, the record at
+// index: user itself, or with a base its gains, written into gained (a
+// record's bytes, of which only the counters' places are read).
+UserView CountsOf(const UserView& user, size_t index, const UserBase* base,
+                  unsigned char* gained) {
+  if (base == nullptr) return user;
+  StoreCounters(GainsSince(user, index, *base), gained);
+  return UserView{gained};
 }
 
 // A ranking's places into the section, and its place 1 into the maximum
@@ -321,6 +373,21 @@ void SettleRankings(const UserLaneRankings& lanes, const RatioLists& ratios,
   SettleRatio(ratios.l, &s->l, s, 'L');
 }
 
+// The section's rankings, maxima and sums once the pass has offered every
+// user.
+void SettleSection(UserLaneRankings* lanes, const RatioLists& ratios,
+                   LaneTotals* totals, UserSection* s) {
+  lanes->Merge();
+  SettleRankings(*lanes, ratios, s);
+  int64_t sums[kLanes];
+  totals->Settle(sums);
+  // By letter; the ages' lanes are no counters.
+  for (int lane = 0; lane < kYoungestLane; ++lane) {
+    s->totals[kLaneLetters[lane] - 'A'] = sums[lane];
+  }
+  FinishUserSection(s);
+}
+
 // The passes of several jobs at once share the work of a user among the
 // jobs by security level: every job counts a level whole or not at all.
 using UserJobLanes = JobLanes<text::NameText, 40, 256>;
@@ -357,7 +424,7 @@ __attribute__((noinline)) void EnterJobsRatios(const UserView& user,
                                                LevelTally* tally) {
   for (int i = 0; i < lanes.JobCount(level); ++i) {
     RatioLists& job = (*lists)[static_cast<size_t>(lanes.JobAt(level, i))];
-    EnterRatios(user, values, &job);
+    EnterRatios(user, user, values, &job);
     const Fraction bars[3] = {job.d.Bar(), job.i.Bar(), job.l.Bar()};
     for (int k = 0; k < 3; ++k) {
       if (i == 0 || bars[k] < tally->ratioBars[k]) {
@@ -401,15 +468,28 @@ void FinishUserSection(UserSection* section) {
   if (Held(section, 'S')->empty()) section->s = 0;
 }
 
+bool RatioRanks(const UserView& user, char letter, int32_t floor) {
+  if (floor <= 0) return true;
+  switch (letter) {
+    case 'D':
+      return user.CounterA() >= floor;
+    case 'I':
+      return user.CounterG() >= floor;
+    default:
+      return user.CounterJ() >= floor;
+  }
+}
+
 bool UserCounts(const UserView& user, const UserFilter& filter) {
   return Admission(filter).Counts(user);
 }
 
-void OfferUser(const UserView& user, uint8_t age, UserSection* section) {
+void OfferUser(const UserView& user, uint8_t age, int32_t ratio_floor,
+               UserSection* section) {
   Count(user, age, section);
   OfferIntegerCounters(user, section);
-  OfferTheRest(user, age, section);
-  RankUserPlainly(user, age, section);
+  OfferTheRest(user, age, ratio_floor, section);
+  RankUserPlainly(user, age, ratio_floor, section);
   AddToTotals(user, section->totals);
 }
 
@@ -430,27 +510,35 @@ UserSection GatherUserStats(const io::Opener& opener,
   // Count's work on locals, which stay in registers.
   uint32_t counted = 0, male = 0, female = 0;
   int32_t age_sum = 0;
+  size_t index = 0;  // of the first record of the next batch
   unsigned char across[kUserRecordSize];
+  // A period's gains, in their places of a record; the pass reads nothing
+  // else of it.
+  unsigned char gained[kUserRecordSize] = {};
   for (;;) {
     const std::string_view records =
         io::NextRecords(&file, across, kUserRecordSize);
     if (records.empty()) break;
     const unsigned char* const first =
         reinterpret_cast<const unsigned char*>(records.data());
+    const size_t batch_index = index;
+    index += records.size() / kUserRecordSize;
     for (size_t at = 0; at < records.size(); at += kUserRecordSize) {
       const UserView user{first + at};
       if (!admission.Counts(user)) continue;
+      const UserView counts = CountsOf(user, batch_index + at / kUserRecordSize,
+                                       filter.base, gained);
       const uint8_t age = ages.Of(user.BirthDate());
       ++counted;
       const unsigned sex = static_cast<unsigned char>(user.SexLetter()) & 0xDFu;
       male += sex == 'M';
       female += sex == 'F';
       age_sum += age;
-      const LaneValues values = LanesOf(user, age);
+      const LaneValues values = LanesOf(counts, age);
       totals.Add(values);
       if (counted % LaneTotals::kFlushEvery == 0) totals.Flush();
       if (lanes->BeatsABar(values)) lanes->Offer(values, user.bytes);
-      EnterRatios(user, values, &ratios);
+      EnterRatiosOf(counts, user, values, filter.ratioFloor, &ratios);
     }
   }
   io::CloseOrThrow(&file);
@@ -458,21 +546,50 @@ UserSection GatherUserStats(const io::Opener& opener,
   s.maleCount = male;
   s.femaleCount = female;
   s.ageSum = age_sum;
-  lanes->Merge();
-  SettleRankings(*lanes, ratios, &s);
-  int64_t sums[kLanes];
-  totals.Settle(sums);
-  // By letter; the ages' lanes are no counters.
-  for (int lane = 0; lane < kYoungestLane; ++lane) {
-    s.totals[kLaneLetters[lane] - 'A'] = sums[lane];
-  }
-  FinishUserSection(&s);
+  SettleSection(lanes.get(), ratios, &totals, &s);
   return s;
 }
+
+namespace {
+
+// The jobs that share a read share it by levels: a floor or a base of its
+// own makes a job's counting its own.
+bool CountsAlone(const UserFilter& filter) {
+  return filter.ratioFloor > 0 || filter.base != nullptr;
+}
+
+// GatherUserStatsForJobs where some filters count alone: each of those by
+// a read of its own, the others by one read together.
+std::vector<UserSection> GatherApartFromTheOthers(
+    const io::Opener& opener, std::string_view data_directory,
+    const std::vector<UserFilter>& filters, const platform::LocalTime& today) {
+  std::vector<UserFilter> shared;
+  for (const UserFilter& filter : filters) {
+    if (!CountsAlone(filter)) shared.push_back(filter);
+  }
+  const std::vector<UserSection> together =
+      shared.empty()
+          ? std::vector<UserSection>()
+          : GatherUserStatsForJobs(opener, data_directory, shared, today);
+  std::vector<UserSection> sections(filters.size());
+  size_t next_shared = 0;
+  for (size_t i = 0; i < filters.size(); ++i) {
+    sections[i] =
+        CountsAlone(filters[i])
+            ? GatherUserStats(opener, data_directory, filters[i], today)
+            : together[next_shared++];
+  }
+  return sections;
+}
+
+}  // namespace
 
 std::vector<UserSection> GatherUserStatsForJobs(
     const io::Opener& opener, std::string_view data_directory,
     const std::vector<UserFilter>& filters, const platform::LocalTime& today) {
+  if (std::any_of(filters.begin(), filters.end(), CountsAlone)) {
+    return GatherApartFromTheOthers(opener, data_directory, filters, today);
+  }
   if (filters.size() == 1) {
     std::vector<UserSection> sections(1);
     sections[0] = GatherUserStats(opener, data_directory, filters[0], today);

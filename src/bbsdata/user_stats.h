@@ -10,6 +10,7 @@
 
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
+#include "bbsdata/user_gains.h"
 #include "io/opener.h"
 #include "platform/clock.h"
 
@@ -22,6 +23,12 @@ struct UserFilter {
   uint8_t lowSecurityLevel = 0;
   // Users at this level or higher are left out; 0 means no upper limit.
   uint8_t highSecurityLevel = 0;
+  // The least divisor with which a user ranks for a ratio and can hold it
+  // (calls for D, door sessions for I, points earned for L); 0: any.
+  int32_t ratioFloor = 0;
+  // With a base, every counter is the user's gain since it (GainsSince);
+  // without one (nullptr), the counter as it stands.
+  const UserBase* base = nullptr;
 
   // Filters that count the same users are equal.
   friend bool operator==(const UserFilter&, const UserFilter&) = default;
@@ -29,9 +36,11 @@ struct UserFilter {
 
 // Reads USERS.DAT in data_directory (used as stored, with its separator)
 // and gives the user section of the users that pass filter, every user aged
-// on today. A failure throws as io::Opener::Open and io::NextRecords do; a
-// file that ends inside a record is a reading error once the whole records
-// before it have been processed.
+// on today, every counter its gain since the filter's base when it has one.
+// The levels, flags and ages are those of today's records either way. A failure
+// throws as io::Opener::Open and io::NextRecords do; a file that ends
+// inside a record is a reading error once the whole records before it have
+// been processed.
 UserSection GatherUserStats(const io::Opener& opener,
                             std::string_view data_directory,
                             const UserFilter& filter,
@@ -39,7 +48,8 @@ UserSection GatherUserStats(const io::Opener& opener,
 
 // GatherUserStats for several jobs (1 to kJobsPerRead filters) from one
 // read of the file: the section of each filter, in the order of filters,
-// as GatherUserStats gives it. Fails as GatherUserStats does.
+// as GatherUserStats gives it. A filter with a ratio floor or a base is
+// gathered by a read of its own. Fails as GatherUserStats does.
 std::vector<UserSection> GatherUserStatsForJobs(
     const io::Opener& opener, std::string_view data_directory,
     const std::vector<UserFilter>& filters, const platform::LocalTime& today);
@@ -48,11 +58,17 @@ std::vector<UserSection> GatherUserStatsForJobs(
 // (the passes fuzzer compares the two): starting from UserSection(), each
 // user who counts, with the age AgeOn gives, is offered in file order:
 // counted, each value offered to its maximum, which only a strictly
-// greater value replaces, ranked by RankPlainly and added to its sum.
+// greater value replaces, ranked by RankPlainly and added to its sum; a
+// ratio only when its divisor reaches ratio_floor (any, for 0).
 // FinishUserSection ends the section: the youngest age is 0 when the
 // youngest has no name (or nobody counted).
-void OfferUser(const UserView& user, uint8_t age, UserSection* section);
+void OfferUser(const UserView& user, uint8_t age, int32_t ratio_floor,
+               UserSection* section);
 void FinishUserSection(UserSection* section);
+
+// Whether the divisor of ratio letter (D, I or L) of user reaches floor:
+// always for a floor of 0.
+bool RatioRanks(const UserView& user, char letter, int32_t floor);
 
 // Whether the user counts under filter.
 bool UserCounts(const UserView& user, const UserFilter& filter);

@@ -52,7 +52,7 @@ class GatherUserStatsTest : public fixture::BbsTest {
       const UserView user{
           reinterpret_cast<const unsigned char*>(record.data())};
       if (UserCounts(user, filter)) {
-        OfferUser(user, AgeOn(user.BirthDate(), today_), &plain);
+        OfferUser(user, AgeOn(user.BirthDate(), today_), 0, &plain);
       }
     }
     FinishUserSection(&plain);
@@ -277,7 +277,7 @@ TEST_F(GatherUserStatsTest, GivesTheSectionOfThePlainWay) {
       const UserView user{
           reinterpret_cast<const unsigned char*>(record.data())};
       if (UserCounts(user, filter)) {
-        OfferUser(user, AgeOn(user.BirthDate(), today_), &plain);
+        OfferUser(user, AgeOn(user.BirthDate(), today_), 0, &plain);
       }
     }
     FinishUserSection(&plain);
@@ -688,7 +688,7 @@ TEST_F(GatherUserStatsTest, RanksLongFilesAsThePlainWayDoes) {
       const std::string record = fixture::UserRecordBytes(u);
       const UserView user{
           reinterpret_cast<const unsigned char*>(record.data())};
-      OfferUser(user, AgeOn(user.BirthDate(), today_), &plain);
+      OfferUser(user, AgeOn(user.BirthDate(), today_), 0, &plain);
     }
     FinishUserSection(&plain);
     EXPECT_EQ("", fixture::UserSectionDifference(plain, Gather()));

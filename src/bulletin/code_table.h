@@ -66,7 +66,7 @@ inline constexpr CodeFamilyInfo kCodeFamilies[] = {
     {'!', 'N', Selector::kNone, "ABCDEFGHIJKLMNPQRST", "", ""},
     {'@', 'V', Selector::kNone, "ABCDEFGHIJKL", "", ""},
     {'@', 'D', Selector::kNone, "ACDEFGHIJKL", "ACDEFGHIJKL", ""},
-    {'#', 0, Selector::kNone, "ABCDEFGHIJKLM", "HM", "FGHI"},
+    {'#', 0, Selector::kNone, "ABCDEFGHIJKLMNO", "HMN", "FGHI"},
     {'!', 'V', Selector::kPlace, "ABCDEFGHIJKLMNOPQRST", "", ""},
     {'!', 'N', Selector::kPlace, "ABCDEFGHIJKLMNPQRST", "", ""},
     {'@', 'V', Selector::kPlace, "ABCDEFGHIJKL", "", ""},

@@ -240,6 +240,16 @@ text::Text DateText(const platform::LocalTime& now) {
   return t;
 }
 
+// The day of a period's base as MM/DD/YYYY; empty without a period.
+text::Text BaseDateText(const bbsdata::UserPeriod& period) {
+  if (!period.active) return text::Text();
+  platform::LocalTime day;
+  day.year = period.baseYear;
+  day.month = period.baseMonth;
+  day.day = period.baseDay;
+  return DateText(day);
+}
+
 // For "#A" and "#B": a "%" right after the letter, within the line, is
 // consumed and asks for the share of the M and F counts instead.
 bool TakePercentSign(ScanState* state) {
@@ -283,6 +293,11 @@ text::Text CountOrClockText(ScanState* state, char letter,
       return text::FormatInteger(sources.job.highSecurityLevel);
     case 'M':
       return sources.job.dateToIgnore;
+    case 'N':
+      return BaseDateText(u.period);
+    case 'O':
+      return u.period.active ? text::FormatInteger(u.period.days)
+                             : text::Text();
   }
   return text::Text();
 }
@@ -445,6 +460,10 @@ FieldReach LongestCountOrClock(char letter, bool percent, char style) {
       return FieldReach{3, FieldKind::kNumber};
     case 'M':
       return DateReach(text::DateText::kCapacity, style);
+    case 'N':
+      return DateReach(10, style);
+    case 'O':  // the days from a base to today
+      return FieldReach{10, FieldKind::kNumber};
   }
   return FieldReach();
 }

@@ -389,6 +389,17 @@ TEST_F(CodesTest, ClockCodes) {
   EXPECT_EQ("03/07/1997", Field("#H", 1, now).field);
 }
 
+TEST_F(CodesTest, ThePeriodCodesShowTheBaseAndItsDaysOnlyWithAPeriod) {
+  EXPECT_EQ("", Field("#N").field);
+  EXPECT_EQ("", Field("#O").field);
+  stats_.user.period = bbsdata::UserPeriod{true, 2026, 6, 8, 7};
+  EXPECT_EQ("06/08/2026", Field("#N").field);
+  EXPECT_EQ("7", Field("#O").field);
+  // The first day of a store: the base is today's own snapshot.
+  stats_.user.period = bbsdata::UserPeriod{true, 2026, 6, 15, 0};
+  EXPECT_EQ("0", Field("#o").field);
+}
+
 TEST_F(CodesTest, UnsetValuesGiveTheirEmptyForms) {
   EXPECT_EQ("", Field("#I").field) << "Thursday has no name yet";
   names_.weekdays[0] = "Sunday";
@@ -511,6 +522,7 @@ TEST(LongestField, IsReachedAndNeverExceeded) {
     u.e = u.f = u.j = u.k = u.m = u.n = 2147483647;
     u.r = u.s = u.t = 255;
     for (text::NameText& holder : u.holders) holder = kFull;
+    u.period = bbsdata::UserPeriod{true, 2099, 12, 31, 2147483647};
     bbsdata::HistorySection& h = stats.history;
     h.a = 65535;
     for (uint16_t& value : h.c_to_j) value = 65535;

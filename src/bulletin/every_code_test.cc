@@ -51,7 +51,7 @@ const char kTemplate[] =
     "Empty places: [!V4A] [!N99T] [@V5C] [@D4AT{3]\r\n"
     "Sums: !V+A !V+Q !V+D !V+I !V+L !V/A !V/E @V+A @V+K @V/A @V/B !v+b\r\n"
     "Right: [!VA{>6][!NA{>5][!VA{>2][!VA{>0][!VA{>][@DAT{>10][!V2A{>09]\r\n"
-    "Not codes: !NO !NU @DB #N #Z !V @D 50! #\r\n"
+    "Not codes: !NO !NU @DB #P #Z !V @D 50! #\r\n"
     "Not codes either: !V0A !V00A !V100A !V3U !N1O @D1B !V+O !V/D @V+B !N+A "
     "@D/A !V+ !V1\r\n";
 
@@ -105,7 +105,7 @@ TEST(EveryCode, TemplateGivesTheBulletinWrittenByHand) {
       "Sums: 100000 1700016 17.0 1.1 1.1 33333.3 166668.0 1000 10009 83.3 "
       "5.8% 200001\r\n"
       "Right: [  1234][  Ann][12][][1234{>][  November][     1233]\r\n"
-      "Not codes: !NO !NU @DB #N #Z !V @D 50! #\r\n"
+      "Not codes: !NO !NU @DB #P #Z !V @D 50! #\r\n"
       "Not codes either: !V0A !V00A !V100A !V3U !N1O @D1B !V+O !V/D @V+B !N+A "
       "@D/A !V+ !V1\r\n"
       "`08" +

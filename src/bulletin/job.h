@@ -19,6 +19,12 @@ struct BulletinJob {
   uint8_t highSecurityLevel = 0;
   // Days before this MM/DD/YY date are left out; empty means none.
   text::DateText dateToIgnore;
+  // With 1 or more, every user counter is the gain over the last that many
+  // days, counted from a snapshot of the users (0: no period, the counters
+  // as they stand).
+  int periodDays = 0;
+  // The least divisor of a ratio with which a user ranks for it (0: any).
+  int32_t ratioFloor = 0;
   bool nonAbortable = false;    // "~DA" lead-in
   bool pauseBeginning = false;  // "~SP" lead-in
   bool pauseEnding = false;     // "~SP" closing line

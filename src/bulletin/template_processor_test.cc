@@ -291,7 +291,7 @@ TEST_F(TemplateProcessorTest, CodeRecognition) {
       {"!NU", "!NU"},
       {"@DB", "@DB"},
       {"#Z", "#Z"},
-      {"#N", "#N"},
+      {"#P", "#P"},
       {"50!", "50!"},
       {"x!V", "x!V"},
       {"!N", "!N"},
@@ -454,7 +454,7 @@ struct KnownCodes {
 const KnownCodes kKnownCodes[] = {
     {"!V", "ABCDEFGHIJKLMNOPQRSTU"}, {"!N", "ABCDEFGHIJKLMNPQRST"},
     {"@V", "ABCDEFGHIJKL"},          {"@D", "ACDEFGHIJKL"},
-    {"#", "ABCDEFGHIJKLM"},          {"@S", "ABCDEFGHIJKL"},
+    {"#", "ABCDEFGHIJKLMNO"},        {"@S", "ABCDEFGHIJKL"},
 };
 
 // The code with its letters in upper case.
@@ -597,12 +597,12 @@ TEST_F(TemplateProcessorTest, EverySelectedCodeIsRecognisedAndNothingElse) {
 
 // A style letter after a date code is taken, in either case; after any
 // other code it is text. The date codes, written out: "@D" with each of its
-// letters, "#H" and "#M".
+// letters, "#H", "#M" and "#N".
 TEST_F(TemplateProcessorTest, OnlyTheDateCodesTakeAStyleLetter) {
   fixture::FillStatistics(&stats_, &system_, &job_, &names_);
   const std::set<std::string> kDateCodes = {"@DA", "@DC", "@DD", "@DE", "@DF",
                                             "@DG", "@DH", "@DI", "@DJ", "@DK",
-                                            "@DL", "#H",  "#M"};
+                                            "@DL", "#H",  "#M",  "#N"};
   for (const std::string& code : EveryCodeInEitherCase()) {
     for (const char* style : {"Y", "y"}) {
       const std::string line = code + style;

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "bbsdata/security_level.h"
+#include "bulletin/code_table.h"
 #include "bulletin/job.h"
+#include "bulletin/template_line.h"
 #include "check/text_lines.h"
 #include "io/file_error.h"
 #include "io/text_file.h"
@@ -57,6 +59,47 @@ std::string LevelText(const ListOption& option, std::string_view written) {
   return "";
 }
 
+// Whether a line of the template at dos_path that the run copies shows the
+// "#" code of letter; false too when it cannot be read (which the check
+// of the template reports).
+bool ShowsCode(const io::Opener& opener, std::string_view dos_path,
+               char letter) {
+  try {
+    io::OpenFile file = opener.Open(dos_path, io::FileKind::kTemplate);
+    text::Text line;
+    int error_number = 0;
+    while (!io::AtTextEnd(&file.file) &&
+           io::ReadTextLine(&file.file, &line, &error_number)) {
+      if (bulletin::ClassifyLine(line).kind != bulletin::LineKind::kCopied) {
+        continue;
+      }
+      for (int p = 1; p <= line.size(); ++p) {
+        const bulletin::Code code = bulletin::CodeAt(line, p);
+        if (code.family == bulletin::CodeFamily::kCount &&
+            code.letter == letter) {
+          return true;
+        }
+      }
+    }
+  } catch (const io::Failure&) {
+  }
+  return false;
+}
+
+// What a W, P or F does whose digits make no number it takes: nothing.
+// Empty when they do.
+std::string NumberOptionText(const ListOption& option,
+                             std::string_view written) {
+  if (option.kind == ListOption::Kind::kRatioFloor) {
+    if (session::RatioFloor(option.value).has_value()) return "";
+    return Quoted(written) +
+           " changes nothing: F takes a number from 0 to 2147483647";
+  }
+  if (WindowDays(option.value).has_value()) return "";
+  return Quoted(written) + " changes nothing: " + option.letter +
+         " takes a number of days from 0 to 9999";
+}
+
 // Where CONFIG.KS of an option M's directory could not be opened.
 struct MissingConfig {
   std::string path;
@@ -90,6 +133,9 @@ class ListChecker {
   std::optional<MissingConfig> MissingConfigOfMainDirectory() const;
   void Pair(const text::Text& line, const ListLineFields& fields,
             std::vector<Finding>* found);
+  // A job with a period whose template does not show #O, the days the
+  // period's snapshot covers.
+  void PeriodWithoutItsDays(int column, std::vector<Finding>* found) const;
   // The board of the line's main directory and filters, read again only
   // when one of them changed; nullptr when it cannot be read.
   const Board* BoardOfLine();
@@ -197,12 +243,12 @@ void ListChecker::Option(
       break;
     }
     case ListOption::Kind::kWindow:
-      if (!WindowDays(option.value).has_value()) {
-        Add(found, column,
-            Quoted(written) +
-                " changes nothing: W takes a number of days from 0 to 9999");
-      }
+    case ListOption::Kind::kPeriod:
+    case ListOption::Kind::kRatioFloor: {
+      std::string text = NumberOptionText(option, written);
+      if (!text.empty()) Add(found, column, text);
       break;
+    }
     case ListOption::Kind::kIgnoredDate:
       Add(found, column,
           "\"D\" is ignored: fewer than 8 characters follow it, and they "
@@ -231,8 +277,8 @@ void ListChecker::Options(
     if (!after_ignored_date) {
       Add(found, field_column + static_cast<int>(ignored_from),
           Quoted(options.substr(ignored_from, end - ignored_from)) +
-              " does nothing: the list options are M, L, H, D, W, A, B, E "
-              "and C");
+              " does nothing: the list options are M, L, H, D, W, P, F, A, B, "
+              "E and C");
     }
     ignored_from = std::string_view::npos;
   };
@@ -270,6 +316,19 @@ std::optional<MissingConfig> ListChecker::MissingConfigOfMainDirectory() const {
     // It opened: the directory has its CONFIG.KS.
   }
   return std::nullopt;
+}
+
+void ListChecker::PeriodWithoutItsDays(int column,
+                                       std::vector<Finding>* found) const {
+  if (job_.periodDays <= 0 ||
+      ShowsCode(opener_, job_.templatePath.view(), 'O')) {
+    return;
+  }
+  Add(found, column,
+      "the template " + text::Utf8FromCodePage437(job_.templatePath.view()) +
+          " of a period (P" + std::to_string(job_.periodDays) +
+          ") does not show #O, the days its gains cover: while the "
+          "snapshots are younger than the period they are fewer days");
 }
 
 void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
@@ -314,6 +373,8 @@ void ListChecker::Pair(const text::Text& line, const ListLineFields& fields,
             (error.operation == io::FileOperation::kOpening ? "opened"
                                                             : "read") +
             " (" + std::strerror(error.errorNumber) + ")");
+  } else {
+    PeriodWithoutItsDays(template_column, found);
   }
   SortFindings(found);
   findings_->insert(findings_->end(), found->begin(), found->end());

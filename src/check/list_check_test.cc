@@ -88,14 +88,11 @@ TEST_F(ListCheckTest, Findings) {
        "T.TPL C.BUL D12/31/9X L300 H L99999999999\r\n"
        "T.TPL D.BUL D1/2/9 B\r\n",
        {"L.LST:1:17: \"R1000\" does nothing: the list options are M, L, H, D, "
-        "W, "
-        "A, B, E and C",
+        "W, P, F, A, B, E and C",
         "L.LST:1:23: \"X\" does nothing: the list options are M, L, H, D, W, "
-        "A, "
-        "B, E and C",
+        "P, F, A, B, E and C",
         "L.LST:1:31: \",\" does nothing: the list options are M, L, H, D, W, "
-        "A, "
-        "B, E and C",
+        "P, F, A, B, E and C",
         "L.LST:2:13: \"D1/2/96 A\" is not a date (MM/DD/YY or MM/DD/YYYY): it "
         "empties the date to ignore",
         "L.LST:3:13: \"D12/31/9X\" is not a date (MM/DD/YY or MM/DD/YYYY): it "
@@ -115,7 +112,7 @@ TEST_F(ListCheckTest, Findings) {
         "or directory)",
         "L.LST:1:15: \"MEMPTY\" names a directory without CONFIG.KS: "
         "EMPTY\\CONFIG.KS cannot be opened (No such file or directory)",
-        "OTHER/Z.TPL:1:1: \"#Z\" is no code: after # come the letters A to M; "
+        "OTHER/Z.TPL:1:1: \"#Z\" is no code: after # come the letters A to O; "
         "it stays as written",
         "L.LST:3:15: \"M\" has no directory: it makes the current directory "
         "the main directory"}},
@@ -129,8 +126,7 @@ TEST_F(ListCheckTest, Findings) {
       // is checked at each line.
       {"BAD.TPL A.BUL X\r\nNOPE.TPL B.BUL\r\nBAD.TPL C.BUL\r\n",
        {"L.LST:1:15: \"X\" does nothing: the list options are M, L, H, D, W, "
-        "A, "
-        "B, E and C",
+        "P, F, A, B, E and C",
         "BAD.TPL:1:1: \"#Calls\" is the code #C followed by \"alls\"; write "
         "\"# of calls\" or \"#C alls\"",
         "L.LST:2:1: the template NOPE.TPL cannot be opened (No such file or "

@@ -106,7 +106,7 @@ TEST_F(TemplateCheckTest, Findings) {
       " (each code counted at its width code, or at its longest value)";
   const Case kCases[] = {
       // Text that looks like a code and is none.
-      {"!VZ !vz !NO !NU @DB @DM #Z #n !V !V1 #1 sysop@acme.net\r\n",
+      {"!VZ !vz !NO !NU @DB @DM #Z #p !V !V1 #1 sysop@acme.net\r\n",
        {"1:1: \"!VZ\" is no code: after !V come the letters A to U; it stays "
         "as written",
         "1:5: \"!vz\" is no code: after !V come the letters A to U; it stays "
@@ -119,9 +119,9 @@ TEST_F(TemplateCheckTest, Findings) {
         "day of @VB is @DA); it stays as written",
         "1:21: \"@DM\" is no code: after @D come the letters A and C to L; it "
         "stays as written",
-        "1:25: \"#Z\" is no code: after # come the letters A to M; it stays as "
+        "1:25: \"#Z\" is no code: after # come the letters A to O; it stays as "
         "written",
-        "1:28: \"#n\" is no code: after # come the letters A to M; it stays as "
+        "1:28: \"#p\" is no code: after # come the letters A to O; it stays as "
         "written"}},
       // Places, totals and averages that make no code; those that do (!V3a,
       // !V99T, !V+A, !V/R, @V+L, @V/B) give none. A holder or a date has

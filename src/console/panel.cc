@@ -38,6 +38,9 @@ constexpr int kFilterRow = 5, kFlagRow = 6;
 constexpr int kLowBoxColumn = 3, kLowValueColumn = 14;
 constexpr int kHighBoxColumn = 27, kHighValueColumn = 39;
 constexpr int kDateBoxColumn = 52, kDateValueColumn = 71;
+// The period of a job with one ("P7"), in the free columns between the
+// high level and the date to ignore.
+constexpr int kPeriodColumn = 45, kPeriodWidth = 5;
 constexpr int kNonAbortableColumn = 3, kPauseBeginningColumn = 23;
 constexpr int kPauseEndingColumn = 45, kClearScreenColumn = 64;
 constexpr int kMainDirectoryColumn = 21, kMainDirectoryRow = 11;
@@ -115,6 +118,20 @@ void Box(Screen& s, int column, int row, bool checked) {
 
 // "s", the level and two spaces (the spaces erase the digits of a longer
 // level shown before); four spaces for level 0.
+// "P" and the days of a period; blanks where an earlier job showed one.
+// A panel that never showed a period is left as it was drawn.
+void PeriodValue(Screen& s, int days) {
+  const Cell& first =
+      s.cells[s.windowTop + kFilterRow - 2][s.windowLeft + kPeriodColumn - 2];
+  if (days <= 0 && first.character == ' ') return;
+  GotoXY(s, kPeriodColumn, kFilterRow);
+  SetColour(s, kValueColour);
+  text::Text value;
+  if (days > 0) value = text::Join("P", text::FormatInteger(days).view());
+  while (value.size() < kPeriodWidth) value.Append(' ');
+  Write(s, value.view());
+}
+
 void LevelValue(Screen& s, int column, uint8_t level) {
   GotoXY(s, column, kFilterRow);
   SetColour(s, kValueColour);
@@ -188,6 +205,7 @@ void ShowJobPanel(Console& console, const bulletin::BulletinJob& job) {
   LevelValue(s, kLowValueColumn, job.lowSecurityLevel);
   Box(s, kHighBoxColumn, kFilterRow, job.highSecurityLevel != 0);
   LevelValue(s, kHighValueColumn, job.highSecurityLevel);
+  PeriodValue(s, job.periodDays);
 
   Box(s, kDateBoxColumn, kFilterRow, !job.dateToIgnore.empty());
   GotoXY(s, kDateValueColumn, kFilterRow);

@@ -254,6 +254,27 @@ TEST_F(PanelTest, AShorterValueLeavesNothingOfTheLongerOneBefore) {
   EXPECT_EQ(std::string(6, ' '), WindowText(5, 14, 19));
 }
 
+// A period shows between the high level and the date to ignore, and goes
+// again with the job after it; a job without one leaves that place as the
+// panel was drawn.
+TEST_F(PanelTest, APeriodShowsBesideTheDateToIgnore) {
+  DrawStatusPanel(console_, "");
+  const std::string drawn = WindowText(5, 1, 80);
+  bulletin::BulletinJob job;
+  job.highSecurityLevel = 255;
+  ShowJobPanel(console_, job);
+  EXPECT_EQ(7, WindowColour(45, 5)) << "untouched";
+  job.periodDays = 9999;
+  ShowJobPanel(console_, job);
+  EXPECT_EQ("s255  P9999 [ ] Date", WindowText(5, 39, 58));
+  EXPECT_EQ(11, WindowColour(45, 5));
+  job.periodDays = 7;
+  ShowJobPanel(console_, job);
+  EXPECT_EQ("P7    [", WindowText(5, 45, 51));
+  ShowJobPanel(console_, bulletin::BulletinJob());
+  EXPECT_EQ(drawn, WindowText(5, 1, 80));
+}
+
 TEST_F(PanelTest, ListFileBoxIsCheckedAndTheNameCutAt63) {
   DrawStatusPanel(console_, "");
   ShowListFile(console_, std::string(70, 'L'));

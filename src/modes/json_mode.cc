@@ -27,6 +27,7 @@ int RunJson(const session::Command& command, session::Env& env) {
   auto run = std::make_unique<session::RunState>();
   run->env = &env;
   WriteOut(BoardDocument(command, *run));
+  WriteWarnings(run->periods.warnings);
   return 0;
 }
 

@@ -10,4 +10,10 @@ void WriteOut(std::string_view text) {
   if (error_number != 0) throw session::OutputFailure(error_number);
 }
 
+void WriteWarnings(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    platform::WriteStandardError(line + "\n");
+  }
+}
+
 }  // namespace modes

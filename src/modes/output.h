@@ -6,12 +6,18 @@
 //
 // What a mode of Linux habits makes goes to standard output.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace modes {
 
 // Writes text on standard output; a failed write throws a
 // session::OutputFailure.
 void WriteOut(std::string_view text);
+
+// Writes each line on standard error: what a mode tells of the snapshots'
+// store, which does not end it.
+void WriteWarnings(const std::vector<std::string>& lines);
 
 }  // namespace modes

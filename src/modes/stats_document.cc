@@ -311,6 +311,24 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
+// The job's filters; a period and a floor of the ratios only where the job
+// has them.
+std::vector<Member> Filters(const Codes& codes,
+                            const StatsDocumentSources& sources) {
+  std::vector<Member> filters = {{"lowSecurityLevel", codes.Number("#K")},
+                                 {"highSecurityLevel", codes.Number("#L")},
+                                 {"dateToIgnore", codes.String("#M")}};
+  if (sources.stats.user.period.active) {
+    filters.push_back({"periodDays", std::to_string(sources.job.periodDays)});
+    filters.push_back({"periodBase", codes.String("#N")});
+    filters.push_back({"periodCovers", codes.Number("#O")});
+  }
+  if (sources.job.ratioFloor > 0) {
+    filters.push_back({"ratioFloor", std::to_string(sources.job.ratioFloor)});
+  }
+  return filters;
+}
+
 std::string StatsDocument(const StatsDocumentSources& sources) {
   const Codes codes(sources);
   const int places = sources.places < 1    ? 1
@@ -329,10 +347,7 @@ std::string StatsDocument(const StatsDocumentSources& sources) {
                {"systemCounter", codes.Number("#E")},
                {"systemCounterShare", codes.Number("#J")}},
               1)},
-      {"filters", Object({{"lowSecurityLevel", codes.Number("#K")},
-                          {"highSecurityLevel", codes.Number("#L")},
-                          {"dateToIgnore", codes.String("#M")}},
-                         1)},
+      {"filters", Object(Filters(codes, sources), 1)},
       {"users", Object({{"counted", codes.Number("#C")},
                         {"male", codes.Number("#A")},
                         {"female", codes.Number("#B")},

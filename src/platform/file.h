@@ -108,6 +108,12 @@ constexpr int kLockConflict = EAGAIN;
 bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
              int* error_number);
 
+// TryOpen for host_path, a path of this system used as it stands (no DOS
+// path rules): for the program's own files, which a sysop names by their
+// Linux paths.
+bool TryOpenHostPath(const std::string& host_path, OpenMode mode, File* file,
+                     int* error_number);
+
 // True when dos_path (its first 79 characters) names the file that file has
 // open: the same path, another name of it (a hard link, a path that differs
 // in case) or a symbolic link to it. False when nothing is there.

@@ -601,11 +601,16 @@ bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
     *error_number = ENOENT;
     return false;
   }
+  return TryOpenHostPath(HostPathFor(dos_path), mode, file, error_number);
+}
+
+bool TryOpenHostPath(const std::string& host_path, OpenMode mode, File* file,
+                     int* error_number) {
+  Discard(file);
   ModeRules rules = RulesFor(mode);
   // The buffer comes first, so that a bulletin is never emptied for a run
   // that then has no memory to write it.
   if (!MapBuffer(BufferSizeFor(mode), file, error_number)) return false;
-  const std::string host_path = HostPathFor(dos_path);
   bool opened;
   if (rules.bulletin) {
     opened = OpenBulletin(host_path, rules.lock, file, error_number);
@@ -747,6 +752,11 @@ bool ReadWholeFile(const std::string& host_path, std::string* bytes,
   bytes->clear();
   int fd = OpenRegular(host_path, {O_RDONLY, false, F_UNLCK}, error_number);
   if (fd < 0) return false;
+  // Room for the whole file at once: a large one is not copied as it grows.
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+    bytes->reserve(static_cast<size_t>(status.st_size));
+  }
   char chunk[64 * 1024];
   for (;;) {
     ssize_t got = ::read(fd, chunk, sizeof chunk);

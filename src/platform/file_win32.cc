@@ -364,9 +364,14 @@ bool TryOpen(std::string_view dos_path, OpenMode mode, File* file,
     *error_number = ENOENT;
     return false;
   }
+  return TryOpenHostPath(HostPathFor(dos_path), mode, file, error_number);
+}
+
+bool TryOpenHostPath(const std::string& host_path, OpenMode mode, File* file,
+                     int* error_number) {
+  Discard(file);
   ModeRules rules = RulesFor(mode);
   if (!MapBuffer(BufferSizeFor(mode), file, error_number)) return false;
-  const std::string host_path = HostPathFor(dos_path);
   bool opened;
   if (rules.bulletin) {
     opened = OpenBulletin(host_path, rules, file, error_number);

@@ -102,7 +102,15 @@ void ReadBbsRecords(RunState& run) {
 void RunUserPass(RunState& run) {
   ShowStatus(run, "Reading Kestrane user file (USERS.DAT)");
   const platform::LocalTime today = run.env->Now();
-  const bbsdata::UserFilter filter = UserFilterOf(run.job);
+  bbsdata::UserFilter filter = UserFilterOf(run.job);
+  PeriodBase base;
+  if (run.job.periodDays > 0) {
+    ShowStatus(run, "Reading the users' snapshots");
+    base = BaseOfPeriod(&run.periods, run.Opener(), run.settings,
+                        run.config.dataDirectory, today, run.job.periodDays);
+    filter.base = &base.snapshot->users;
+    ShowStatus(run, "Reading Kestrane user file (USERS.DAT)");
+  }
   const GatheredStats& gathered = run.gathered;
   size_t at = IndexOf(gathered.userFilters, filter);
   if (at == gathered.userFilters.size() || !SameDay(gathered.usersDay, today)) {
@@ -110,6 +118,7 @@ void RunUserPass(RunState& run) {
     at = 0;
   }
   run.stats.user = gathered.userSections[at];
+  run.stats.user.period = base.period;
 }
 
 void RunHistoryPass(RunState& run) {

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "session/env.h"
 #include "session/list_ahead.h"
+#include "session/periods.h"
 #include "session/settings.h"
 
 namespace session {
@@ -57,6 +58,9 @@ struct RunState {
   // How many lines of the list file a pass looks at for jobs to gather
   // (see ListAhead); 0 makes every pass read for its own job alone.
   size_t listLinesAhead = ListAhead::kMostLinesAhead;
+  // The snapshots of the jobs with a period, and what the run tells of
+  // them on standard error.
+  Periods periods;
   // The counted days the history pass keeps: the latest that a strip can
   // show, or every one for the modes that list them all.
   size_t daysKept = bbsdata::kStripDays;

@@ -15,16 +15,17 @@
 namespace session {
 
 enum class Mode : uint8_t {
-  kRun,      // the bulletins of the command line or of a list file
-  kUsage,    // no parameters: the usage screen
-  kHelp,     // --help, -? or /?
-  kVersion,  // --version
-  kView,     // --view FILE...
-  kAnsi,     // --ansi FILE
-  kHtml,     // --html FILE
-  kJson,     // --json: the statistics of a run
-  kReport,   // --report: the statistics of a run as a web page
-  kCheck,    // --check: the templates or a list file, checked
+  kRun,       // the bulletins of the command line or of a list file
+  kUsage,     // no parameters: the usage screen
+  kHelp,      // --help, -? or /?
+  kVersion,   // --version
+  kView,      // --view FILE...
+  kAnsi,      // --ansi FILE
+  kHtml,      // --html FILE
+  kJson,      // --json: the statistics of a run
+  kReport,    // --report: the statistics of a run as a web page
+  kCheck,     // --check: the templates or a list file, checked
+  kSnapshot,  // --snapshot: today's snapshot of the users, and nothing else
 };
 
 struct Command {
@@ -46,7 +47,13 @@ struct Command {
   std::vector<std::string> files;
   std::optional<std::string> title;  // --title
   int places = 10;                   // --places, 1 to 99
-  bool strict = false;               // --strict: --check counts its notes
+  // --state: the folder of the snapshots, a path of this system as typed;
+  // nothing: KSRK_STATE, else KSRKSNAP in the main directory.
+  std::optional<std::string> stateFolder;
+  // --keep-days: snapshots older than this many days are removed by the
+  // run that writes a new one.
+  std::optional<int> keepDays;
+  bool strict = false;  // --strict: --check counts its notes
   // --keep-going: a list line that fails is reported and the run goes on.
   bool keepGoing = false;
 };

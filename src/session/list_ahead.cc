@@ -86,7 +86,8 @@ bool AddOnce(const T& value, std::vector<T>* values) {
 }  // namespace
 
 bbsdata::UserFilter UserFilterOf(const bulletin::BulletinJob& job) {
-  return bbsdata::UserFilter{job.lowSecurityLevel, job.highSecurityLevel};
+  return bbsdata::UserFilter{job.lowSecurityLevel, job.highSecurityLevel,
+                             job.ratioFloor};
 }
 
 std::vector<bbsdata::UserFilter> ListAhead::UserFiltersAhead(
@@ -96,7 +97,9 @@ std::vector<bbsdata::UserFilter> ListAhead::UserFiltersAhead(
   ForEachJobAhead(
       settings, job, env,
       [&](const bulletin::BulletinJob& line_job, const ListLineResult& result) {
-        if (!result.rerunUserPass) return true;
+        // A job with a period counts from its own snapshot, read when its
+        // line comes.
+        if (!result.rerunUserPass || line_job.periodDays > 0) return true;
         return AddOnce(UserFilterOf(line_job), &filters);
       });
   return filters;

@@ -31,16 +31,37 @@ struct OptionTargets {
   const std::function<void()>& mainDirectoryChanged;
 };
 
+// Every options field starts with the four flags off.
+void ClearDisplayFlags(BulletinJob* job) {
+  job->nonAbortable = false;
+  job->pauseBeginning = false;
+  job->pauseEnding = false;
+  job->clearScreen = false;
+}
+
+// P (a period of 0 to 9999 days) or F (a ratio floor): the user pass runs
+// again. Without digits, or with too large a number, it changes nothing.
+void TakeUserCounterOption(const ListOption& option, BulletinJob* job,
+                           ListLineResult* result) {
+  if (option.kind == ListOption::Kind::kPeriod) {
+    const std::optional<int> days = WindowDays(option.value);
+    if (!days.has_value()) return;
+    job->periodDays = *days;
+  } else {
+    const std::optional<int32_t> floor = RatioFloor(option.value);
+    if (!floor.has_value()) return;
+    job->ratioFloor = *floor;
+  }
+  result->rerunUserPass = true;
+}
+
 // Scans an options field option by option. Letters are compared in upper
 // case; a letter with a value consumes it; everything else is skipped, so
 // "L5 B" and "-L5 -B" mean the same.
 void ScanOptions(std::string_view field, const OptionTargets& targets,
                  ListLineResult* result) {
   BulletinJob* job = targets.job;
-  job->nonAbortable = false;
-  job->pauseBeginning = false;
-  job->pauseEnding = false;
-  job->clearScreen = false;
+  ClearDisplayFlags(job);
   size_t i = 0;
   while (i < field.size()) {
     const ListOption option = NextListOption(field, &i);
@@ -85,6 +106,10 @@ void ScanOptions(std::string_view field, const OptionTargets& targets,
         }
         break;
       }
+      case ListOption::Kind::kPeriod:
+      case ListOption::Kind::kRatioFloor:
+        TakeUserCounterOption(option, job, result);
+        break;
       case ListOption::Kind::kFlag:
         bulletin::SetDisplayFlag(option.letter, job);
         break;
@@ -137,9 +162,13 @@ ListOption NextListOption(std::string_view field, size_t* at) {
       i = end;
       break;
     }
-    case 'W': {
+    case 'W':
+    case 'P':
+    case 'F': {
       size_t end = RunEnd(field, i, [](char c) { return !text::IsDigit(c); });
-      option.kind = ListOption::Kind::kWindow;
+      option.kind = option.letter == 'W'   ? ListOption::Kind::kWindow
+                    : option.letter == 'P' ? ListOption::Kind::kPeriod
+                                           : ListOption::Kind::kRatioFloor;
       option.value = field.substr(i, end - i);
       i = end;
       break;

@@ -28,8 +28,8 @@ struct ListLineResult {
   // upper-cased and not yet expanded); false for empty, comment and
   // one-field lines.
   bool hasPair = false;
-  // Statistics the line's options invalidated: L or H for the user pass, D
-  // or W for the history pass, M for both.
+  // Statistics the line's options invalidated: L, H, P or F for the user
+  // pass, D or W for the history pass, M for both.
   bool rerunUserPass = false;
   bool rerunHistoryPass = false;
 };
@@ -60,6 +60,8 @@ struct ListOption {
     kHighLevel,      // H and the run of digits after it
     kDate,           // D and the 8 (MM/DD/YYYY: 10) characters after it
     kWindow,         // W and the run of digits after it
+    kPeriod,         // P and the run of digits after it
+    kRatioFloor,     // F and the run of digits after it
     kIgnoredDate,    // D with fewer than 8 characters after it
     kFlag,           // A, B, E or C
     kIgnored,        // any other character

@@ -60,6 +60,17 @@ std::optional<int> WindowDays(std::string_view digits) {
   return days;
 }
 
+std::optional<int32_t> RatioFloor(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  int64_t floor = 0;
+  for (char c : digits) {
+    if (!text::IsDigit(c)) return std::nullopt;
+    floor = floor * 10 + (c - '0');
+    if (floor > 2147483647) return std::nullopt;
+  }
+  return static_cast<int32_t>(floor);
+}
+
 bool HasDateShape(std::string_view eight) { return HasShape(eight, 8); }
 
 DateValue ReadDateValue(std::string_view value) {

@@ -30,6 +30,10 @@ bool ResolveJobPaths(std::string_view main_directory,
 // only, 0 to 9999; nothing for any other value.
 std::optional<int> WindowDays(std::string_view digits);
 
+// The floor of a ratio option's value (-F, list option F): decimal digits
+// only, 0 to 2147483647; nothing for any other value.
+std::optional<int32_t> RatioFloor(std::string_view digits);
+
 // True when the 8 characters are digit, digit, separator, digit, digit,
 // separator, digit, digit, with "-", "." or "/" as separators. Only the
 // shape counts: 99/99/99 passes.

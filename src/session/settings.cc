@@ -27,6 +27,12 @@ StartingPoint StartUp(const Command& command, Env& env) {
   }
   ApplyMainDirectoryRule(&settings.mainDirectory);
   settings.listFileName = command.listFileName;
+  if (command.stateFolder.has_value()) {
+    settings.stateFolder = *command.stateFolder;
+  } else if (std::optional<std::string> state = env.Variable("KSRK_STATE")) {
+    settings.stateFolder = *state;
+  }
+  if (command.keepDays.has_value()) settings.keepDays = *command.keepDays;
   settings.keepGoing = command.keepGoing;
   start.job = command.job;
   if (command.windowDays.has_value()) {

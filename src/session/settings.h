@@ -5,6 +5,7 @@
 // changes the main directory.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "bulletin/job.h"
@@ -23,6 +24,11 @@ struct RunSettings {
   text::PathText listFileName;
   // Whether file sharing is installed, as the Env answered at start.
   bool sharing = true;
+  // The folder of the snapshots, a path of this system: --state, else
+  // KSRK_STATE; empty: KSRKSNAP in the main directory.
+  std::string stateFolder;
+  // Snapshots older than this many days go when a new one is written.
+  int keepDays = 400;
   // --keep-going: a list line that fails is reported and the run goes on
   // with the next line, as the line before left the run.
   bool keepGoing = false;
