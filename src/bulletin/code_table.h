@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/byte_search.h"
 #include "text/characters.h"
 #include "text/short_string.h"
 
@@ -170,6 +171,12 @@ constexpr CodeFamily FamilyOf(char start, char kind,
 // True for the characters that may start a code.
 constexpr bool CanStartCode(char c) { return c == '!' || c == '@' || c == '#'; }
 
+// The 1-based position of the first character of line from position p on
+// that may start a code, or one beyond the line when none does.
+inline int NextCodeStart(const text::Text& line, int p) {
+  return text::FindAnyOf(line.chars, p - 1, line.size(), '!', '@', '#') + 1;
+}
+
 // The code that starts at 1-based position p of line (which holds a
 // character there), or a code of family kNone when none starts there.
 // Every start character of a template goes through here: the plain codes
@@ -274,5 +281,12 @@ constexpr bool ReadsClock(const Code& code) {
 constexpr int ValueSlot(const Code& code) {
   return (code.family == CodeFamily::kUserValue ? 0 : 26) + (code.letter - 'A');
 }
+
+// The slot of a "#" code's text there: 52 to 66 by letter ("#A" to "#O"),
+// 67 and 68 for the shares "#A%" and "#B%".
+constexpr int CountSlot(const Code& code, bool percent) {
+  return percent ? 67 + (code.letter - 'A') : 52 + (code.letter - 'A');
+}
+constexpr int kValueTextSlots = 69;
 
 }  // namespace bulletin

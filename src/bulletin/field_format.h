@@ -68,5 +68,7 @@ text::Text PercentText(int64_t part, int64_t whole);
 
 // The value with a "0" in front when it has one digit.
 text::Text TwoDigitText(uint16_t value);
+// Appends the same to t, as much as fits.
+void AppendTwoDigits(text::Text* t, uint16_t value);
 
 }  // namespace bulletin

@@ -105,8 +105,7 @@ void ScanLine(ScanState* state, const CodeSources& sources,
   const int n = line.size();
   int p = 1;
   while (p <= n) {
-    int run_end = p;
-    while (run_end <= n && !CanStartCode(line.At(run_end))) ++run_end;
+    const int run_end = NextCodeStart(line, p);
     state->output.Append(std::string_view(line.chars + p - 1, run_end - p));
     if (run_end > n) break;
     p = run_end;
@@ -131,14 +130,12 @@ void ScanLine(ScanState* state, const CodeSources& sources,
   }
 }
 
-// Centres the output line on 80 columns by its visible length.
+// Centres the output line on 80 columns by its visible length; what the
+// spaces push beyond 255 characters is dropped.
 void CentreLine(ScanState* state) {
   const int spaces = CentringSpaces(VisibleLength(state->output.view()));
   if (spaces == 0) return;
-  text::Text centred;
-  for (int i = 0; i < spaces; ++i) centred.Append(' ');
-  centred.Append(state->output.view());
-  state->output = centred;
+  text::InsertRepeated(' ', spaces, state->output);
 }
 
 // Classifies one template line and writes it when it is copied.

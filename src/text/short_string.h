@@ -102,6 +102,14 @@ struct ShortString {
   void Append(char c) {
     if (length < N) chars[length++] = c;
   }
+  // Appends count copies of c, as many as fit.
+  void AppendRepeated(char c, int count) {
+    const int room = N - length;
+    const int n = count < room ? count : room;
+    if (n <= 0) return;
+    std::memset(chars + length, c, static_cast<size_t>(n));
+    length = static_cast<uint8_t>(length + n);
+  }
 
   void Clear() { length = 0; }
   int size() const { return length; }
@@ -182,6 +190,18 @@ void InsertText(std::string_view t, ShortString<N>& s, int position) {
   joined.Append(t);
   joined.Append(s.view().substr(head));
   s = joined;
+}
+
+// Inserts count copies of c in front of s; the result is cut to s's
+// capacity.
+template <int N>
+void InsertRepeated(char c, int count, ShortString<N>& s) {
+  if (count <= 0) return;
+  const int shown = count < N ? count : N;
+  const int kept = s.size() < N - shown ? s.size() : N - shown;
+  std::memmove(s.chars + shown, s.chars, static_cast<size_t>(kept));
+  std::memset(s.chars, c, static_cast<size_t>(shown));
+  s.length = static_cast<uint8_t>(shown + kept);
 }
 
 // Upper-cases every character of s with UpperCaseChar.
