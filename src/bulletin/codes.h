@@ -39,6 +39,18 @@ inline bool PercentSignAfter(const text::Text& line, int p) {
 void FieldForCode(ScanState* state, const Code& code,
                   const CodeSources& sources, const platform::LocalTime& now);
 
+// The field of a code that needs no making: the text of a value code or
+// of a "#" code that reads neither the clock nor the names, once made (its
+// "%" then consumed), a holder's name, or a day's date without a style
+// letter after it. settled is false for every other code, whose field
+// FieldForCode makes.
+struct SettledField {
+  bool settled = false;
+  std::string_view text;  // valid while the state and the sources are
+};
+SettledField SettledFieldOf(ScanState* state, const Code& code,
+                            const CodeSources& sources);
+
 // The text that a template shows for code (such as "!VA", "@DC" or "#A%"),
 // formatted as FieldForCode formats it; empty when code is none.
 text::Text CodeText(std::string_view code, const CodeSources& sources,

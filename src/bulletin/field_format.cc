@@ -69,25 +69,28 @@ void ApplyDateStyle(ScanState* state, const NameTables& names) {
 }
 
 void ApplyWidthCode(ScanState* state) {
+  ApplyWidthCode(state, state->field.view());
+}
+
+void ApplyWidthCode(ScanState* state, std::string_view field) {
   const WidthCode code = WidthCodeAfter(state->line, state->position);
   text::Text& output = state->output;
   if (code.length == 0) {
-    output.Append(state->field.view());
+    output.Append(field);
     return;
   }
   state->position = static_cast<uint16_t>(state->position + code.length);
-  text::Text& field = state->field;
   // The spaces go straight into the output line, which drops what does
   // not fit, as it drops the rest of a field.
-  if (field.size() >= code.width) {
-    field.Truncate(code.width);
-    output.Append(field.view());
+  const int size = static_cast<int>(field.size());
+  if (size >= code.width) {
+    output.Append(field.substr(0, static_cast<size_t>(code.width)));
   } else if (!code.right) {
-    output.Append(field.view());
-    output.AppendRepeated(' ', code.width - field.size());
+    output.Append(field);
+    output.AppendRepeated(' ', code.width - size);
   } else {
-    output.AppendRepeated(' ', code.width - field.size());
-    output.Append(field.view());
+    output.AppendRepeated(' ', code.width - size);
+    output.Append(field);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "bulletin/names.h"
 #include "bulletin/scan_state.h"
@@ -61,6 +62,8 @@ void ApplyDateStyle(ScanState* state, const NameTables& names);
 // either way); then appends the field to the output line (what does not
 // fit in 255 characters is dropped).
 void ApplyWidthCode(ScanState* state);
+// The same for a field that stands elsewhere (state->field is left alone).
+void ApplyWidthCode(ScanState* state, std::string_view field);
 
 // part / whole * 100 with one decimal and "%", rounded half away from zero
 // from the exact share; "0.0%" when whole is 0.

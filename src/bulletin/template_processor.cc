@@ -96,6 +96,24 @@ void WriteFrameLine(BulletinOutput* out, std::string_view shown) {
   out->Line("");
 }
 
+// Appends the shaped field of code, whose last letter stands at
+// state->position, and moves state->position to the last character of
+// its suffixes. The fields that need no making are shaped where they stand.
+void SubstituteCode(ScanState* state, const Code& code,
+                    const CodeSources& sources, const Clock& clock) {
+  const SettledField settled = SettledFieldOf(state, code, sources);
+  if (settled.settled) {
+    ApplyWidthCode(state, settled.text);
+    return;
+  }
+  // The clock is read afresh for each code that shows it.
+  platform::LocalTime now;
+  if (ReadsClock(code)) now = clock();
+  FieldForCode(state, code, sources, now);
+  if (TakesDateStyle(code)) ApplyDateStyle(state, sources.names);
+  ApplyWidthCode(state);
+}
+
 // Copies state->line into state->output with every code replaced by its
 // shaped field. Each character is visited once, as text or within a code;
 // the text between codes is copied a run at a time.
@@ -109,21 +127,12 @@ void ScanLine(ScanState* state, const CodeSources& sources,
     state->output.Append(std::string_view(line.chars + p - 1, run_end - p));
     if (run_end > n) break;
     p = run_end;
-    char c = line.At(p);
-    // A full output line takes nothing more, and then has nothing to give
-    // back when the character turns out to start a code.
-    bool appended = !state->output.full();
-    state->output.Append(c);
     const Code code = CodeAt(line, p);
-    if (code.family != CodeFamily::kNone) {
-      if (appended) state->output.RemoveLast();
+    if (code.family == CodeFamily::kNone) {
+      state->output.Append(line.At(p));
+    } else {
       state->position = static_cast<uint16_t>(p + code.length - 1);
-      // The clock is read afresh for each code that shows it.
-      platform::LocalTime now;
-      if (ReadsClock(code)) now = clock();
-      FieldForCode(state, code, sources, now);
-      if (TakesDateStyle(code)) ApplyDateStyle(state, sources.names);
-      ApplyWidthCode(state);
+      SubstituteCode(state, code, sources, clock);
       p = state->position;
     }
     ++p;
