@@ -383,43 +383,6 @@ void FieldForCode(ScanState* state, const Code& code,
   }
 }
 
-SettledField SettledFieldOf(ScanState* state, const Code& code,
-                            const CodeSources& sources) {
-  const char letter = code.letter;
-  switch (code.family) {
-    case CodeFamily::kCount: {
-      if (ReadsClock(code) ||
-          (TakesDateStyle(code) &&
-           DateStyleAfter(state->line, state->position) != 0)) {
-        return SettledField();
-      }
-      const bool percent = TakesPercentSign(code) &&
-                           PercentSignAfter(state->line, state->position);
-      const int slot = CountSlot(code, percent);
-      if (!state->valueTextKnown[slot]) return SettledField();
-      if (percent) ++state->position;
-      return SettledField{true, state->valueTexts[slot].view()};
-    }
-    case CodeFamily::kUserValue:
-    case CodeFamily::kDayValue: {
-      const int slot = ValueSlot(code);
-      if (!state->valueTextKnown[slot]) return SettledField();
-      return SettledField{true, state->valueTexts[slot].view()};
-    }
-    case CodeFamily::kUserHolder:
-      return SettledField{
-          true, sources.stats.user.holders[bbsdata::HolderIndex(letter)].view()};
-    case CodeFamily::kDayDate:
-      if (DateStyleAfter(state->line, state->position) != 0) {
-        return SettledField();
-      }
-      return SettledField{
-          true, sources.stats.history.dates[bbsdata::DateIndex(letter)].view()};
-    default:
-      return SettledField();
-  }
-}
-
 text::Text CodeText(std::string_view code, const CodeSources& sources,
                     const platform::LocalTime& now) {
   ScanState state;

@@ -8,6 +8,7 @@
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "bulletin/code_table.h"
+#include "bulletin/field_format.h"
 #include "bulletin/job.h"
 #include "bulletin/names.h"
 #include "bulletin/scan_state.h"
@@ -48,8 +49,43 @@ struct SettledField {
   bool settled = false;
   std::string_view text;  // valid while the state and the sources are
 };
-SettledField SettledFieldOf(ScanState* state, const Code& code,
-                            const CodeSources& sources);
+// Inline: every code of a template comes through here.
+inline SettledField SettledFieldOf(ScanState* state, const Code& code,
+                            const CodeSources& sources) {
+  const char letter = code.letter;
+  switch (code.family) {
+    case CodeFamily::kCount: {
+      if (ReadsClock(code) ||
+          (TakesDateStyle(code) &&
+           DateStyleAfter(state->line, state->position) != 0)) {
+        return SettledField();
+      }
+      const bool percent = TakesPercentSign(code) &&
+                           PercentSignAfter(state->line, state->position);
+      const int slot = CountSlot(code, percent);
+      if (!state->valueTextKnown[slot]) return SettledField();
+      if (percent) ++state->position;
+      return SettledField{true, state->valueTexts[slot].view()};
+    }
+    case CodeFamily::kUserValue:
+    case CodeFamily::kDayValue: {
+      const int slot = ValueSlot(code);
+      if (!state->valueTextKnown[slot]) return SettledField();
+      return SettledField{true, state->valueTexts[slot].view()};
+    }
+    case CodeFamily::kUserHolder:
+      return SettledField{
+          true, sources.stats.user.holders[bbsdata::HolderIndex(letter)].view()};
+    case CodeFamily::kDayDate:
+      if (DateStyleAfter(state->line, state->position) != 0) {
+        return SettledField();
+      }
+      return SettledField{
+          true, sources.stats.history.dates[bbsdata::DateIndex(letter)].view()};
+    default:
+      return SettledField();
+  }
+}
 
 // The text that a template shows for code (such as "!VA", "@DC" or "#A%"),
 // formatted as FieldForCode formats it; empty when code is none.

@@ -72,28 +72,6 @@ void ApplyWidthCode(ScanState* state) {
   ApplyWidthCode(state, state->field.view());
 }
 
-void ApplyWidthCode(ScanState* state, std::string_view field) {
-  const WidthCode code = WidthCodeAfter(state->line, state->position);
-  text::Text& output = state->output;
-  if (code.length == 0) {
-    output.Append(field);
-    return;
-  }
-  state->position = static_cast<uint16_t>(state->position + code.length);
-  // The spaces go straight into the output line, which drops what does
-  // not fit, as it drops the rest of a field.
-  const int size = static_cast<int>(field.size());
-  if (size >= code.width) {
-    output.Append(field.substr(0, static_cast<size_t>(code.width)));
-  } else if (!code.right) {
-    output.Append(field);
-    output.AppendRepeated(' ', code.width - size);
-  } else {
-    output.AppendRepeated(' ', code.width - size);
-    output.Append(field);
-  }
-}
-
 text::Text PercentText(int64_t part, int64_t whole) {
   text::Text result = text::FormatQuotient(part, whole, 1, 2);
   result.Append('%');

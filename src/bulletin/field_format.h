@@ -63,7 +63,28 @@ void ApplyDateStyle(ScanState* state, const NameTables& names);
 // fit in 255 characters is dropped).
 void ApplyWidthCode(ScanState* state);
 // The same for a field that stands elsewhere (state->field is left alone).
-void ApplyWidthCode(ScanState* state, std::string_view field);
+// Inline: most fields of a template are shaped where they stand.
+inline void ApplyWidthCode(ScanState* state, std::string_view field) {
+  const WidthCode code = WidthCodeAfter(state->line, state->position);
+  text::Text& output = state->output;
+  if (code.length == 0) {
+    output.Append(field);
+    return;
+  }
+  state->position = static_cast<uint16_t>(state->position + code.length);
+  // The spaces go straight into the output line, which drops what does
+  // not fit, as it drops the rest of a field.
+  const int size = static_cast<int>(field.size());
+  if (size >= code.width) {
+    output.Append(field.substr(0, static_cast<size_t>(code.width)));
+  } else if (!code.right) {
+    output.Append(field);
+    output.AppendRepeated(' ', code.width - size);
+  } else {
+    output.AppendRepeated(' ', code.width - size);
+    output.Append(field);
+  }
+}
 
 // part / whole * 100 with one decimal and "%", rounded half away from zero
 // from the exact share; "0.0%" when whole is 0.

@@ -32,31 +32,35 @@ namespace text {
 #pragma GCC diagnostic ignored "-Wstringop-overread"
 #endif
 inline void MoveBytes(char* destination, const char* source, size_t n) {
-  if (n > 32) {
-    std::memmove(destination, source, n);
-  } else if (n >= 16) {
-    char head[16], tail[16];
-    std::memcpy(head, source, 16);
-    std::memcpy(tail, source + n - 16, 16);
-    std::memcpy(destination, head, 16);
-    std::memcpy(destination + n - 16, tail, 16);
-  } else if (n >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, source, 8);
-    std::memcpy(&tail, source + n - 8, 8);
-    std::memcpy(destination, &head, 8);
-    std::memcpy(destination + n - 8, &tail, 8);
-  } else if (n >= 4) {
+  // Most texts moved are fields and runs of a few characters: the small
+  // sizes are told apart first.
+  if (n < 4) {
+    if (n > 0) {
+      char first = source[0], middle = source[n / 2], last = source[n - 1];
+      destination[0] = first;
+      destination[n / 2] = middle;
+      destination[n - 1] = last;
+    }
+  } else if (n < 8) {
     uint32_t head, tail;
     std::memcpy(&head, source, 4);
     std::memcpy(&tail, source + n - 4, 4);
     std::memcpy(destination, &head, 4);
     std::memcpy(destination + n - 4, &tail, 4);
-  } else if (n > 0) {
-    char first = source[0], middle = source[n / 2], last = source[n - 1];
-    destination[0] = first;
-    destination[n / 2] = middle;
-    destination[n - 1] = last;
+  } else if (n < 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, source, 8);
+    std::memcpy(&tail, source + n - 8, 8);
+    std::memcpy(destination, &head, 8);
+    std::memcpy(destination + n - 8, &tail, 8);
+  } else if (n <= 32) {
+    char head[16], tail[16];
+    std::memcpy(head, source, 16);
+    std::memcpy(tail, source + n - 16, 16);
+    std::memcpy(destination, head, 16);
+    std::memcpy(destination + n - 16, tail, 16);
+  } else {
+    std::memmove(destination, source, n);
   }
 }
 #pragma GCC diagnostic pop
