@@ -174,30 +174,30 @@ constexpr CodeFamily FamilyOf(char start, char kind,
 constexpr bool CanStartCode(char c) { return c == '!' || c == '@' || c == '#'; }
 
 // The 1-based position of the first character of line from position p on
-// that may start a code, or one beyond the line when none does. The runs
-// of text between codes are often a character or two: the first ones are
-// looked at one by one, the rest eight at a time.
+// that may start a code, or one beyond the line when none does. The line's
+// array is read eight characters at a time, also beyond its end (but not
+// beyond the array), where a start found counts as none.
 inline int NextCodeStart(const text::Text& line, int p) {
   const int n = line.size();
   const char* chars = line.chars;
   int i = p - 1;
-  for (int end = i + 4 < n ? i + 4 : n; i < end; ++i) {
-    if (CanStartCode(chars[i])) return i + 1;
-  }
   if constexpr (std::endian::native == std::endian::little) {
     using text::byte_search_internal::EqualBytes;
     using text::byte_search_internal::kOnes;
-    for (; i + 8 <= n; i += 8) {
+    for (; i < n && i + 8 <= text::Text::kCapacity; i += 8) {
       uint64_t word = 0;
       std::memcpy(&word, chars + i, sizeof word);
       // "!" and "#" differ only in bit 1: with it set, both are "#".
       const uint64_t found =
           EqualBytes(word | (kOnes * 2), '#') | EqualBytes(word, '@');
-      if (found != 0) return i + std::countr_zero(found) / 8 + 1;
+      if (found != 0) {
+        const int at = i + std::countr_zero(found) / 8;
+        return (at < n ? at : n) + 1;
+      }
     }
   }
   while (i < n && !CanStartCode(chars[i])) ++i;
-  return i + 1;
+  return (i < n ? i : n) + 1;
 }
 
 // The code that starts at 1-based position p of line (which holds a

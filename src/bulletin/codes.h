@@ -48,7 +48,13 @@ void FieldForCode(ScanState* state, const Code& code,
 struct SettledField {
   bool settled = false;
   std::string_view text;  // valid while the state and the sources are
+  int readable = 0;       // the characters of its array from text on
 };
+
+template <int N>
+SettledField SettledText(const text::ShortString<N>& t) {
+  return SettledField{true, t.view(), N};
+}
 // Inline: every code of a template comes through here.
 inline SettledField SettledFieldOf(ScanState* state, const Code& code,
                             const CodeSources& sources) {
@@ -65,23 +71,23 @@ inline SettledField SettledFieldOf(ScanState* state, const Code& code,
       const int slot = CountSlot(code, percent);
       if (!state->valueTextKnown[slot]) return SettledField();
       if (percent) ++state->position;
-      return SettledField{true, state->valueTexts[slot].view()};
+      return SettledText(state->valueTexts[slot]);
     }
     case CodeFamily::kUserValue:
     case CodeFamily::kDayValue: {
       const int slot = ValueSlot(code);
       if (!state->valueTextKnown[slot]) return SettledField();
-      return SettledField{true, state->valueTexts[slot].view()};
+      return SettledText(state->valueTexts[slot]);
     }
     case CodeFamily::kUserHolder:
-      return SettledField{
-          true, sources.stats.user.holders[bbsdata::HolderIndex(letter)].view()};
+      return SettledText(
+          sources.stats.user.holders[bbsdata::HolderIndex(letter)]);
     case CodeFamily::kDayDate:
       if (DateStyleAfter(state->line, state->position) != 0) {
         return SettledField();
       }
-      return SettledField{
-          true, sources.stats.history.dates[bbsdata::DateIndex(letter)].view()};
+      return SettledText(
+          sources.stats.history.dates[bbsdata::DateIndex(letter)]);
     default:
       return SettledField();
   }

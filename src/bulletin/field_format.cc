@@ -69,7 +69,7 @@ void ApplyDateStyle(ScanState* state, const NameTables& names) {
 }
 
 void ApplyWidthCode(ScanState* state) {
-  ApplyWidthCode(state, state->field.view());
+  ApplyWidthCode(state, state->field.view(), text::Text::kCapacity);
 }
 
 text::Text PercentText(int64_t part, int64_t whole) {

@@ -62,27 +62,29 @@ void ApplyDateStyle(ScanState* state, const NameTables& names);
 // either way); then appends the field to the output line (what does not
 // fit in 255 characters is dropped).
 void ApplyWidthCode(ScanState* state);
-// The same for a field that stands elsewhere (state->field is left alone).
-// Inline: most fields of a template are shaped where they stand.
-inline void ApplyWidthCode(ScanState* state, std::string_view field) {
+// The same for a field that stands elsewhere (state->field is left alone),
+// in an array that holds readable characters from field on (at least the
+// field's). Inline: most fields of a template are shaped where they stand.
+inline void ApplyWidthCode(ScanState* state, std::string_view field,
+                           int readable) {
   const WidthCode code = WidthCodeAfter(state->line, state->position);
   text::Text& output = state->output;
+  const int size = static_cast<int>(field.size());
   if (code.length == 0) {
-    output.Append(field);
+    output.AppendWithin(field.data(), size, readable);
     return;
   }
   state->position = static_cast<uint16_t>(state->position + code.length);
   // The spaces go straight into the output line, which drops what does
   // not fit, as it drops the rest of a field.
-  const int size = static_cast<int>(field.size());
   if (size >= code.width) {
-    output.Append(field.substr(0, static_cast<size_t>(code.width)));
+    output.AppendWithin(field.data(), code.width, readable);
   } else if (!code.right) {
-    output.Append(field);
+    output.AppendWithin(field.data(), size, readable);
     output.AppendRepeated(' ', code.width - size);
   } else {
     output.AppendRepeated(' ', code.width - size);
-    output.Append(field);
+    output.AppendWithin(field.data(), size, readable);
   }
 }
 

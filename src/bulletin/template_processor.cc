@@ -103,7 +103,7 @@ void SubstituteCode(ScanState* state, const Code& code,
                     const CodeSources& sources, const Clock& clock) {
   const SettledField settled = SettledFieldOf(state, code, sources);
   if (settled.settled) {
-    ApplyWidthCode(state, settled.text);
+    ApplyWidthCode(state, settled.text, settled.readable);
     return;
   }
   // The clock is read afresh for each code that shows it.
@@ -124,7 +124,8 @@ void ScanLine(ScanState* state, const CodeSources& sources,
   int p = 1;
   while (p <= n) {
     const int run_end = NextCodeStart(line, p);
-    state->output.Append(std::string_view(line.chars + p - 1, run_end - p));
+    state->output.AppendWithin(line.chars + p - 1, run_end - p,
+                               text::Text::kCapacity - (p - 1));
     if (run_end > n) break;
     p = run_end;
     const Code code = CodeAt(line, p);

@@ -63,6 +63,12 @@ inline void MoveBytes(char* destination, const char* source, size_t n) {
     std::memmove(destination, source, n);
   }
 }
+// Copies the 16 bytes at source to destination, which may overlap.
+inline void MoveBlock16(char* destination, const char* source) {
+  char block[16];
+  std::memcpy(block, source, 16);
+  std::memcpy(destination, block, 16);
+}
 #pragma GCC diagnostic pop
 
 template <int N>
@@ -105,6 +111,18 @@ struct ShortString {
   }
   void Append(char c) {
     if (length < N) chars[length++] = c;
+  }
+  // Appends as much of source[0, n) as fits, where readable characters
+  // (at least n) from source on lie within one array: a short text with
+  // room after it moves as one block of 16, the characters beyond n
+  // landing past the end, where nothing reads them.
+  void AppendWithin(const char* source, int n, int readable) {
+    if (n <= 16 && readable >= 16 && length + 16 <= N) {
+      MoveBlock16(chars + length, source);
+      length = static_cast<uint8_t>(length + n);
+      return;
+    }
+    Append(std::string_view(source, static_cast<size_t>(n)));
   }
   // Appends count copies of c, as many as fit.
   void AppendRepeated(char c, int count) {
