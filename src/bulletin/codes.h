@@ -57,7 +57,7 @@ SettledField SettledText(const text::ShortString<N>& t) {
 }
 // Inline: every code of a template comes through here.
 inline SettledField SettledFieldOf(ScanState* state, const Code& code,
-                            const CodeSources& sources) {
+                                   const CodeSources& sources) {
   const char letter = code.letter;
   switch (code.family) {
     case CodeFamily::kCount: {
