@@ -1,5 +1,4 @@
 #include "platform/file.h"
-#include "platform/file_os.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/file_os.h"
 #include "platform/process_end.h"
 
 namespace platform {

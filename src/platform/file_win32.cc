@@ -1,9 +1,9 @@
 #include "platform/file.h"
-#include "platform/file_os.h"
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_os.h"
 #include "platform/process_end.h"
 #include "platform/win32_support.h"
 
