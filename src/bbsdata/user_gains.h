@@ -58,6 +58,8 @@ class UserBase {
   // Record i, below size().
   std::string_view NameAt(size_t i) const;
   UserCounters CountersAt(size_t i) const;
+  // The kBaseCounterBytes bytes of record i's counters.
+  const unsigned char* CounterBytesAt(size_t i) const;
 
  private:
   std::string bytes_;
@@ -73,6 +75,11 @@ UserCounters Gains(const UserCounters& now, const UserCounters& base);
 // gained since base.
 UserCounters GainsSince(const UserView& user, size_t index,
                         const UserBase& base);
+
+// StoreCounters(GainsSince(user, index, base), record) by the pass's way:
+// each gain from the bytes of the two records straight into its place.
+void StoreGainsSince(const UserView& user, size_t index, const UserBase& base,
+                     unsigned char* record);
 
 // The record that the user pass reads for user over a period from base:
 // user's own bytes (kUserRecordSize into out) with every counter its gain.

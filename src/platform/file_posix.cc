@@ -692,16 +692,46 @@ bool CloseFile(File* file, int* error_number) {
   return ok;
 }
 
+namespace {
+
+// Reads into bytes from *have up to its size, the size the file had: false
+// with *error_number set when a read fails. Fewer bytes when it has shrunk.
+bool ReadInPlace(int fd, std::string* bytes, size_t* have, int* error_number) {
+  while (*have < bytes->size()) {
+    const ssize_t got =
+        ::read(fd, bytes->data() + *have, bytes->size() - *have);
+    if (got > 0) {
+      *have += static_cast<size_t>(got);
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      *error_number = errno;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadWholeFile(const std::string& host_path, std::string* bytes,
                    int* error_number) {
   bytes->clear();
   int fd = OpenRegular(host_path, {O_RDONLY, false, F_UNLCK}, error_number);
   if (fd < 0) return false;
-  // Room for the whole file at once: a large one is not copied as it grows.
+  // The whole file is read straight into its place, at once: a large one
+  // is neither copied through a smaller buffer nor as it grows.
   struct stat status;
+  size_t have = 0;
   if (::fstat(fd, &status) == 0 && status.st_size > 0) {
-    bytes->reserve(static_cast<size_t>(status.st_size));
+    bytes->resize(static_cast<size_t>(status.st_size));
+    if (!ReadInPlace(fd, bytes, &have, error_number)) {
+      FailWith(fd, *error_number, error_number);
+      return false;
+    }
+    bytes->resize(have);
   }
+  // Whatever the file gained since, or all of a file that gave no size.
   char chunk[64 * 1024];
   for (;;) {
     ssize_t got = ::read(fd, chunk, sizeof chunk);
