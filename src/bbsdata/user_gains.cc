@@ -112,14 +112,24 @@ void AppendBaseRecord(const UserView& user, std::string* records) {
 
 bool UserBase::Index(std::string bytes, size_t first, size_t size,
                      uint32_t count) {
-  bytes_.clear();
+  auto owned = std::make_shared<const std::string>(std::move(bytes));
+  const std::string_view view = *owned;
+  return Index(std::move(owned), view, first, size, count);
+}
+
+bool UserBase::Index(std::shared_ptr<const void> owner, std::string_view bytes,
+                     size_t first, size_t size, uint32_t count) {
+  owner_.reset();
+  bytes_ = std::string_view();
   starts_.clear();
-  // Each record takes its length byte and its counters at least.
+  // Each record takes its length byte and its counters at least; the
+  // records' places are kept in 32 bits.
   if (first > bytes.size() || size > bytes.size() - first ||
-      count > size / (1 + kBaseCounterBytes)) {
+      count > size / (1 + kBaseCounterBytes) ||
+      first + size > std::numeric_limits<uint32_t>::max()) {
     return false;
   }
-  std::vector<size_t> starts;
+  std::vector<uint32_t> starts;
   starts.reserve(count);
   const size_t end = first + size;
   size_t at = first;
@@ -130,19 +140,19 @@ bool UserBase::Index(std::string bytes, size_t first, size_t size,
         end - at - 1 < length + kBaseCounterBytes) {
       return false;
     }
-    starts.push_back(at);
+    starts.push_back(static_cast<uint32_t>(at));
     at += 1 + length + kBaseCounterBytes;
   }
   if (at != end) return false;
-  bytes_ = std::move(bytes);
+  owner_ = std::move(owner);
+  bytes_ = bytes;
   starts_ = std::move(starts);
   return true;
 }
 
 std::string_view UserBase::NameAt(size_t i) const {
   const size_t at = starts_[i];
-  return std::string_view(bytes_).substr(
-      at + 1, static_cast<unsigned char>(bytes_[at]));
+  return bytes_.substr(at + 1, static_cast<unsigned char>(bytes_[at]));
 }
 
 const unsigned char* UserBase::CounterBytesAt(size_t i) const {

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ class UserBase {
   // after the other. False (and an empty base) when they are not exactly
   // that many whole records.
   bool Index(std::string bytes, size_t first, size_t size, uint32_t count);
+  // The same for bytes that owner keeps in place for as long as the base
+  // (and every copy of it) lives.
+  bool Index(std::shared_ptr<const void> owner, std::string_view bytes,
+             size_t first, size_t size, uint32_t count);
 
   size_t size() const { return starts_.size(); }
   // Record i, below size().
@@ -62,8 +67,9 @@ class UserBase {
   const unsigned char* CounterBytesAt(size_t i) const;
 
  private:
-  std::string bytes_;
-  std::vector<size_t> starts_;  // of each record in bytes_
+  std::shared_ptr<const void> owner_;  // of bytes_
+  std::string_view bytes_;
+  std::vector<uint32_t> starts_;  // of each record in bytes_
 };
 
 // Each counter's gain from base to now: the difference when now is not

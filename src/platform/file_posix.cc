@@ -748,4 +748,36 @@ bool ReadWholeFile(const std::string& host_path, std::string* bytes,
   return true;
 }
 
+WholeFile::~WholeFile() {
+  if (mapped_ != nullptr) ::munmap(const_cast<char*>(mapped_), mappedSize_);
+}
+
+std::string_view WholeFile::bytes() const {
+  return mapped_ != nullptr ? std::string_view(mapped_, mappedSize_)
+                            : std::string_view(read_);
+}
+
+bool MapWholeFile(const std::string& host_path, WholeFile* file,
+                  int* error_number) {
+  int fd = OpenRegular(host_path, {O_RDONLY, false, F_UNLCK}, error_number);
+  if (fd < 0) return false;
+  struct stat status;
+  if (::fstat(fd, &status) != 0) {
+    FailWith(fd, errno, error_number);
+    return false;
+  }
+  // An empty file maps to nothing; one that cannot be mapped is read.
+  void* mapped = status.st_size > 0
+                     ? ::mmap(nullptr, static_cast<size_t>(status.st_size),
+                              PROT_READ, MAP_PRIVATE, fd, 0)
+                     : MAP_FAILED;
+  ::close(fd);
+  if (mapped == MAP_FAILED) {
+    return ReadWholeFile(host_path, &file->read_, error_number);
+  }
+  file->mapped_ = static_cast<const char*>(mapped);
+  file->mappedSize_ = static_cast<size_t>(status.st_size);
+  return true;
+}
+
 }  // namespace platform

@@ -479,4 +479,14 @@ bool ReadWholeFile(const std::string& host_path, std::string* bytes,
   return true;
 }
 
+// Files are read into memory here rather than mapped.
+WholeFile::~WholeFile() = default;
+
+std::string_view WholeFile::bytes() const { return read_; }
+
+bool MapWholeFile(const std::string& host_path, WholeFile* file,
+                  int* error_number) {
+  return ReadWholeFile(host_path, &file->read_, error_number);
+}
+
 }  // namespace platform
