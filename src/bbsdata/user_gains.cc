@@ -1,5 +1,6 @@
 #include "bbsdata/user_gains.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -15,6 +16,11 @@ void Store16(uint16_t value, unsigned char* record, int offset) {
 
 void Store32(int32_t value, unsigned char* record, int offset) {
   const uint32_t bits = static_cast<uint32_t>(value);
+  // One store where the machine's words are little-endian, as the record's.
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(record + offset, &bits, sizeof bits);
+    return;
+  }
   for (int i = 0; i < 4; ++i) {
     record[offset + i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
   }
@@ -106,14 +112,24 @@ void AppendBaseRecord(const UserView& user, std::string* records) {
 
 bool UserBase::Index(std::string bytes, size_t first, size_t size,
                      uint32_t count) {
-  bytes_.clear();
+  auto owned = std::make_shared<const std::string>(std::move(bytes));
+  const std::string_view view = *owned;
+  return Index(std::move(owned), view, first, size, count);
+}
+
+bool UserBase::Index(std::shared_ptr<const void> owner, std::string_view bytes,
+                     size_t first, size_t size, uint32_t count) {
+  owner_.reset();
+  bytes_ = std::string_view();
   starts_.clear();
-  // Each record takes its length byte and its counters at least.
+  // Each record takes its length byte and its counters at least; the
+  // records' places are kept in 32 bits.
   if (first > bytes.size() || size > bytes.size() - first ||
-      count > size / (1 + kBaseCounterBytes)) {
+      count > size / (1 + kBaseCounterBytes) ||
+      first + size > std::numeric_limits<uint32_t>::max()) {
     return false;
   }
-  std::vector<size_t> starts;
+  std::vector<uint32_t> starts;
   starts.reserve(count);
   const size_t end = first + size;
   size_t at = first;
@@ -124,25 +140,29 @@ bool UserBase::Index(std::string bytes, size_t first, size_t size,
         end - at - 1 < length + kBaseCounterBytes) {
       return false;
     }
-    starts.push_back(at);
+    starts.push_back(static_cast<uint32_t>(at));
     at += 1 + length + kBaseCounterBytes;
   }
   if (at != end) return false;
-  bytes_ = std::move(bytes);
+  owner_ = std::move(owner);
+  bytes_ = bytes;
   starts_ = std::move(starts);
   return true;
 }
 
 std::string_view UserBase::NameAt(size_t i) const {
   const size_t at = starts_[i];
-  return std::string_view(bytes_).substr(
-      at + 1, static_cast<unsigned char>(bytes_[at]));
+  return bytes_.substr(at + 1, static_cast<unsigned char>(bytes_[at]));
+}
+
+const unsigned char* UserBase::CounterBytesAt(size_t i) const {
+  const size_t at = starts_[i];
+  return reinterpret_cast<const unsigned char*>(bytes_.data()) + at + 1 +
+         static_cast<unsigned char>(bytes_[at]);
 }
 
 UserCounters UserBase::CountersAt(size_t i) const {
-  const size_t at = starts_[i];
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data()) + at +
-                  1 + static_cast<unsigned char>(bytes_[at]);
+  const unsigned char* const b = CounterBytesAt(i);
   UserCounters c;
   c.a = LoadU16(b, 0);
   c.b = LoadU16(b, 2);
@@ -161,15 +181,63 @@ UserCounters UserBase::CountersAt(size_t i) const {
   return c;
 }
 
+namespace {
+
+// Whether record index of base is user's: the same name, as far as a base
+// keeps it. A caller new since the base, or a record that another caller
+// held then, is not.
+bool SameCaller(const UserView& user, size_t index, const UserBase& base) {
+  return index < base.size() &&
+         base.NameAt(index) == user.Name().substr(0, kBaseNameCapacity);
+}
+
+// One counter's gain, from its place in the record and its place in the
+// base record into its place in out.
+// Inlined, so that each place is a constant and the loads and stores
+// single instructions.
+__attribute__((always_inline)) inline void StoreGain16(
+    const unsigned char* now, int at, const unsigned char* base, int base_at,
+    unsigned char* out) {
+  Store16(Gain(LoadU16(now, at), LoadU16(base, base_at)), out, at);
+}
+__attribute__((always_inline)) inline void StoreGain32(
+    const unsigned char* now, int at, const unsigned char* base, int base_at,
+    unsigned char* out) {
+  Store32(Gain(LoadI32(now, at), LoadI32(base, base_at)), out, at);
+}
+
+}  // namespace
+
 UserCounters GainsSince(const UserView& user, size_t index,
                         const UserBase& base) {
   const UserCounters now = CountersOf(user);
-  // A caller new since the base, or a record that another caller held.
-  if (index >= base.size() ||
-      base.NameAt(index) != user.Name().substr(0, kBaseNameCapacity)) {
-    return now;
-  }
+  if (!SameCaller(user, index, base)) return now;
   return Gains(now, base.CountersAt(index));
+}
+
+void StoreGainsSince(const UserView& user, size_t index, const UserBase& base,
+                     unsigned char* record) {
+  if (!SameCaller(user, index, base)) {
+    StoreCounters(CountersOf(user), record);
+    return;
+  }
+  const unsigned char* const now = user.bytes;
+  const unsigned char* const b = base.CounterBytesAt(index);
+  // The places of the base record, as AppendBaseRecord lays them out.
+  StoreGain16(now, kUserCounterAAt, b, 0, record);
+  StoreGain16(now, kUserCounterBAt, b, 2, record);
+  StoreGain16(now, kUserCounterCAt, b, 4, record);
+  StoreGain32(now, kUserCounterEAt, b, 6, record);
+  StoreGain32(now, kUserCounterFAt, b, 10, record);
+  StoreGain16(now, kUserCounterGAt, b, 14, record);
+  StoreGain16(now, kUserCounterHAt, b, 16, record);
+  StoreGain32(now, kUserCounterJAt, b, 18, record);
+  StoreGain32(now, kUserCounterKAt, b, 22, record);
+  StoreGain32(now, kUserCounterMAt, b, 26, record);
+  StoreGain32(now, kUserCounterNAt, b, 30, record);
+  StoreGain16(now, kUserCounterPAt, b, 34, record);
+  StoreGain16(now, kUserCounterQAt, b, 36, record);
+  record[kUserCounterRAt] = Gain(now[kUserCounterRAt], b[38]);
 }
 
 void GainRecord(const UserView& user, size_t index, const UserBase& base,

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,15 +54,22 @@ class UserBase {
   // after the other. False (and an empty base) when they are not exactly
   // that many whole records.
   bool Index(std::string bytes, size_t first, size_t size, uint32_t count);
+  // The same for bytes that owner keeps in place for as long as the base
+  // (and every copy of it) lives.
+  bool Index(std::shared_ptr<const void> owner, std::string_view bytes,
+             size_t first, size_t size, uint32_t count);
 
   size_t size() const { return starts_.size(); }
   // Record i, below size().
   std::string_view NameAt(size_t i) const;
   UserCounters CountersAt(size_t i) const;
+  // The kBaseCounterBytes bytes of record i's counters.
+  const unsigned char* CounterBytesAt(size_t i) const;
 
  private:
-  std::string bytes_;
-  std::vector<size_t> starts_;  // of each record in bytes_
+  std::shared_ptr<const void> owner_;  // of bytes_
+  std::string_view bytes_;
+  std::vector<uint32_t> starts_;  // of each record in bytes_
 };
 
 // Each counter's gain from base to now: the difference when now is not
@@ -73,6 +81,11 @@ UserCounters Gains(const UserCounters& now, const UserCounters& base);
 // gained since base.
 UserCounters GainsSince(const UserView& user, size_t index,
                         const UserBase& base);
+
+// StoreCounters(GainsSince(user, index, base), record) by the pass's way:
+// each gain from the bytes of the two records straight into its place.
+void StoreGainsSince(const UserView& user, size_t index, const UserBase& base,
+                     unsigned char* record);
 
 // The record that the user pass reads for user over a period from base:
 // user's own bytes (kUserRecordSize into out) with every counter its gain.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,35 @@ TEST(Gains, CountersRoundTripThroughARecord) {
   EXPECT_EQ(-5, back.CounterE());
   EXPECT_EQ(14, back.CounterR());
   EXPECT_EQ(13, back.CounterP());
+}
+
+// The pass writes each gain straight from the bytes of the two records:
+// the same bytes as the counters that GainsSince gives, for callers with
+// their own record in the base, new ones, records that another caller held,
+// counters below their base and 32-bit ones on either side of 0.
+TEST(Gains, ThePassWritesWhatGainsSinceGives) {
+  std::mt19937 random(27);
+  const auto any16 = [&] { return static_cast<uint16_t>(random()); };
+  const auto any32 = [&] { return static_cast<int32_t>(random()); };
+  std::vector<UserFields> then, now;
+  for (int i = 0; i < 400; ++i) {
+    UserFields u = Caller(i % 7 == 0 ? "OTHER" : "USER", any16(), any16());
+    u.b = any16(), u.c = any16(), u.e = any32(), u.f = any32();
+    u.g = any16(), u.h = any16(), u.j = any32(), u.k = any32();
+    u.m = any32(), u.n = any32(), u.p = any16();
+    u.r = static_cast<uint8_t>(random());
+    (i % 2 == 0 ? then : now).push_back(u);
+  }
+  now.resize(then.size() + 20, now.back());  // 20 callers new since
+  const UserBase base = BaseOf(then);
+  for (size_t i = 0; i < now.size(); ++i) {
+    const std::string bytes = fixture::UserRecordBytes(now[i]);
+    const UserView user{reinterpret_cast<const unsigned char*>(bytes.data())};
+    unsigned char fast[kUserRecordSize] = {}, plain[kUserRecordSize] = {};
+    StoreGainsSince(user, i, base, fast);
+    StoreCounters(GainsSince(user, i, base), plain);
+    ASSERT_EQ(0, std::memcmp(fast, plain, kUserRecordSize)) << "record " << i;
+  }
 }
 
 // A ratio floor keeps out callers whose divisor is below it, from the

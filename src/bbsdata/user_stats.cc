@@ -306,7 +306,7 @@ inline __attribute__((always_inline)) void EnterRatiosOf(
 UserView CountsOf(const UserView& user, size_t index, const UserBase* base,
                   unsigned char* gained) {
   if (base == nullptr) return user;
-  StoreCounters(GainsSince(user, index, *base), gained);
+  StoreGainsSince(user, index, *base, gained);
   return UserView{gained};
 }
 

@@ -162,6 +162,33 @@ bool CommitFile(File* file, int* error_number);
 // when the close fails; the file is closed in every case.
 bool CloseFile(File* file, int* error_number);
 
+// A whole file's bytes for reading: mapped from the file where the system
+// maps files, so that they are neither copied nor take memory of their
+// own, else read into memory. For the program's own files that are written
+// whole under another name and renamed into place, never changed where
+// they stand: a mapped file that shrank would fail its reader.
+class WholeFile {
+ public:
+  WholeFile() = default;
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+  ~WholeFile();
+
+  std::string_view bytes() const;
+
+ private:
+  friend bool MapWholeFile(const std::string& host_path, WholeFile* file,
+                           int* error_number);
+  const char* mapped_ = nullptr;  // the mapping, when there is one
+  size_t mappedSize_ = 0;
+  std::string read_;  // the bytes, where they were read instead
+};
+
+// The whole file at host_path (a path of this system as it stands, no
+// lock) into *file, which holds nothing before. Fails as ReadWholeFile.
+bool MapWholeFile(const std::string& host_path, WholeFile* file,
+                  int* error_number);
+
 // Reads the whole file at host_path, a path of this system used as it
 // stands (no DOS path rules), without a lock: for the files a sysop names
 // to be shown or converted. Returns false with *error_number set when the

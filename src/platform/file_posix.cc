@@ -15,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/file_os.h"
 #include "platform/process_end.h"
 
 namespace platform {
@@ -530,14 +531,6 @@ bool Flush(File* file, int* error_number) {
   return true;
 }
 
-bool IsOpenFor(const File* file, bool writing, int* error_number) {
-  if (file->fd >= 0 && file->buffer != nullptr && file->writing == writing) {
-    return true;
-  }
-  *error_number = EBADF;
-  return false;
-}
-
 // Closes without writing what is buffered. A bulletin's new file is removed
 // while its lock still shows it taken, and before the old one's lock goes.
 void Discard(File* file) {
@@ -557,6 +550,14 @@ void Discard(File* file) {
 }
 
 }  // namespace
+
+bool FillBuffer(File* file, int* error_number) {
+  return Fill(file, error_number);
+}
+
+bool FlushBuffer(File* file, int* error_number) {
+  return Flush(file, error_number);
+}
 
 void BufferRelease::operator()(char* bytes) const {
   if (bytes != nullptr) ::munmap(bytes, capacity);
@@ -638,62 +639,6 @@ bool IsOpenAt(const File& file, std::string_view dos_path) {
 
 bool LockHeldElsewhere(int error_number) { return error_number == EAGAIN; }
 
-long ReadBytes(File* file, char* destination, size_t n, int* error_number) {
-  if (!IsOpenFor(file, false, error_number)) return -1;
-  size_t copied = 0;
-  while (copied < n) {
-    if (file->begin == file->end) {
-      if (!Fill(file, error_number)) return -1;
-      if (file->end == 0) break;
-    }
-    size_t take = file->end - file->begin;
-    if (take > n - copied) take = n - copied;
-    std::memcpy(destination + copied, file->buffer.get() + file->begin, take);
-    file->begin += take;
-    copied += take;
-  }
-  return static_cast<long>(copied);
-}
-
-int PeekByte(File* file, int* error_number) {
-  if (!IsOpenFor(file, false, error_number)) return -2;
-  if (file->begin == file->end) {
-    if (!Fill(file, error_number)) return -2;
-    if (file->end == 0) return -1;
-  }
-  return static_cast<unsigned char>(file->buffer[file->begin]);
-}
-
-bool BufferedBytes(File* file, std::string_view* bytes, int* error_number) {
-  *bytes = std::string_view();
-  if (!IsOpenFor(file, false, error_number)) return false;
-  if (file->begin == file->end && !Fill(file, error_number)) return false;
-  *bytes = std::string_view(file->buffer.get() + file->begin,
-                            file->end - file->begin);
-  return true;
-}
-
-void ConsumeBytes(File* file, size_t n) {
-  size_t left = file->end - file->begin;
-  file->begin += n < left ? n : left;
-}
-
-bool WriteBytes(File* file, const char* data, size_t n, int* error_number) {
-  if (!IsOpenFor(file, true, error_number)) return false;
-  while (n > 0) {
-    if (file->end == file->capacity && !Flush(file, error_number)) {
-      return false;
-    }
-    size_t take = file->capacity - file->end;
-    if (take > n) take = n;
-    std::memcpy(file->buffer.get() + file->end, data, take);
-    file->end += take;
-    data += take;
-    n -= take;
-  }
-  return true;
-}
-
 bool CommitFile(File* file, int* error_number) {
   if (!IsOpenFor(file, true, error_number)) {
     Discard(file);
@@ -747,16 +692,46 @@ bool CloseFile(File* file, int* error_number) {
   return ok;
 }
 
+namespace {
+
+// Reads into bytes from *have up to its size, the size the file had: false
+// with *error_number set when a read fails. Fewer bytes when it has shrunk.
+bool ReadInPlace(int fd, std::string* bytes, size_t* have, int* error_number) {
+  while (*have < bytes->size()) {
+    const ssize_t got =
+        ::read(fd, bytes->data() + *have, bytes->size() - *have);
+    if (got > 0) {
+      *have += static_cast<size_t>(got);
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      *error_number = errno;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadWholeFile(const std::string& host_path, std::string* bytes,
                    int* error_number) {
   bytes->clear();
   int fd = OpenRegular(host_path, {O_RDONLY, false, F_UNLCK}, error_number);
   if (fd < 0) return false;
-  // Room for the whole file at once: a large one is not copied as it grows.
+  // The whole file is read straight into its place, at once: a large one
+  // is neither copied through a smaller buffer nor as it grows.
   struct stat status;
+  size_t have = 0;
   if (::fstat(fd, &status) == 0 && status.st_size > 0) {
-    bytes->reserve(static_cast<size_t>(status.st_size));
+    bytes->resize(static_cast<size_t>(status.st_size));
+    if (!ReadInPlace(fd, bytes, &have, error_number)) {
+      FailWith(fd, *error_number, error_number);
+      return false;
+    }
+    bytes->resize(have);
   }
+  // Whatever the file gained since, or all of a file that gave no size.
   char chunk[64 * 1024];
   for (;;) {
     ssize_t got = ::read(fd, chunk, sizeof chunk);
@@ -770,6 +745,38 @@ bool ReadWholeFile(const std::string& host_path, std::string* bytes,
     }
   }
   ::close(fd);
+  return true;
+}
+
+WholeFile::~WholeFile() {
+  if (mapped_ != nullptr) ::munmap(const_cast<char*>(mapped_), mappedSize_);
+}
+
+std::string_view WholeFile::bytes() const {
+  return mapped_ != nullptr ? std::string_view(mapped_, mappedSize_)
+                            : std::string_view(read_);
+}
+
+bool MapWholeFile(const std::string& host_path, WholeFile* file,
+                  int* error_number) {
+  int fd = OpenRegular(host_path, {O_RDONLY, false, F_UNLCK}, error_number);
+  if (fd < 0) return false;
+  struct stat status;
+  if (::fstat(fd, &status) != 0) {
+    FailWith(fd, errno, error_number);
+    return false;
+  }
+  // An empty file maps to nothing; one that cannot be mapped is read.
+  void* mapped = status.st_size > 0
+                     ? ::mmap(nullptr, static_cast<size_t>(status.st_size),
+                              PROT_READ, MAP_PRIVATE, fd, 0)
+                     : MAP_FAILED;
+  ::close(fd);
+  if (mapped == MAP_FAILED) {
+    return ReadWholeFile(host_path, &file->read_, error_number);
+  }
+  file->mapped_ = static_cast<const char*>(mapped);
+  file->mappedSize_ = static_cast<size_t>(status.st_size);
   return true;
 }
 

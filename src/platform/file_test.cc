@@ -886,7 +886,19 @@ TEST(ReadWholeFile, ReadsRegularFilesWholeAndRefusesEverythingElse) {
   for (const Case& c : kCases) {
     EXPECT_FALSE(ReadWholeFile(c.path, &bytes, &error_number)) << c.path;
     EXPECT_EQ(c.error, error_number) << c.path;
+    WholeFile mapped;
+    EXPECT_FALSE(MapWholeFile(c.path, &mapped, &error_number)) << c.path;
+    EXPECT_EQ(c.error, error_number) << c.path;
   }
+  // Mapped, the same bytes, also of an empty file; a removed file's
+  // mapping stays whole.
+  fixture::WriteFile(dir.File("empty"), "");
+  WholeFile mapped, empty;
+  ASSERT_TRUE(MapWholeFile(dir.File("Big.bul"), &mapped, &error_number));
+  ASSERT_TRUE(MapWholeFile(dir.File("empty"), &empty, &error_number));
+  ASSERT_EQ(0, unlink(dir.File("Big.bul").c_str()));
+  EXPECT_EQ(big, mapped.bytes());
+  EXPECT_EQ("", empty.bytes());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "snapshot/checksum.h"
 
+#include <bit>
 #include <cstring>
 
 namespace snapshot {
@@ -15,16 +16,25 @@ uint32_t WordAt(const unsigned char* p) {
 Checksum ChecksumOf(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t n = bytes.size();
-  // Four words a step: B gains A four times and the words by their places.
   uint32_t a = 0, b = 0;
-  while (n >= 16) {
-    const uint32_t w0 = WordAt(p), w1 = WordAt(p + 4);
-    const uint32_t w2 = WordAt(p + 8), w3 = WordAt(p + 12);
-    b += 4 * a + 4 * w0 + 3 * w1 + 2 * w2 + w3;
-    a += w0 + w1 + w2 + w3;
-    p += 16;
-    n -= 16;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Four words a step, each in a lane of its own: S sums each lane's
+    // words and V the S before each step, so that at the end B has gained
+    // A before each step four times and each word by its place in its
+    // step.
+    typedef uint32_t Lanes __attribute__((vector_size(16)));
+    Lanes s = {}, v = {};
+    for (; n >= 16; p += 16, n -= 16) {
+      Lanes words;
+      std::memcpy(&words, p, sizeof words);
+      v += s;
+      s += words;
+    }
+    a = s[0] + s[1] + s[2] + s[3];
+    b = 4 * (v[0] + v[1] + v[2] + v[3]) + 4 * s[0] + 3 * s[1] + 2 * s[2] + s[3];
   }
+  // The words left, one at a time (all of them where words are not
+  // little-endian in memory).
   while (n > 0) {
     unsigned char word[4] = {};
     const size_t take = n < 4 ? n : 4;

@@ -1,6 +1,7 @@
 #include "snapshot/snapshot_file.h"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "bbsdata/dates.h"
@@ -105,6 +106,14 @@ std::string SnapshotEncoder::Finish() {
 
 std::optional<Snapshot> DecodeSnapshot(std::string bytes,
                                        std::string* problem) {
+  auto owned = std::make_shared<const std::string>(std::move(bytes));
+  const std::string_view view = *owned;
+  return DecodeSnapshot(std::move(owned), view, problem);
+}
+
+std::optional<Snapshot> DecodeSnapshot(std::shared_ptr<const void> owner,
+                                       std::string_view bytes,
+                                       std::string* problem) {
   if (bytes.size() < kMagic.size() ||
       bytes.substr(0, kMagic.size()) != kMagic) {
     *problem = "not a snapshot";
@@ -127,8 +136,7 @@ std::optional<Snapshot> DecodeSnapshot(std::string bytes,
                    : "longer than its header says";
     return std::nullopt;
   }
-  const std::string_view covered =
-      std::string_view(bytes).substr(0, bytes.size() - kTrailerSize);
+  const std::string_view covered = bytes.substr(0, bytes.size() - kTrailerSize);
   const Checksum stored{Get(bytes, covered.size(), 4),
                         Get(bytes, covered.size() + 4, 4)};
   if (ChecksumOf(covered) != stored) {
@@ -141,7 +149,8 @@ std::optional<Snapshot> DecodeSnapshot(std::string bytes,
                      static_cast<int>(Get(bytes, 13, 1))};
   const uint32_t count = Get(bytes, 14, 4);
   if (!IsRealDay(snapshot.day) ||
-      !snapshot.users.Index(std::move(bytes), kHeaderSize, size, count)) {
+      !snapshot.users.Index(std::move(owner), bytes, kHeaderSize, size,
+                            count)) {
     *problem = "records do not match its header";
     return std::nullopt;
   }

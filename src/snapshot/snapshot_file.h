@@ -25,6 +25,7 @@
 // out its records otherwise.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,5 +83,10 @@ struct Snapshot {
 // program does not read"), when they are not a whole snapshot of a version
 // this program reads.
 std::optional<Snapshot> DecodeSnapshot(std::string bytes, std::string* problem);
+// The same for bytes that owner keeps in place for as long as the snapshot
+// (and every copy of it) lives: the snapshot's users refer to them.
+std::optional<Snapshot> DecodeSnapshot(std::shared_ptr<const void> owner,
+                                       std::string_view bytes,
+                                       std::string* problem);
 
 }  // namespace snapshot

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/directory.h"
@@ -60,15 +61,19 @@ std::vector<Day> ListDays(const Store& store, std::vector<Warning>* warnings) {
 std::optional<Snapshot> ReadSnapshot(const Store& store, const Day& day,
                                      std::vector<Warning>* warnings) {
   const std::string path = SnapshotPath(store, day);
-  std::string bytes;
+  // Mapped rather than read: a snapshot is as large as a tenth of the
+  // users file, and it is never changed in place.
+  auto file = std::make_shared<platform::WholeFile>();
   int error_number = 0;
-  if (!platform::ReadWholeFile(path, &bytes, &error_number)) {
+  if (!platform::MapWholeFile(path, file.get(), &error_number)) {
     warnings->push_back(
         Warning{path, "cannot be read: " + Cause(error_number) + "; skipped"});
     return std::nullopt;
   }
   std::string problem;
-  std::optional<Snapshot> snapshot = DecodeSnapshot(std::move(bytes), &problem);
+  const std::string_view bytes = file->bytes();
+  std::optional<Snapshot> snapshot =
+      DecodeSnapshot(std::move(file), bytes, &problem);
   if (snapshot && !(snapshot->day == day)) {
     problem = "holds the snapshot of " + DayName(snapshot->day);
     snapshot.reset();
