@@ -113,6 +113,37 @@ constexpr bool HasLetter(uint32_t bits, char letter) {
 
 constexpr int kFamilyCount = static_cast<int>(CodeFamily::kNone);
 
+// The number of each letter of either case, "A" and "a" 1 to "Z" and "z"
+// 26; 0 for every other character.
+struct LetterNumbers {
+  uint8_t number[256] = {};
+};
+
+constexpr LetterNumbers MakeLetterNumbers() {
+  LetterNumbers numbers;
+  for (int i = 0; i < 26; ++i) {
+    numbers.number['A' + i] = static_cast<uint8_t>(i + 1);
+    numbers.number['a' + i] = static_cast<uint8_t>(i + 1);
+  }
+  return numbers;
+}
+
+inline constexpr LetterNumbers kLetterNumbers = MakeLetterNumbers();
+
+constexpr int LetterNumber(char c) {
+  return kLetterNumbers.number[static_cast<unsigned char>(c)];
+}
+
+// Whether the letter of that number (1 to 26) is among bits; no number (0)
+// never is.
+constexpr bool HasLetterNumber(uint32_t bits, int number) {
+  return ((uint64_t{bits} << 1) >> number & 1) != 0;
+}
+
+constexpr char LetterOfNumber(int number) {
+  return static_cast<char>('A' + number - 1);
+}
+
 // The letter sets of each family as bits, made once from the table.
 struct FamilyBits {
   uint32_t letters[kFamilyCount] = {};
@@ -209,16 +240,16 @@ inline Code CodeAt(const text::Text& line, int p) {
   const char start = line.At(p);
   if (start == '#') {
     if (p > n - 1) return Code();
-    const char letter = text::UpperCaseChar(line.At(p + 1));
-    if (!HasLetter(kFamilyBits.letters[static_cast<int>(CodeFamily::kCount)],
-                   letter)) {
+    const int letter = LetterNumber(line.At(p + 1));
+    if (!HasLetterNumber(
+            kFamilyBits.letters[static_cast<int>(CodeFamily::kCount)],
+            letter)) {
       return Code();
     }
-    return Code{CodeFamily::kCount, letter, 2, 0};
+    return Code{CodeFamily::kCount, LetterOfNumber(letter), 2, 0};
   }
   if (p > n - 2) return Code();
-  const unsigned kind =
-      static_cast<unsigned char>(text::UpperCaseChar(line.At(p + 1))) - 'A';
+  const unsigned kind = static_cast<unsigned>(LetterNumber(line.At(p + 1))) - 1;
   if (kind >= 26) return Code();
   const auto& families = kFamilyKeys.family[start == '!' ? 0 : 1][kind];
   // The selector, if any, then the code letter at q. Digits, "+" and "/"
@@ -246,17 +277,20 @@ inline Code CodeAt(const text::Text& line, int p) {
   }
   const CodeFamily family = families[static_cast<int>(selector)];
   if (family == CodeFamily::kNone) return Code();
-  const char letter = text::UpperCaseChar(line.At(q));
-  if (!HasLetter(kFamilyBits.letters[static_cast<int>(family)], letter)) {
+  const int letter = LetterNumber(line.At(q));
+  if (!HasLetterNumber(kFamilyBits.letters[static_cast<int>(family)], letter)) {
     return Code();
   }
   if (family == CodeFamily::kUserRowValue) {
     if (q + 1 > n) return Code();
-    const char counter = text::UpperCaseChar(line.At(q + 1));
-    if (!HasLetter(LetterBits(kRowCounterLetters), counter)) return Code();
-    return Code{family, letter, q - p + 2, place, counter};
+    const int counter = LetterNumber(line.At(q + 1));
+    if (!HasLetterNumber(LetterBits(kRowCounterLetters), counter)) {
+      return Code();
+    }
+    return Code{family, LetterOfNumber(letter), q - p + 2, place,
+                LetterOfNumber(counter)};
   }
-  return Code{family, letter, q - p + 1, place};
+  return Code{family, LetterOfNumber(letter), q - p + 1, place};
 }
 
 // Whether the code shows a place of a ranking.
