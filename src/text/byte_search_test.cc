@@ -1,8 +1,8 @@
 #include "text/byte_search.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace text {
 namespace {
@@ -14,15 +14,15 @@ TEST(ByteSearchTest, FindsTheFirstOfThreeCharactersAtEveryPlace) {
   for (char wanted : {'!', '@', '#'}) {
     for (int length = 0; length <= 40; ++length) {
       for (int at = 0; at <= length; ++at) {
-        std::string s(static_cast<size_t>(length), '"');
-        for (int i = 0; i < at; ++i) {
-          s[static_cast<size_t>(i)] = i % 3 == 0   ? '\xA1'
-                                      : i % 3 == 1 ? '\xC0'
-                                                   : '\x23' ^ 0x10;
+        const size_t end = static_cast<size_t>(length);
+        const size_t first = static_cast<size_t>(at);
+        std::string s(end, '"');
+        for (size_t i = 0; i < first; ++i) {
+          s[i] = i % 3 == 0 ? '\xA1' : i % 3 == 1 ? '\xC0' : '\x33';
         }
-        if (at < length) s[static_cast<size_t>(at)] = wanted;
+        if (first < end) s[first] = wanted;
         // Another one later must not count first.
-        if (at + 1 < length) s[static_cast<size_t>(at + 1)] = '!';
+        if (first + 1 < end) s[first + 1] = '!';
         EXPECT_EQ(at, FindAnyOf(s.data(), 0, length, '!', '@', '#'))
             << wanted << " at " << at << " of " << length;
       }
