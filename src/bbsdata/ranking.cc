@@ -134,6 +134,7 @@ bool LaneRankings<HolderText, kHolderBytes>::MergeRising(
   }
   working->first = 0;
   working->count = count;
+  working->placesKept = place;
   return true;
 }
 
@@ -182,6 +183,7 @@ bool LaneRankings<HolderText, kHolderBytes>::MergeOthers(
   }
   working->first = 0;
   working->count = taken;
+  working->placesKept = place;
   return true;
 }
 
@@ -213,22 +215,24 @@ void LaneRankings<HolderText, kHolderBytes>::Settle(const Rows& rows, int lane,
   Ranking& ranking = rankings_[lane];
   const Source* const merged = working.places + working.first;
   const int count = working.count;
-  // The places that stay keep their holders' slots; the rows take the
-  // others.
-  bool taken[kPlaces] = {};
-  for (int i = 0; i < count; ++i) {
-    if (merged[i].from < kJournal) taken[ranking.slots[merged[i].from]] = true;
-  }
+  // A merge takes the places in their order, so the places that stay are
+  // the first placesKept, and the places before the first row keep theirs.
+  int same = 0;
+  while (same < count && merged[same].from == same) ++same;
+  // The rows take the slots of the places that leave, then those that no
+  // place has held: a ranking that is not full holds slots 0 to size - 1.
+  int next_free = working.placesKept;
   uint8_t slots[kPlaces];
-  int free_slot = 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = same; i < count; ++i) {
     if (merged[i].from < kJournal) {
       slots[i] = ranking.slots[merged[i].from];
       continue;
     }
-    while (taken[free_slot]) ++free_slot;
-    taken[free_slot] = true;
-    slots[i] = static_cast<uint8_t>(free_slot);
+    const uint8_t free_slot = next_free < ranking.size
+                                  ? ranking.slots[next_free]
+                                  : static_cast<uint8_t>(next_free);
+    ++next_free;
+    slots[i] = free_slot;
     const Row& row = rows[merged[i].from - kJournal];
     const unsigned char* holder = row.holder;
     const int length = std::min<int>(holder[0], HolderText::kCapacity);
@@ -237,7 +241,7 @@ void LaneRankings<HolderText, kHolderBytes>::Settle(const Rows& rows, int lane,
                          static_cast<size_t>(length)));
     ranking.records[free_slot] = row.values;
   }
-  for (int i = 0; i < count; ++i) {
+  for (int i = same; i < count; ++i) {
     ranking.values[i] = merged[i].value;
     ranking.slots[i] = slots[i];
   }

@@ -302,6 +302,7 @@ class LaneRankings {
   struct Working {
     int first;
     int count;
+    int placesKept;  // of the ranking's places, its first ones
     Source places[kPlaces];
   };
   // A rising lane's rows that rank (the last ones), at most kPlaces of
