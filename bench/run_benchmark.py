@@ -21,7 +21,8 @@ template of the rankings (places 1 to 10 of every counter, the sums and
 the averages), with the users file of the full size and with one in which
 every counter rises through the file (each user enters every top list: the
 worst case for the rankings); then the list of 20 jobs against the single
-run of its template and against its floor; then the template processing
+run of its template (as they stand, and net of the flushes of their
+bulletins) and against its floor; then the template processing
 speed and which of the targets of the figures are met. It prints figures only and never
 fails on a slow machine.
 
@@ -242,23 +243,33 @@ def measure_jobs_list(ksrk, writer, base, runs):
     """The list of 20 ranking bulletins with 20 jobs of their own on the
     full size, against the single run of the same template and against
     its floor: the data files read once, the 20 templates, and writing
-    and flushing the 20 bulletins."""
+    and flushing the 20 bulletins. Also both runs net of their flushes, as
+    the reference measures them: the list makes 20 bulletins durable, each
+    flushed and its directory flushed after the rename, and what that
+    costs is the disk's, the same however the board is read."""
     directory = os.path.join(base, "bbs-1")
     env = dict(os.environ)
     env.pop("KS", None)
     list_run = [ksrk, "-@JOBS.LST"]
     single_run = [ksrk, "RANK.TPL", "RANK.BUL"]
     timed(list_run, directory, env)
-    writes = writer_commands(writer, directory,
-                             bulletins_of_list(directory, "JOBS.LST"))
+    timed(single_run, directory, env)
+    list_writes = writer_commands(writer, directory,
+                                  bulletins_of_list(directory, "JOBS.LST"))
+    single_writes = writer_commands(writer, directory, ["RANK.BUL"])
     times = median_runs(
         [(list_run, env), (single_run, env),
          (["cat"] + files_read_by_list(directory, "JOBS.LST"), None)] +
-        writes, directory, runs)
+        list_writes + single_writes, directory, runs)
     (listed, rss), (single, single_rss), (cat, _) = times[:3]
     sync, nosync, read = (t for t, _ in times[3:6])
+    single_sync, single_nosync, _ = (t for t, _ in times[6:9])
+    flush = max(sync - nosync, 0)
+    single_flush = max(single_sync - single_nosync, 0)
     return {"list": listed, "single": single,
-            "floor": cat + max(sync - read, 0), "flush": sync - nosync,
+            "floor": cat + max(sync - read, 0), "flush": flush,
+            "single_flush": single_flush,
+            "net_ratio": (listed - flush) / max(single - single_flush, 1e-9),
             "rss": max(rss, single_rss)}
 
 
@@ -289,7 +300,8 @@ def print_targets(rows, ranked, jobs, speed, period):
     times the floor, and the single run of the ranking template on both
     users files; a peak below 6 MB that stays within 5% from the smallest
     size to the largest; the list of 20 jobs within 1.5 times the single
-    run of its template, with a peak below 8 MiB; templates processed at
+    run of its template, both net of their flushes, with a peak below
+    8 MiB; templates processed at
     100 MB/s or more; a period of 7 days within 1.5 times the same job
     without one, and a snapshot of the full size of 25 MB or less."""
     large = rows[-1]
@@ -303,7 +315,7 @@ def print_targets(rows, ranked, jobs, speed, period):
     ] + [
         ("peak<6MB", max(peaks + [r["rss"] for r in ranked]) < 6 * 1024),
         ("flat<=5%", peaks[-1] <= peaks[0] * 1.05),
-        ("jobs20<=1.5x", jobs["list"] / jobs["single"] <= 1.5),
+        ("jobs20<=1.5x", jobs["net_ratio"] <= 1.5),
         ("jobs20-peak<8MiB", jobs["rss"] < 8 * 1024),
         ("template>=100MB/s", speed >= 100),
         ("P7<=1.5", period["period"] / period["plain"] <= 1.5),
@@ -363,7 +375,10 @@ def main():
               f" {jobs['list'] / jobs['single']:.2f} floor"
               f" {jobs['floor'] * 1e3:.1f} list/floor"
               f" {jobs['list'] / jobs['floor']:.2f} flush"
-              f" {jobs['flush'] * 1e3:.1f} peak KiB {jobs['rss']}",
+              f" {jobs['flush'] * 1e3:.1f} single's flush"
+              f" {jobs['single_flush'] * 1e3:.1f} list/single net of"
+              f" flushes {jobs['net_ratio']:.2f} (target <= 1.5)"
+              f" peak KiB {jobs['rss']}",
               flush=True)
         p = measure_period(ksrk, base, args.runs)
         print(f"period P7, {FULL['users']} users: without P"

@@ -15,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/file_os.h"
 #include "platform/process_end.h"
 
 namespace platform {
@@ -530,14 +531,6 @@ bool Flush(File* file, int* error_number) {
   return true;
 }
 
-bool IsOpenFor(const File* file, bool writing, int* error_number) {
-  if (file->fd >= 0 && file->buffer != nullptr && file->writing == writing) {
-    return true;
-  }
-  *error_number = EBADF;
-  return false;
-}
-
 // Closes without writing what is buffered. A bulletin's new file is removed
 // while its lock still shows it taken, and before the old one's lock goes.
 void Discard(File* file) {
@@ -557,6 +550,14 @@ void Discard(File* file) {
 }
 
 }  // namespace
+
+bool FillBuffer(File* file, int* error_number) {
+  return Fill(file, error_number);
+}
+
+bool FlushBuffer(File* file, int* error_number) {
+  return Flush(file, error_number);
+}
 
 void BufferRelease::operator()(char* bytes) const {
   if (bytes != nullptr) ::munmap(bytes, capacity);
@@ -637,62 +638,6 @@ bool IsOpenAt(const File& file, std::string_view dos_path) {
 }
 
 bool LockHeldElsewhere(int error_number) { return error_number == EAGAIN; }
-
-long ReadBytes(File* file, char* destination, size_t n, int* error_number) {
-  if (!IsOpenFor(file, false, error_number)) return -1;
-  size_t copied = 0;
-  while (copied < n) {
-    if (file->begin == file->end) {
-      if (!Fill(file, error_number)) return -1;
-      if (file->end == 0) break;
-    }
-    size_t take = file->end - file->begin;
-    if (take > n - copied) take = n - copied;
-    std::memcpy(destination + copied, file->buffer.get() + file->begin, take);
-    file->begin += take;
-    copied += take;
-  }
-  return static_cast<long>(copied);
-}
-
-int PeekByte(File* file, int* error_number) {
-  if (!IsOpenFor(file, false, error_number)) return -2;
-  if (file->begin == file->end) {
-    if (!Fill(file, error_number)) return -2;
-    if (file->end == 0) return -1;
-  }
-  return static_cast<unsigned char>(file->buffer[file->begin]);
-}
-
-bool BufferedBytes(File* file, std::string_view* bytes, int* error_number) {
-  *bytes = std::string_view();
-  if (!IsOpenFor(file, false, error_number)) return false;
-  if (file->begin == file->end && !Fill(file, error_number)) return false;
-  *bytes = std::string_view(file->buffer.get() + file->begin,
-                            file->end - file->begin);
-  return true;
-}
-
-void ConsumeBytes(File* file, size_t n) {
-  size_t left = file->end - file->begin;
-  file->begin += n < left ? n : left;
-}
-
-bool WriteBytes(File* file, const char* data, size_t n, int* error_number) {
-  if (!IsOpenFor(file, true, error_number)) return false;
-  while (n > 0) {
-    if (file->end == file->capacity && !Flush(file, error_number)) {
-      return false;
-    }
-    size_t take = file->capacity - file->end;
-    if (take > n) take = n;
-    std::memcpy(file->buffer.get() + file->end, data, take);
-    file->end += take;
-    data += take;
-    n -= take;
-  }
-  return true;
-}
 
 bool CommitFile(File* file, int* error_number) {
   if (!IsOpenFor(file, true, error_number)) {
