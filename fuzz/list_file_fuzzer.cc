@@ -4,7 +4,8 @@
 // own. Checks that the run ends in an orderly way (exit code 0), that no
 // template or BBS file is ever emptied or damaged by a bulletin that could
 // not be written, and that every file the run left behind is a whole
-// bulletin, header to trailer, whichever line ended the run; and that the
+// bulletin, header to trailer, whichever line ended the run, or a sound
+// snapshot of a board's users (a line with a period takes one); and that the
 // run, whose passes read the users and the days once for the jobs of many
 // lines, leaves the files and the screen that reading the list line by line
 // leaves. A file error ends the run in order; an input/output failure that
@@ -35,6 +36,8 @@
 #include "session/failure.h"
 #include "session/list_ahead.h"
 #include "session/settings.h"
+#include "snapshot/snapshot_file.h"
+#include "snapshot/store.h"
 #include "testing/fake_env.h"
 #include "testing/record_writer.h"
 #include "testing/screen_text.h"
@@ -106,6 +109,17 @@ bool IsWholeBulletin(const std::string& bytes) {
   if (rest.ends_with("~SP\r\n")) rest.remove_suffix(5);
   return rest.ends_with(trailer) &&
          rest.size() >= h + header.size() + trailer.size();
+}
+
+// Whether the file name of the scratch directory is a snapshot that a line
+// with a period took: in a board's store, whole and sound.
+bool IsSnapshot(const std::string& name, const std::string& bytes) {
+  const size_t folder = name.find(std::string(snapshot::kDefaultFolder) + "/");
+  if (folder != 0 && (folder == std::string::npos || name[folder - 1] != '/')) {
+    return false;
+  }
+  std::string problem;
+  return snapshot::DecodeSnapshot(bytes, &problem).has_value();
 }
 
 // The files of the scratch directory, by their names in it.
@@ -197,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (name == "L.LST" && bytes == list) continue;
     auto original = kFixture.find(name);
     if (original != kFixture.end() && original->second == bytes) continue;
+    if (IsSnapshot(name, bytes)) continue;
     if (!IsWholeBulletin(bytes)) {
       fuzz::Fail("\"" + name + "\" is neither as it was nor a whole bulletin");
     }

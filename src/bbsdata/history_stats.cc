@@ -1,5 +1,7 @@
 #include "bbsdata/history_stats.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -126,6 +128,52 @@ std::vector<std::vector<bool>> BandsCounted(
   return counts;
 }
 
+// A date's order as one number, which compares as the order does: year
+// first, then month, then day.
+uint64_t KeyOf(const Order& order) {
+  return uint64_t{order.year} << 32 | uint64_t{order.month} << 16 | order.day;
+}
+
+// The band of a day: the number of the filters that count it, which is
+// those that count every day and those whose date to ignore is not after
+// the day's. The days of a history mostly follow one another, so the band
+// of the day before is tried first.
+class BandOfDays {
+ public:
+  explicit BandOfDays(const std::vector<DayFilter>& filters) {
+    for (const DayFilter& filter : filters) {
+      if (filter.CountsEveryDay()) {
+        ++everyDay_;
+      } else {
+        ignored_.push_back(KeyOf(filter.IgnoreOrder()));
+      }
+    }
+    std::sort(ignored_.begin(), ignored_.end());
+  }
+
+  int Of(const Order& order) {
+    const uint64_t key = KeyOf(order);
+    if (key < low_ || key >= high_) Find(key);
+    return band_;
+  }
+
+ private:
+  // The band of key, and the keys between which the band is the same.
+  void Find(uint64_t key) {
+    const size_t not_after = static_cast<size_t>(
+        std::upper_bound(ignored_.begin(), ignored_.end(), key) -
+        ignored_.begin());
+    band_ = everyDay_ + static_cast<int>(not_after);
+    low_ = not_after > 0 ? ignored_[not_after - 1] : 0;
+    high_ = not_after < ignored_.size() ? ignored_[not_after] : UINT64_MAX;
+  }
+
+  int everyDay_ = 0;
+  std::vector<uint64_t> ignored_;  // the dates to ignore, the earliest first
+  int band_ = 0;
+  uint64_t low_ = 1, high_ = 0;  // none yet
+};
+
 HistorySection SettleJob(const DayJobLanes& lanes, int job,
                          const std::vector<bool>& bands) {
   HistorySection s;
@@ -244,6 +292,7 @@ std::vector<HistorySection> GatherHistoryStatsForJobs(
   // The latest days of each band: a job's latest days are among those of
   // the bands it counts.
   std::vector<DayWindow> windows(kJobsPerRead + 1, DayWindow(days_kept));
+  BandOfDays bands(filters);
   uint32_t at_day = 0;  // the day's record in the file
   unsigned char across[kHistoryRecordSize];
   for (;;) {
@@ -255,9 +304,7 @@ std::vector<HistorySection> GatherHistoryStatsForJobs(
     for (size_t at = 0; at < records.size(); at += kHistoryRecordSize) {
       const DayView day{first + at};
       ++at_day;
-      const Order order = DayFilter::StoredOrder(day.StoredDate());
-      int band = 0;
-      for (const DayFilter& filter : filters) band += filter.CountsOrder(order);
+      const int band = bands.Of(DayFilter::StoredOrder(day.StoredDate()));
       if (band == 0) continue;
       lanes->Add(band, LanesOf(day), day.bytes);
       windows[static_cast<size_t>(band)].Keep(at_day, CountedDayOf(day));

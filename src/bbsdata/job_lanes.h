@@ -10,8 +10,16 @@
 // Only a record that does is compared with each of those jobs' own bars,
 // and offered to those it beats: each job's rankings see the same records
 // as a pass of that job alone would offer them, so they come out the same.
+//
+// A record offered to several jobs is kept once, in a table of rows that
+// the jobs share; each job keeps the indices of its rows. When the table
+// is full every job merges its rows and the table starts again: so the
+// table can be long, and the jobs merge seldom, within the memory of one
+// journal.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,15 +34,20 @@ template <typename HolderText, int kHolderBytes, int kBuckets>
 class JobLanes {
  public:
   using Rankings = LaneRankings<HolderText, kHolderBytes>;
-  // Each job's journal: short, as several jobs keep one each.
-  static constexpr int kJournalRows = 512;
+  using Row = typename Rankings::Row;
+  // The rows the jobs share.
+  static constexpr int kTableRows = 2048;
+  static constexpr int kFirstTableRows = 128;
 
   // counts[job][bucket]: whether the job counts the bucket's records; at
   // most kJobsPerRead jobs. used: the lanes that rank, as for Rankings.
   JobLanes(const std::vector<std::vector<bool>>& counts, uint32_t used)
-      : buckets_(new Bucket[kBuckets]()) {
+      : buckets_(new Bucket[kBuckets]()),
+        table_(new Row[kTableRows]()),
+        space_(kTableRows) {
     for (const std::vector<bool>& job_counts : counts) {
-      jobs_.push_back(std::make_unique<Rankings>(used, kJournalRows));
+      jobs_.push_back(std::make_unique<Rankings>(
+          used, typename Rankings::SharedRows{kTableRows}));
       const int job = static_cast<int>(jobs_.size()) - 1;
       for (int b = 0; b < kBuckets; ++b) {
         if (!job_counts[static_cast<size_t>(b)]) continue;
@@ -74,7 +87,7 @@ class JobLanes {
         for (int lane = 0; lane < kLanes; ++lane) job_sums[lane] += sums[lane];
       }
     }
-    for (const std::unique_ptr<Rankings>& job : jobs_) job->Merge();
+    MergeJobs();
   }
 
   const Rankings& RankingsOf(int job) const { return *jobs_[job]; }
@@ -109,20 +122,44 @@ class JobLanes {
 
   __attribute__((noinline)) void Offer(Bucket* bucket, const LaneValues& values,
                                        const unsigned char* holder) {
+    bool kept = false;
     for (int i = 0; i < bucket->jobCount; ++i) {
       Rankings& job = *jobs_[bucket->jobs[i]];
       if (!job.BeatsABar(values)) continue;
-      const uint32_t merges = job.Merges();
-      job.Offer(values, holder);
-      merges_ += job.Merges() - merges;
+      job.OfferRow(rows_, values);
+      kept = true;
+    }
+    if (kept) {
+      Row& row = table_[rows_];
+      row.values = values;
+      std::memcpy(row.holder, holder, kHolderBytes);
+      if (++rows_ == tableRows_) MergeJobs();
     }
     if (bucket->barsMerges != merges_) LowerBars(bucket);
+  }
+
+  // Every job's rows merged, which raises their bars; the table is then
+  // empty.
+  void MergeJobs() {
+    for (const std::unique_ptr<Rankings>& job : jobs_) {
+      job->MergeRows(table_.get(), &space_);
+    }
+    rows_ = 0;
+    ++merges_;
+    tableRows_ = std::min(2 * tableRows_, kTableRows);
   }
 
   std::unique_ptr<Bucket[]> buckets_;
   std::vector<std::unique_ptr<Rankings>> jobs_;
   std::vector<int64_t> sums_;
-  uint32_t merges_ = 0;  // the merges of every job during the read
+  std::unique_ptr<Row[]> table_;
+  typename Rankings::MergeSpace space_;
+  int rows_ = 0;  // of the table, since the last merge
+  // The table starts short and doubles at each merge, as a journal does:
+  // at the start of a file every record beats the bars of empty rankings,
+  // and an early merge raises the bars sooner.
+  int tableRows_ = kFirstTableRows;
+  uint32_t merges_ = 0;  // the merges of the jobs during the read
 };
 
 }  // namespace bbsdata

@@ -136,7 +136,9 @@ const std::vector<UserFilter> kSixteenRanges = {
 TEST_F(JobsReadTest, UserSectionsOfManyRangesAreThoseOfTheirOwnPasses) {
   for (const bool rising : {false, true}) {
     SCOPED_TRACE(rising ? "rising counters" : "random counters");
-    WriteUsers(Users(3000, rising));
+    // Rising counters put every user in the rows the jobs share, which
+    // 5000 of them fill at their longest and merge more than once.
+    WriteUsers(Users(rising ? 5000 : 3000, rising));
     ExpectUsersAsAlone(kSixteenRanges);
     ExpectUsersAsAlone({{10, 0}, {10, 20}});
   }

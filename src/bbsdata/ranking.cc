@@ -9,6 +9,12 @@
 namespace bbsdata {
 
 template <typename HolderText, int kHolderBytes>
+LaneRankings<HolderText, kHolderBytes>::MergeSpace::MergeSpace(int rows)
+    : candidates(new Source[rows]()),
+      rowWords((rows + 63) / 64),
+      aboveBars(new uint64_t[size_t{kLanes} * rowWords]()) {}
+
+template <typename HolderText, int kHolderBytes>
 LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used,
                                                      int journal_rows)
     // The journal is written whole at once, so that a pass takes the same
@@ -17,9 +23,16 @@ LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used,
       mostJournalRows_(
           std::clamp(journal_rows, int{kFirstJournalRows}, int{kJournalRows})),
       journal_(new Row[mostJournalRows_]()),
-      candidates_(new Source[mostJournalRows_]()),
-      rowWords_((mostJournalRows_ + 63) / 64),
-      aboveBars_(new uint64_t[size_t{kLanes} * rowWords_]()) {
+      space_(std::make_unique<MergeSpace>(mostJournalRows_)) {
+  SetBars();
+}
+
+template <typename HolderText, int kHolderBytes>
+LaneRankings<HolderText, kHolderBytes>::LaneRankings(uint32_t used,
+                                                     SharedRows shared)
+    : used_(used),
+      mostJournalRows_(shared.rows),
+      indices_(new uint16_t[static_cast<size_t>(shared.rows)]()) {
   SetBars();
 }
 
@@ -81,8 +94,9 @@ uint32_t LaneRankings<HolderText, kHolderBytes>::RisingLanes() const {
 }
 
 template <typename HolderText, int kHolderBytes>
+template <typename Rows>
 bool LaneRankings<HolderText, kHolderBytes>::MergeRising(
-    int lane, Working* working) const {
+    const Rows& rows, int lane, Working* working) const {
   // The rows that rank are the last ones, in rising order: from the end,
   // each run of equal values in the order of its rows.
   const int32_t bar = Bar(lane);
@@ -90,10 +104,10 @@ bool LaneRankings<HolderText, kHolderBytes>::MergeRising(
   int fresh_count = 0;
   int r = rows_ - 1;
   while (r >= 0 && fresh_count < kPlaces) {
-    const int32_t value = LaneValue(journal_[r], lane);
+    const int32_t value = LaneValue(rows[r], lane);
     if (value <= bar) break;
     int first = r;
-    while (first > 0 && LaneValue(journal_[first - 1], lane) == value) {
+    while (first > 0 && LaneValue(rows[first - 1], lane) == value) {
       --first;
     }
     const int take = std::min(r - first + 1, kPlaces - fresh_count);
@@ -120,25 +134,27 @@ bool LaneRankings<HolderText, kHolderBytes>::MergeRising(
   }
   working->first = 0;
   working->count = count;
+  working->placesKept = place;
   return true;
 }
 
 template <typename HolderText, int kHolderBytes>
-bool LaneRankings<HolderText, kHolderBytes>::MergeOthers(int lane,
-                                                         Working* working) {
+template <typename Rows>
+bool LaneRankings<HolderText, kHolderBytes>::MergeOthers(
+    const Rows& rows, int lane, MergeSpace* space, Working* working) const {
   // The rows that rank, best first: the greater value, and of equal values
   // the earlier row. Only the best kPlaces of them can stay, so they are
   // chosen before they are sorted; which rows a merge takes in between
   // costs nothing, however many of them enter and leave the places on the
   // way.
-  Source* const fresh = candidates_.get();
+  Source* const fresh = space->candidates.get();
   int count = 0;
   const uint64_t* const above =
-      &aboveBars_[static_cast<size_t>(lane) * rowWords_];
+      &space->aboveBars[static_cast<size_t>(lane) * space->rowWords];
   for (int w = 0; w < (rows_ + 63) / 64; ++w) {
     for (uint64_t bits = above[w]; bits != 0; bits &= bits - 1) {
       const int r = w * 64 + std::countr_zero(bits);
-      fresh[count++] = Source{LaneValue(journal_[r], lane), kJournal + r};
+      fresh[count++] = Source{LaneValue(rows[r], lane), kJournal + r};
     }
   }
   if (count == 0) return false;
@@ -167,54 +183,65 @@ bool LaneRankings<HolderText, kHolderBytes>::MergeOthers(int lane,
   }
   working->first = 0;
   working->count = taken;
+  working->placesKept = place;
   return true;
 }
 
 template <typename HolderText, int kHolderBytes>
-void LaneRankings<HolderText, kHolderBytes>::MarkRowsAboveBars(uint32_t lanes) {
-  std::memset(
-      aboveBars_.get(), 0,
-      sizeof(uint64_t) * size_t{kLanes} * static_cast<size_t>(rowWords_));
+template <typename Rows>
+void LaneRankings<HolderText, kHolderBytes>::MarkRowsAboveBars(
+    const Rows& rows, uint32_t lanes, MergeSpace* space) const {
+  // Only the words of the rows offered are read, so only they are cleared.
+  const size_t row_words = static_cast<size_t>(space->rowWords);
+  const size_t words = static_cast<size_t>((rows_ + 63) / 64);
+  for (uint32_t left = lanes; left != 0; left &= left - 1) {
+    const size_t lane = static_cast<size_t>(std::countr_zero(left));
+    std::fill_n(&space->aboveBars[lane * row_words], words, uint64_t{0});
+  }
   for (int r = 0; r < rows_; ++r) {
     const uint64_t bit = uint64_t{1} << (r % 64);
-    uint64_t* const word = &aboveBars_[static_cast<size_t>(r / 64)];
-    for (uint32_t above = LanesAboveBars(journal_[r].values) & lanes;
-         above != 0; above &= above - 1) {
-      word[static_cast<size_t>(std::countr_zero(above)) * rowWords_] |= bit;
+    uint64_t* const word = &space->aboveBars[static_cast<size_t>(r / 64)];
+    for (uint32_t above = LanesAboveBars(rows[r].values) & lanes; above != 0;
+         above &= above - 1) {
+      word[static_cast<size_t>(std::countr_zero(above)) * row_words] |= bit;
     }
   }
 }
 
 template <typename HolderText, int kHolderBytes>
-void LaneRankings<HolderText, kHolderBytes>::Settle(int lane,
+template <typename Rows>
+void LaneRankings<HolderText, kHolderBytes>::Settle(const Rows& rows, int lane,
                                                     const Working& working) {
   Ranking& ranking = rankings_[lane];
   const Source* const merged = working.places + working.first;
   const int count = working.count;
-  // The places that stay keep their holders' slots; the rows take the
-  // others.
-  bool taken[kPlaces] = {};
-  for (int i = 0; i < count; ++i) {
-    if (merged[i].from < kJournal) taken[ranking.slots[merged[i].from]] = true;
-  }
+  // A merge takes the places in their order, so the places that stay are
+  // the first placesKept, and the places before the first row keep theirs.
+  int same = 0;
+  while (same < count && merged[same].from == same) ++same;
+  // The rows take the slots of the places that leave, then those that no
+  // place has held: a ranking that is not full holds slots 0 to size - 1.
+  int next_free = working.placesKept;
   uint8_t slots[kPlaces];
-  int free_slot = 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = same; i < count; ++i) {
     if (merged[i].from < kJournal) {
       slots[i] = ranking.slots[merged[i].from];
       continue;
     }
-    while (taken[free_slot]) ++free_slot;
-    taken[free_slot] = true;
-    slots[i] = static_cast<uint8_t>(free_slot);
-    const unsigned char* holder = journal_[merged[i].from - kJournal].holder;
+    const uint8_t free_slot = next_free < ranking.size
+                                  ? ranking.slots[next_free]
+                                  : static_cast<uint8_t>(next_free);
+    ++next_free;
+    slots[i] = free_slot;
+    const Row& row = rows[merged[i].from - kJournal];
+    const unsigned char* holder = row.holder;
     const int length = std::min<int>(holder[0], HolderText::kCapacity);
     ranking.holders[free_slot].Assign(
         std::string_view(reinterpret_cast<const char*>(holder + 1),
                          static_cast<size_t>(length)));
-    ranking.records[free_slot] = journal_[merged[i].from - kJournal].values;
+    ranking.records[free_slot] = row.values;
   }
-  for (int i = 0; i < count; ++i) {
+  for (int i = same; i < count; ++i) {
     ranking.values[i] = merged[i].value;
     ranking.slots[i] = slots[i];
   }
@@ -222,21 +249,34 @@ void LaneRankings<HolderText, kHolderBytes>::Settle(int lane,
 }
 
 template <typename HolderText, int kHolderBytes>
-void LaneRankings<HolderText, kHolderBytes>::Merge() {
+template <typename Rows>
+void LaneRankings<HolderText, kHolderBytes>::MergeFrom(const Rows& rows,
+                                                       MergeSpace* space) {
   if (rows_ == 0) return;
   const uint32_t rising = RisingLanes() & used_;
-  if ((used_ & ~rising) != 0) MarkRowsAboveBars(used_ & ~rising);
+  if ((used_ & ~rising) != 0) MarkRowsAboveBars(rows, used_ & ~rising, space);
   for (int lane = 0; lane < kLanes; ++lane) {
     if ((used_ >> lane & 1) == 0) continue;
     const bool changed = (rising >> lane & 1) != 0
-                             ? MergeRising(lane, &merged_[lane])
-                             : MergeOthers(lane, &merged_[lane]);
-    if (changed) Settle(lane, merged_[lane]);
+                             ? MergeRising(rows, lane, &merged_[lane])
+                             : MergeOthers(rows, lane, space, &merged_[lane]);
+    if (changed) Settle(rows, lane, merged_[lane]);
   }
   rows_ = 0;
   ++merges_;
   journalRows_ = std::min(2 * journalRows_, mostJournalRows_);
   SetBars();
+}
+
+template <typename HolderText, int kHolderBytes>
+void LaneRankings<HolderText, kHolderBytes>::Merge() {
+  MergeFrom(OwnRows{journal_.get()}, space_.get());
+}
+
+template <typename HolderText, int kHolderBytes>
+void LaneRankings<HolderText, kHolderBytes>::MergeRows(const Row* table,
+                                                       MergeSpace* space) {
+  MergeFrom(IndexedRows{table, indices_.get()}, space);
 }
 
 // The user names and the day dates, each its length byte and the

@@ -155,6 +155,37 @@ class LaneRankings {
   // it short.
   explicit LaneRankings(uint32_t used, int journal_rows = kJournalRows);
 
+  // A record kept for a merge: its values and its holder's bytes.
+  struct Row {
+    LaneValues values;
+    unsigned char holder[kHolderBytes];
+  };
+  // A place of a merge: a value and where it comes from, a place of the
+  // ranking or a row of the journal.
+  struct Source {
+    int32_t value;
+    int from;  // 0-based place, or kJournal + row
+  };
+  // What a merge works in, for journals of up to its rows: rankings that
+  // merge one after another can share one.
+  struct MergeSpace {
+    explicit MergeSpace(int rows);
+    // A lane's rows that rank, while MergeOthers ranks them.
+    std::unique_ptr<Source[]> candidates;
+    // Each lane's rows above its bar during a merge, a bit a row, in words
+    // of 64 rows: rowWords words a lane.
+    int rowWords;
+    std::unique_ptr<uint64_t[]> aboveBars;
+  };
+  // Rankings whose rows are kept by the caller, up to rows of them between
+  // merges, in a table that several rankings share: each keeps only the
+  // indices of the rows offered to it (OfferRow), and MergeRows merges
+  // them from the table.
+  struct SharedRows {
+    int rows;
+  };
+  LaneRankings(uint32_t used, SharedRows shared);
+
   // Whether some lane of values exceeds its bar: 0 while the ranking has a
   // free place, else the value of its last place, as of the last merge. A
   // record that does not can enter no ranking; one that does is offered.
@@ -179,6 +210,17 @@ class LaneRankings {
   // Merges the journal into the rankings. Call once the last record has
   // been offered; the rankings below are those of the records merged.
   void Merge();
+
+  // For SharedRows: the record at index of the caller's table, with these
+  // values, kept for the next merge. At most SharedRows::rows of them
+  // between merges, in file order.
+  void OfferRow(int index, const LaneValues& values) {
+    indices_[rows_++] = static_cast<uint16_t>(index);
+    NoteFalls(values);
+  }
+  // For SharedRows: merges the rows offered since the last merge, from the
+  // caller's table, in space (for at least as many rows).
+  void MergeRows(const Row* table, MergeSpace* space);
   // The merges so far: the bars change only when this does.
   uint32_t Merges() const { return merges_; }
 
@@ -204,10 +246,6 @@ class LaneRankings {
   static constexpr int kFirstJournalRows = 128;
   static constexpr Lanes16 kWordBias = LaneBars::kWordBias;
 
-  struct Row {
-    LaneValues values;
-    unsigned char holder[kHolderBytes];
-  };
   // Sorted places; each holder's text and record values stay in their
   // slot while the place moves.
   struct Ranking {
@@ -217,13 +255,20 @@ class LaneRankings {
     HolderText holders[kPlaces];
     LaneValues records[kPlaces];
   };
-  // A place of a merge: a value and where it comes from, a place of the
-  // ranking or a row of the journal.
-  struct Source {
-    int32_t value;
-    int from;  // 0-based place, or kJournal + row
-  };
   static constexpr int kJournal = 1 << 16;
+  // The journal's rows as a merge reads them, row r the r-th offered: the
+  // journal's own, or those of the caller's table at the indices kept.
+  struct OwnRows {
+    const Row* rows;
+    const Row& operator[](int r) const { return rows[r]; }
+  };
+  struct IndexedRows {
+    const Row* table;
+    const uint16_t* indices;
+    const Row& operator[](int r) const { return table[indices[r]]; }
+  };
+  template <typename Rows>
+  void MergeFrom(const Rows& rows, MergeSpace* space);
 
   static int32_t LaneValue(const Row& row, int lane) {
     if (lane < 8) return static_cast<uint16_t>(row.values.words[lane]);
@@ -257,23 +302,30 @@ class LaneRankings {
   struct Working {
     int first;
     int count;
+    int placesKept;  // of the ranking's places, its first ones
     Source places[kPlaces];
   };
   // A rising lane's rows that rank (the last ones), at most kPlaces of
   // them, merged with its places into working. False, and working as it
   // was, when no row ranks: the places stay as they are.
-  bool MergeRising(int lane, Working* working) const;
-  // Marks in aboveBars_, lane by lane, the rows that exceed the bars of the
-  // lanes given as bits: a row that beat some bar usually beats only a few,
-  // so each lane then visits its own rows rather than every row.
-  void MarkRowsAboveBars(uint32_t lanes);
+  template <typename Rows>
+  bool MergeRising(const Rows& rows, int lane, Working* working) const;
+  // Marks in space's aboveBars, lane by lane, the rows that exceed the bars
+  // of the lanes given as bits: a row that beat some bar usually beats only
+  // a few, so each lane then visits its own rows rather than every row.
+  template <typename Rows>
+  void MarkRowsAboveBars(const Rows& rows, uint32_t lanes,
+                         MergeSpace* space) const;
   // Any other lane's rows that rank (as marked) merged with its places into
   // working: the best kPlaces of them and of the places, in ranking order.
   // False as MergeRising.
-  bool MergeOthers(int lane, Working* working);
+  template <typename Rows>
+  bool MergeOthers(const Rows& rows, int lane, MergeSpace* space,
+                   Working* working) const;
   // The merged places into the lane's ranking, each row's holder copied
   // into a slot that no place keeps.
-  void Settle(int lane, const Working& working);
+  template <typename Rows>
+  void Settle(const Rows& rows, int lane, const Working& working);
 
   uint32_t used_;
   int mostJournalRows_;
@@ -285,13 +337,11 @@ class LaneRankings {
   int rows_ = 0;
   uint32_t merges_ = 0;
   int journalRows_ = kFirstJournalRows;  // rows that make the journal full
+  // The rows offered since the last merge: in the journal, or with
+  // SharedRows the indices of the caller's rows.
   std::unique_ptr<Row[]> journal_;
-  // A lane's rows that rank, while MergeOthers ranks them.
-  std::unique_ptr<Source[]> candidates_;
-  // Each lane's rows above its bar during a merge, a bit a row, in words
-  // of 64 rows: rowWords_ words a lane.
-  int rowWords_;
-  std::unique_ptr<uint64_t[]> aboveBars_;
+  std::unique_ptr<uint16_t[]> indices_;
+  std::unique_ptr<MergeSpace> space_;  // the journal's own
   Ranking rankings_[kLanes];
   // Each lane's places during a merge.
   Working merged_[kLanes];

@@ -434,12 +434,14 @@ __attribute__((noinline)) void EnterJobsRatios(const UserView& user,
   }
 }
 
-// Job's section from what its levels add up to and from its rankings.
-UserSection SettleJob(const UserJobLanes& lanes, int job,
-                      const std::vector<bool>& levels,
-                      const std::vector<LevelTally>& tallies,
-                      const RatioLists& ratios) {
-  UserSection s;
+// Job's section, written into s (as new), from what its levels add up to
+// and from its rankings: a section is large, so it is settled where it is
+// kept.
+void SettleJob(const UserJobLanes& lanes, int job,
+               const std::vector<bool>& levels,
+               const std::vector<LevelTally>& tallies, const RatioLists& ratios,
+               UserSection* section) {
+  UserSection& s = *section;
   uint32_t counted = 0, male = 0, female = 0, age_sum = 0;
   for (int level = 0; level < 256; ++level) {
     if (!levels[static_cast<size_t>(level)]) continue;
@@ -459,7 +461,6 @@ UserSection SettleJob(const UserJobLanes& lanes, int job,
     s.totals[kLaneLetters[lane] - 'A'] = sums[lane];
   }
   FinishUserSection(&s);
-  return s;
 }
 }  // namespace
 
@@ -631,11 +632,10 @@ std::vector<UserSection> GatherUserStatsForJobs(
   }
   io::CloseOrThrow(&file);
   lanes->Finish();
-  std::vector<UserSection> sections;
-  sections.reserve(filters.size());
+  std::vector<UserSection> sections(filters.size());
   for (size_t job = 0; job < filters.size(); ++job) {
-    sections.push_back(SettleJob(*lanes, static_cast<int>(job), counts[job],
-                                 tallies, ratios[job]));
+    SettleJob(*lanes, static_cast<int>(job), counts[job], tallies, ratios[job],
+              &sections[job]);
   }
   return sections;
 }
