@@ -71,7 +71,9 @@ TEST(CodeStartTest, OnlyTheStartCharactersStopTheSearch) {
           line.chars[at - 1] = start;
           ASSERT_EQ(at, NextCodeStart(line, 1)) << other << " " << at;
           ASSERT_EQ(at, NextCodeStart(line, at));
-          if (at < length) ASSERT_EQ(length + 1, NextCodeStart(line, at + 1));
+          if (at < length) {
+            ASSERT_EQ(length + 1, NextCodeStart(line, at + 1));
+          }
           line.chars[at - 1] = c;
         }
       }
