@@ -93,15 +93,17 @@ def median_runs(commands, cwd, runs):
 def median_cpu(commands, cwd, runs):
     """Median processor seconds (user and system) of each (argv, env)
     command, taking turns as median_runs does: what a run computes and
-    copies, without the time it waits for the disk to flush."""
+    copies, without the time it waits for the disk to flush. Read from the
+    kernel's accounting of the child, to the microsecond."""
     results = [[] for _ in commands]
     for _ in range(runs):
         for result, (argv, env) in zip(results, commands):
-            proc = subprocess.run([TIME, "-f", "%U %S"] + argv, cwd=cwd,
-                                  env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.PIPE)
-            user, system = proc.stderr.split()[-2:]
-            result.append(float(user) + float(system))
+            proc = subprocess.Popen(argv, cwd=cwd, env=env,
+                                    stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            _, _, usage = os.wait4(proc.pid, 0)
+            proc.returncode = 0  # reaped here
+            result.append(usage.ru_utime + usage.ru_stime)
     return [statistics.median(result) for result in results]
 
 
