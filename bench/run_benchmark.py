@@ -90,6 +90,23 @@ def median_runs(commands, cwd, runs):
              max(r[1] for r in result)) for result in results]
 
 
+def median_cpu(commands, cwd, runs):
+    """Median processor seconds (user and system) of each (argv, env)
+    command, taking turns as median_runs does: what a run computes and
+    copies, without the time it waits for the disk to flush. Read from the
+    kernel's accounting of the child, to the microsecond."""
+    results = [[] for _ in commands]
+    for _ in range(runs):
+        for result, (argv, env) in zip(results, commands):
+            proc = subprocess.Popen(argv, cwd=cwd, env=env,
+                                    stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            _, _, usage = os.wait4(proc.pid, 0)
+            proc.returncode = 0  # reaped here
+            result.append(usage.ru_utime + usage.ru_stime)
+    return [statistics.median(result) for result in results]
+
+
 def list_lines(directory, name):
     """The template and the bulletin of every line of a list file."""
     with open(os.path.join(directory, name), "rb") as listing:
@@ -266,7 +283,10 @@ def measure_jobs_list(ksrk, writer, base, runs):
     single_sync, single_nosync, _ = (t for t, _ in times[6:9])
     flush = max(sync - nosync, 0)
     single_flush = max(single_sync - single_nosync, 0)
+    list_cpu, single_cpu = median_cpu([(list_run, env), (single_run, env)],
+                                      directory, runs)
     return {"list": listed, "single": single,
+            "cpu_ratio": list_cpu / max(single_cpu, 1e-9),
             "floor": cat + max(sync - read, 0), "flush": flush,
             "single_flush": single_flush,
             "net_ratio": (listed - flush) / max(single - single_flush, 1e-9),
@@ -378,6 +398,7 @@ def main():
               f" {jobs['flush'] * 1e3:.1f} single's flush"
               f" {jobs['single_flush'] * 1e3:.1f} list/single net of"
               f" flushes {jobs['net_ratio']:.2f} (target <= 1.5)"
+              f" list/single in processor time {jobs['cpu_ratio']:.2f}"
               f" peak KiB {jobs['rss']}",
               flush=True)
         p = measure_period(ksrk, base, args.runs)
