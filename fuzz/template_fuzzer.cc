@@ -249,6 +249,18 @@ bool LeftOut(const std::string& line, const bbsdata::StatsTable& stats) {
     if (line[i] == '!' && kind == 'N') letters = "ABCDEFGHIJKLMNPQRST";
     if (line[i] == '@' && kind == 'V') letters = "ABCDEFGHIJKL";
     if (line[i] == '@' && kind == 'D') letters = "ACDEFGHIJKL";
+    // The bars are place codes too, and so are the rows, which need the
+    // letter of the counter they show.
+    if (line[i] == '!' && kind == 'B') letters = "ABCDEFGHIJKLMNOPQRST";
+    if (line[i] == '@' && kind == 'B') letters = "ABCDEFGHIJKL";
+    if (line[i] == '!' && kind == 'R') {
+      letters = "ABCDEFGHIJKLMNOPQRST";
+      if (at + 1 >= line.size() ||
+          std::string_view("ABCDEFGHIJKLMNOPQRS").find(upper(line[at + 1])) ==
+              std::string_view::npos) {
+        continue;
+      }
+    }
     if (letters.find(letter) == std::string::npos) continue;
     ++places;
     int size;

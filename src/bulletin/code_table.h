@@ -17,9 +17,12 @@
 //   @Sx  a strip of the latest days' values of daily counter x
 //   #x   counts, shares, settings and the clock
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
+#include "text/byte_search.h"
 #include "text/characters.h"
 #include "text/short_string.h"
 
@@ -110,6 +113,37 @@ constexpr bool HasLetter(uint32_t bits, char letter) {
 
 constexpr int kFamilyCount = static_cast<int>(CodeFamily::kNone);
 
+// The number of each letter of either case, "A" and "a" 1 to "Z" and "z"
+// 26; 0 for every other character.
+struct LetterNumbers {
+  uint8_t number[256] = {};
+};
+
+constexpr LetterNumbers MakeLetterNumbers() {
+  LetterNumbers numbers;
+  for (int i = 0; i < 26; ++i) {
+    numbers.number['A' + i] = static_cast<uint8_t>(i + 1);
+    numbers.number['a' + i] = static_cast<uint8_t>(i + 1);
+  }
+  return numbers;
+}
+
+inline constexpr LetterNumbers kLetterNumbers = MakeLetterNumbers();
+
+constexpr int LetterNumber(char c) {
+  return kLetterNumbers.number[static_cast<unsigned char>(c)];
+}
+
+// Whether the letter of that number (1 to 26) is among bits; no number (0)
+// never is.
+constexpr bool HasLetterNumber(uint32_t bits, int number) {
+  return ((uint64_t{bits} << 1) >> number & 1) != 0;
+}
+
+constexpr char LetterOfNumber(int number) {
+  return static_cast<char>('A' + number - 1);
+}
+
 // The letter sets of each family as bits, made once from the table.
 struct FamilyBits {
   uint32_t letters[kFamilyCount] = {};
@@ -170,6 +204,33 @@ constexpr CodeFamily FamilyOf(char start, char kind,
 // True for the characters that may start a code.
 constexpr bool CanStartCode(char c) { return c == '!' || c == '@' || c == '#'; }
 
+// The 1-based position of the first character of line from position p on
+// that may start a code, or one beyond the line when none does. The line's
+// array is read eight characters at a time, also beyond its end (but not
+// beyond the array), where a start found counts as none.
+inline int NextCodeStart(const text::Text& line, int p) {
+  const int n = line.size();
+  const char* chars = line.chars;
+  int i = p - 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    using text::byte_search_internal::EqualBytes;
+    using text::byte_search_internal::kOnes;
+    for (; i < n && i + 8 <= text::Text::kCapacity; i += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, chars + i, sizeof word);
+      // "!" and "#" differ only in bit 1: with it set, both are "#".
+      const uint64_t found =
+          EqualBytes(word | (kOnes * 2), '#') | EqualBytes(word, '@');
+      if (found != 0) {
+        const int at = i + std::countr_zero(found) / 8;
+        return (at < n ? at : n) + 1;
+      }
+    }
+  }
+  while (i < n && !CanStartCode(chars[i])) ++i;
+  return (i < n ? i : n) + 1;
+}
+
 // The code that starts at 1-based position p of line (which holds a
 // character there), or a code of family kNone when none starts there.
 // Every start character of a template goes through here: the plain codes
@@ -179,16 +240,16 @@ inline Code CodeAt(const text::Text& line, int p) {
   const char start = line.At(p);
   if (start == '#') {
     if (p > n - 1) return Code();
-    const char letter = text::UpperCaseChar(line.At(p + 1));
-    if (!HasLetter(kFamilyBits.letters[static_cast<int>(CodeFamily::kCount)],
-                   letter)) {
+    const int letter = LetterNumber(line.At(p + 1));
+    if (!HasLetterNumber(
+            kFamilyBits.letters[static_cast<int>(CodeFamily::kCount)],
+            letter)) {
       return Code();
     }
-    return Code{CodeFamily::kCount, letter, 2, 0};
+    return Code{CodeFamily::kCount, LetterOfNumber(letter), 2, 0};
   }
   if (p > n - 2) return Code();
-  const unsigned kind =
-      static_cast<unsigned char>(text::UpperCaseChar(line.At(p + 1))) - 'A';
+  const unsigned kind = static_cast<unsigned>(LetterNumber(line.At(p + 1))) - 1;
   if (kind >= 26) return Code();
   const auto& families = kFamilyKeys.family[start == '!' ? 0 : 1][kind];
   // The selector, if any, then the code letter at q. Digits, "+" and "/"
@@ -216,17 +277,20 @@ inline Code CodeAt(const text::Text& line, int p) {
   }
   const CodeFamily family = families[static_cast<int>(selector)];
   if (family == CodeFamily::kNone) return Code();
-  const char letter = text::UpperCaseChar(line.At(q));
-  if (!HasLetter(kFamilyBits.letters[static_cast<int>(family)], letter)) {
+  const int letter = LetterNumber(line.At(q));
+  if (!HasLetterNumber(kFamilyBits.letters[static_cast<int>(family)], letter)) {
     return Code();
   }
   if (family == CodeFamily::kUserRowValue) {
     if (q + 1 > n) return Code();
-    const char counter = text::UpperCaseChar(line.At(q + 1));
-    if (!HasLetter(LetterBits(kRowCounterLetters), counter)) return Code();
-    return Code{family, letter, q - p + 2, place, counter};
+    const int counter = LetterNumber(line.At(q + 1));
+    if (!HasLetterNumber(LetterBits(kRowCounterLetters), counter)) {
+      return Code();
+    }
+    return Code{family, LetterOfNumber(letter), q - p + 2, place,
+                LetterOfNumber(counter)};
   }
-  return Code{family, letter, q - p + 1, place};
+  return Code{family, LetterOfNumber(letter), q - p + 1, place};
 }
 
 // Whether the code shows a place of a ranking.
@@ -274,5 +338,12 @@ constexpr bool ReadsClock(const Code& code) {
 constexpr int ValueSlot(const Code& code) {
   return (code.family == CodeFamily::kUserValue ? 0 : 26) + (code.letter - 'A');
 }
+
+// The slot of a "#" code's text there: 52 to 66 by letter ("#A" to "#O"),
+// 67 and 68 for the shares "#A%" and "#B%".
+constexpr int CountSlot(const Code& code, bool percent) {
+  return percent ? 67 + (code.letter - 'A') : 52 + (code.letter - 'A');
+}
+constexpr int kValueTextSlots = 69;
 
 }  // namespace bulletin

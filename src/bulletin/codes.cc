@@ -217,26 +217,29 @@ text::Text ChartText(ScanState* state, const Code& code,
 
 text::Text TwelveHourTime(const platform::LocalTime& now) {
   int hour = now.hour % 12 == 0 ? 12 : now.hour % 12;
-  text::Text t = text::FormatInteger(hour);
+  text::Text t;
+  text::AppendInteger(&t, hour);
   t.Append(':');
-  t.Append(TwoDigitText(static_cast<uint16_t>(now.minute)).view());
+  AppendTwoDigits(&t, static_cast<uint16_t>(now.minute));
   t.Append(now.hour < 12 ? 'a' : 'p');
   return t;
 }
 
 text::Text TwentyFourHourTime(const platform::LocalTime& now) {
-  text::Text t = text::FormatInteger(now.hour);
+  text::Text t;
+  text::AppendInteger(&t, now.hour);
   t.Append(':');
-  t.Append(TwoDigitText(static_cast<uint16_t>(now.minute)).view());
+  AppendTwoDigits(&t, static_cast<uint16_t>(now.minute));
   return t;
 }
 
 text::Text DateText(const platform::LocalTime& now) {
-  text::Text t = TwoDigitText(static_cast<uint16_t>(now.month));
+  text::Text t;
+  AppendTwoDigits(&t, static_cast<uint16_t>(now.month));
   t.Append('/');
-  t.Append(TwoDigitText(static_cast<uint16_t>(now.day)).view());
+  AppendTwoDigits(&t, static_cast<uint16_t>(now.day));
   t.Append('/');
-  t.Append(text::FormatInteger(now.year).view());
+  text::AppendInteger(&t, now.year);
   return t;
 }
 
@@ -258,24 +261,10 @@ bool TakePercentSign(ScanState* state) {
   return true;
 }
 
-text::Text CountOrClockText(ScanState* state, char letter,
-                            const CodeSources& sources,
-                            const platform::LocalTime& now) {
-  const bbsdata::UserSection& u = sources.stats.user;
-  int64_t both = int64_t{u.maleCount} + u.femaleCount;
+// The "#" codes that read the clock, and "#I" also the template's names.
+text::Text ClockText(char letter, const NameTables& names,
+                     const platform::LocalTime& now) {
   switch (letter) {
-    case 'A':
-      if (TakePercentSign(state)) return PercentText(u.maleCount, both);
-      return CountText(u.maleCount);
-    case 'B':
-      if (TakePercentSign(state)) return PercentText(u.femaleCount, both);
-      return CountText(u.femaleCount);
-    case 'C':
-      return CountText(u.countedUsers);
-    case 'D':
-      return text::FormatInteger(sources.stats.history.dayCount);
-    case 'E':
-      return text::FormatInteger(sources.system.systemCounter);
     case 'F':
       return TwelveHourTime(now);
     case 'G':
@@ -284,7 +273,29 @@ text::Text CountOrClockText(ScanState* state, char letter,
       return DateText(now);
     case 'I':
       if (now.weekday < 0 || now.weekday > 6) return text::Text();
-      return sources.names.weekdays[now.weekday];
+      return names.weekdays[now.weekday];
+  }
+  return text::Text();
+}
+
+// The other "#" codes: counts, shares and the job's settings; percent
+// asks for the share of "#A" or "#B".
+text::Text TallyText(char letter, bool percent, const CodeSources& sources) {
+  const bbsdata::UserSection& u = sources.stats.user;
+  int64_t both = int64_t{u.maleCount} + u.femaleCount;
+  switch (letter) {
+    case 'A':
+      if (percent) return PercentText(u.maleCount, both);
+      return CountText(u.maleCount);
+    case 'B':
+      if (percent) return PercentText(u.femaleCount, both);
+      return CountText(u.femaleCount);
+    case 'C':
+      return CountText(u.countedUsers);
+    case 'D':
+      return text::FormatInteger(sources.stats.history.dayCount);
+    case 'E':
+      return text::FormatInteger(sources.system.systemCounter);
     case 'J':
       return PercentText(u.q, sources.system.systemCounter);
     case 'K':
@@ -302,6 +313,24 @@ text::Text CountOrClockText(ScanState* state, char letter,
   return text::Text();
 }
 
+// Sets the field of a "#" code. Those that read neither the clock nor the
+// names stay the same through a template (as the value codes do), so the
+// text of each is made once.
+void CountField(ScanState* state, const Code& code, const CodeSources& sources,
+                const platform::LocalTime& now) {
+  if (ReadsClock(code)) {
+    state->field.Assign(ClockText(code.letter, sources.names, now).view());
+    return;
+  }
+  const bool percent = TakesPercentSign(code) && TakePercentSign(state);
+  const int slot = CountSlot(code, percent);
+  if (!state->valueTextKnown[slot]) {
+    state->valueTexts[slot] = TallyText(code.letter, percent, sources);
+    state->valueTextKnown[slot] = true;
+  }
+  state->field.Assign(state->valueTexts[slot].view());
+}
+
 }  // namespace
 
 void FieldForCode(ScanState* state, const Code& code,
@@ -310,7 +339,7 @@ void FieldForCode(ScanState* state, const Code& code,
   const char letter = code.letter;
   switch (code.family) {
     case CodeFamily::kCount:
-      state->field.Assign(CountOrClockText(state, letter, sources, now).view());
+      CountField(state, code, sources, now);
       return;
     case CodeFamily::kUserValue:
     case CodeFamily::kDayValue: {

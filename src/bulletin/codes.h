@@ -8,6 +8,7 @@
 #include "bbsdata/records.h"
 #include "bbsdata/stats_table.h"
 #include "bulletin/code_table.h"
+#include "bulletin/field_format.h"
 #include "bulletin/job.h"
 #include "bulletin/names.h"
 #include "bulletin/scan_state.h"
@@ -38,6 +39,59 @@ inline bool PercentSignAfter(const text::Text& line, int p) {
 // its place has an entry (otherwise its field is empty).
 void FieldForCode(ScanState* state, const Code& code,
                   const CodeSources& sources, const platform::LocalTime& now);
+
+// The field of a code that needs no making: the text of a value code or
+// of a "#" code that reads neither the clock nor the names, once made (its
+// "%" then consumed), a holder's name, or a day's date without a style
+// letter after it. settled is false for every other code, whose field
+// FieldForCode makes.
+struct SettledField {
+  bool settled = false;
+  std::string_view text;  // valid while the state and the sources are
+  int readable = 0;       // the characters of its array from text on
+};
+
+template <int N>
+SettledField SettledText(const text::ShortString<N>& t) {
+  return SettledField{true, t.view(), N};
+}
+// Inline: every code of a template comes through here.
+inline SettledField SettledFieldOf(ScanState* state, const Code& code,
+                                   const CodeSources& sources) {
+  const char letter = code.letter;
+  switch (code.family) {
+    case CodeFamily::kCount: {
+      if (ReadsClock(code) ||
+          (TakesDateStyle(code) &&
+           DateStyleAfter(state->line, state->position) != 0)) {
+        return SettledField();
+      }
+      const bool percent = TakesPercentSign(code) &&
+                           PercentSignAfter(state->line, state->position);
+      const int slot = CountSlot(code, percent);
+      if (!state->valueTextKnown[slot]) return SettledField();
+      if (percent) ++state->position;
+      return SettledText(state->valueTexts[slot]);
+    }
+    case CodeFamily::kUserValue:
+    case CodeFamily::kDayValue: {
+      const int slot = ValueSlot(code);
+      if (!state->valueTextKnown[slot]) return SettledField();
+      return SettledText(state->valueTexts[slot]);
+    }
+    case CodeFamily::kUserHolder:
+      return SettledText(
+          sources.stats.user.holders[bbsdata::HolderIndex(letter)]);
+    case CodeFamily::kDayDate:
+      if (DateStyleAfter(state->line, state->position) != 0) {
+        return SettledField();
+      }
+      return SettledText(
+          sources.stats.history.dates[bbsdata::DateIndex(letter)]);
+    default:
+      return SettledField();
+  }
+}
 
 // The text that a template shows for code (such as "!VA", "@DC" or "#A%"),
 // formatted as FieldForCode formats it; empty when code is none.

@@ -55,6 +55,32 @@ class CodesTest : public ::testing::Test {
   NameTables names_;
 };
 
+// Every other byte value passes for text, whatever stands in the array
+// beyond the line's end; the first start character is found at every place.
+TEST(CodeStartTest, OnlyTheStartCharactersStopTheSearch) {
+  for (int other = 0; other < 256; ++other) {
+    const char c = static_cast<char>(other);
+    if (CanStartCode(c)) continue;
+    for (int length : {1, 7, 8, 9, 17, 250, 255}) {
+      text::Text line(std::string(255, '!'));
+      line.Truncate(length);
+      for (int i = 1; i <= length; ++i) line.chars[i - 1] = c;
+      ASSERT_EQ(length + 1, NextCodeStart(line, 1)) << other << " " << length;
+      for (char start : {'!', '@', '#'}) {
+        for (int at = 1; at <= length; at += 3) {
+          line.chars[at - 1] = start;
+          ASSERT_EQ(at, NextCodeStart(line, 1)) << other << " " << at;
+          ASSERT_EQ(at, NextCodeStart(line, at));
+          if (at < length) {
+            ASSERT_EQ(length + 1, NextCodeStart(line, at + 1));
+          }
+          line.chars[at - 1] = c;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(CodesTest, EveryCode) {
   FillEverything();
   // The edges of the counters' ranges, and a holder and a date of its own

@@ -69,23 +69,7 @@ void ApplyDateStyle(ScanState* state, const NameTables& names) {
 }
 
 void ApplyWidthCode(ScanState* state) {
-  const WidthCode code = WidthCodeAfter(state->line, state->position);
-  if (code.length > 0) {
-    state->position = static_cast<uint16_t>(state->position + code.length);
-    text::Text& field = state->field;
-    if (field.size() >= code.width) {
-      field.Truncate(code.width);
-    } else if (!code.right) {
-      while (field.size() < code.width) field.Append(' ');
-    } else {
-      const int spaces = code.width - field.size();
-      text::Text padded;
-      for (int i = 0; i < spaces; ++i) padded.Append(' ');
-      padded.Append(field.view());
-      field = padded;
-    }
-  }
-  state->output.Append(state->field.view());
+  ApplyWidthCode(state, state->field.view(), text::Text::kCapacity);
 }
 
 text::Text PercentText(int64_t part, int64_t whole) {
@@ -95,9 +79,18 @@ text::Text PercentText(int64_t part, int64_t whole) {
 }
 
 text::Text TwoDigitText(uint16_t value) {
-  text::Text digits = text::FormatInteger(value);
-  if (digits.size() == 1) text::InsertText("0", digits, 1);
+  text::Text digits;
+  AppendTwoDigits(&digits, value);
   return digits;
+}
+
+void AppendTwoDigits(text::Text* t, uint16_t value) {
+  if (value <= 9) {
+    t->Append('0');
+    t->Append(static_cast<char>('0' + value));
+  } else {
+    text::AppendInteger(t, value);
+  }
 }
 
 }  // namespace bulletin

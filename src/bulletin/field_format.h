@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "bulletin/names.h"
 #include "bulletin/scan_state.h"
@@ -61,6 +62,31 @@ void ApplyDateStyle(ScanState* state, const NameTables& names);
 // either way); then appends the field to the output line (what does not
 // fit in 255 characters is dropped).
 void ApplyWidthCode(ScanState* state);
+// The same for a field that stands elsewhere (state->field is left alone),
+// in an array that holds readable characters from field on (at least the
+// field's). Inline: most fields of a template are shaped where they stand.
+inline void ApplyWidthCode(ScanState* state, std::string_view field,
+                           int readable) {
+  const WidthCode code = WidthCodeAfter(state->line, state->position);
+  text::Text& output = state->output;
+  const int size = static_cast<int>(field.size());
+  if (code.length == 0) {
+    output.AppendWithin(field.data(), size, readable);
+    return;
+  }
+  state->position = static_cast<uint16_t>(state->position + code.length);
+  // The spaces go straight into the output line, which drops what does
+  // not fit, as it drops the rest of a field.
+  if (size >= code.width) {
+    output.AppendWithin(field.data(), code.width, readable);
+  } else if (!code.right) {
+    output.AppendWithin(field.data(), size, readable);
+    output.AppendRepeated(' ', code.width - size);
+  } else {
+    output.AppendRepeated(' ', code.width - size);
+    output.AppendWithin(field.data(), size, readable);
+  }
+}
 
 // part / whole * 100 with one decimal and "%", rounded half away from zero
 // from the exact share; "0.0%" when whole is 0.
@@ -68,5 +94,7 @@ text::Text PercentText(int64_t part, int64_t whole);
 
 // The value with a "0" in front when it has one digit.
 text::Text TwoDigitText(uint16_t value);
+// Appends the same to t, as much as fits.
+void AppendTwoDigits(text::Text* t, uint16_t value);
 
 }  // namespace bulletin

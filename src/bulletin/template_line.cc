@@ -1,5 +1,6 @@
 #include "bulletin/template_line.h"
 
+#include "text/byte_search.h"
 #include "text/characters.h"
 
 namespace bulletin {
@@ -40,25 +41,26 @@ text::LabelText NameFrom(const text::Text& line, int start) {
   return text::Substring(line.view(), p, 255);
 }
 
+// Only the characters from a "|" or a "`" on need a look; a colour code
+// takes its three characters out of the count.
 int VisibleLength(std::string_view output) {
-  const size_t n = output.size();
-  int visible = 0;
-  size_t i = 0;
-  while (i < n) {
-    if (i + 2 < n) {
-      const char c = output[i];
-      const char d1 = output[i + 1];
-      const char d2 = output[i + 2];
-      if ((c == '|' && text::IsDigit(d1) && text::IsDigit(d2)) ||
-          (c == '`' && text::IsHexDigit(d1) && text::IsHexDigit(d2))) {
-        i += 3;
-        continue;
-      }
+  const int n = static_cast<int>(output.size());
+  const char* chars = output.data();
+  int hidden = 0;
+  int i = text::FindAnyOf(chars, 0, n, '|', '`', '`');
+  while (i + 2 < n) {
+    const char d1 = chars[i + 1];
+    const char d2 = chars[i + 2];
+    if ((chars[i] == '|' && text::IsDigit(d1) && text::IsDigit(d2)) ||
+        (chars[i] == '`' && text::IsHexDigit(d1) && text::IsHexDigit(d2))) {
+      hidden += 3;
+      i += 3;
+    } else {
+      ++i;
     }
-    ++visible;
-    ++i;
+    i = text::FindAnyOf(chars, i, n, '|', '`', '`');
   }
-  return visible;
+  return n - hidden;
 }
 
 }  // namespace bulletin

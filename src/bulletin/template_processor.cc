@@ -96,6 +96,24 @@ void WriteFrameLine(BulletinOutput* out, std::string_view shown) {
   out->Line("");
 }
 
+// Appends the shaped field of code, whose last letter stands at
+// state->position, and moves state->position to the last character of
+// its suffixes. The fields that need no making are shaped where they stand.
+void SubstituteCode(ScanState* state, const Code& code,
+                    const CodeSources& sources, const Clock& clock) {
+  const SettledField settled = SettledFieldOf(state, code, sources);
+  if (settled.settled) {
+    ApplyWidthCode(state, settled.text, settled.readable);
+    return;
+  }
+  // The clock is read afresh for each code that shows it.
+  platform::LocalTime now;
+  if (ReadsClock(code)) now = clock();
+  FieldForCode(state, code, sources, now);
+  if (TakesDateStyle(code)) ApplyDateStyle(state, sources.names);
+  ApplyWidthCode(state);
+}
+
 // Copies state->line into state->output with every code replaced by its
 // shaped field. Each character is visited once, as text or within a code;
 // the text between codes is copied a run at a time.
@@ -105,40 +123,29 @@ void ScanLine(ScanState* state, const CodeSources& sources,
   const int n = line.size();
   int p = 1;
   while (p <= n) {
-    int run_end = p;
-    while (run_end <= n && !CanStartCode(line.At(run_end))) ++run_end;
-    state->output.Append(std::string_view(line.chars + p - 1, run_end - p));
+    const int run_end = NextCodeStart(line, p);
+    state->output.AppendWithin(line.chars + p - 1, run_end - p,
+                               text::Text::kCapacity - (p - 1));
     if (run_end > n) break;
     p = run_end;
-    char c = line.At(p);
-    // A full output line takes nothing more, and then has nothing to give
-    // back when the character turns out to start a code.
-    bool appended = !state->output.full();
-    state->output.Append(c);
     const Code code = CodeAt(line, p);
-    if (code.family != CodeFamily::kNone) {
-      if (appended) state->output.RemoveLast();
+    if (code.family == CodeFamily::kNone) {
+      state->output.Append(line.At(p));
+    } else {
       state->position = static_cast<uint16_t>(p + code.length - 1);
-      // The clock is read afresh for each code that shows it.
-      platform::LocalTime now;
-      if (ReadsClock(code)) now = clock();
-      FieldForCode(state, code, sources, now);
-      if (TakesDateStyle(code)) ApplyDateStyle(state, sources.names);
-      ApplyWidthCode(state);
+      SubstituteCode(state, code, sources, clock);
       p = state->position;
     }
     ++p;
   }
 }
 
-// Centres the output line on 80 columns by its visible length.
+// Centres the output line on 80 columns by its visible length; what the
+// spaces push beyond 255 characters is dropped.
 void CentreLine(ScanState* state) {
   const int spaces = CentringSpaces(VisibleLength(state->output.view()));
   if (spaces == 0) return;
-  text::Text centred;
-  for (int i = 0; i < spaces; ++i) centred.Append(' ');
-  centred.Append(state->output.view());
-  state->output = centred;
+  text::InsertRepeated(' ', spaces, state->output);
 }
 
 // Classifies one template line and writes it when it is copied.

@@ -430,6 +430,44 @@ TEST_F(TemplateProcessorTest, ClockIsReadAfreshForEachCode) {
   EXPECT_EQ("13:07 13:08 1:09p\r\n13:10\r\n", Body("#G #G #F\r\n#G\r\n"));
 }
 
+// The texts made once a template come back the same with every suffix:
+// widths either way, a share after the count, a style letter after a date
+// and letters that are no style after a count.
+TEST_F(TemplateProcessorTest, TextsMadeOnceTakeEverySuffixAfresh) {
+  stats_.user.a = 1234;
+  stats_.user.maleCount = 2;
+  stats_.user.femaleCount = 1;
+  stats_.user.holders[bbsdata::HolderIndex('A')] = "Ann Smith";
+  stats_.history.dates[bbsdata::DateIndex('A')] = "11/05/96";
+  job_.dateToIgnore = "06/15/26";
+  EXPECT_EQ(
+      "1234|1234  |  1234|12|1234\r\n"
+      "2 66.7% 2   66.7%|2D 2M\r\n"
+      "Ann Smith|Ann S|   Ann Smith\r\n"
+      "11/05/96 5 11/05/96 96 11/0\r\n"
+      "06/15/26 15 06/15/26 Y|06/15/26\r\n",
+      Body("!VA|!VA{6|!VA{>6|!VA{2|!VA\r\n"
+           "#A #A% #A #A%{>7|#AD #AM\r\n"
+           "!NA|!NA{5|!NA{>12\r\n"
+           "@DA @DAD @DA @DAY @DA{4\r\n"
+           "#M #MD #M Y|#M\r\n"));
+}
+
+// A line shorter than the one before it leaves that line's characters in
+// its array; a code start among them is not in the line.
+TEST_F(TemplateProcessorTest, AShorterLineEndsWhereItEnds) {
+  stats_.user.a = 1234;
+  EXPECT_EQ(
+      "xxxxxxxxxxxxxxx1234 1234\r\n"
+      "xxxxxxxxxxxxxxx\r\n"
+      "xxxxxxxxxxxxxxx!\r\n"
+      "xxxxxxxxxxxxxxx!V\r\n",
+      Body("xxxxxxxxxxxxxxx!VA !VA\r\n"
+           "xxxxxxxxxxxxxxx\r\n"
+           "xxxxxxxxxxxxxxx!\r\n"
+           "xxxxxxxxxxxxxxx!V\r\n"));
+}
+
 TEST_F(TemplateProcessorTest, OutputLineStopsAt255Characters) {
   stats_.user.a = 1234;
   std::string name(36, 'n');

@@ -72,11 +72,21 @@ bool ReadTextLine(platform::File* file, text::Text* line, int* error_number,
     }
     // A LF alone ends the line, as Linux editors write them.
     const bool carriage_return = bytes[stop] == kCarriageReturn;
-    platform::ConsumeBytes(file, stop + 1);  // the line end itself
-    if (!carriage_return) return true;
+    if (!carriage_return) {
+      platform::ConsumeBytes(file, stop + 1);  // the line end itself
+      return true;
+    }
+    // One LF right after the CR belongs to the line end; when the buffer
+    // shows the byte after the CR, it is looked at there.
+    if (stop + 1 < bytes.size()) {
+      const bool line_feed = bytes[stop + 1] == kLineFeed;
+      platform::ConsumeBytes(file, stop + (line_feed ? 2 : 1));
+      return true;
+    }
+    platform::ConsumeBytes(file, stop + 1);
     break;
   }
-  // One LF right after the CR belongs to the line end.
+  // The CR ended the buffer: the LF, if any, is in the next one.
   if (!platform::BufferedBytes(file, &bytes, error_number)) return false;
   if (!bytes.empty() && bytes[0] == kLineFeed) platform::ConsumeBytes(file, 1);
   return true;

@@ -215,34 +215,55 @@ ParsedInteger ParseInteger(std::string_view s) {
 
 namespace {
 
-// The decimal digits of value, "-" in front of a negative one. The
+// "00" to "99", two characters each: the digits are made two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
+
+// Appends the decimal digits of value, "-" in front of a negative one. The
 // magnitude is worked on as unsigned, so that the most negative value
 // needs no special case; 32-bit values keep 32-bit division, which a
 // template's many counts are formatted with.
 template <typename Signed, typename Unsigned>
-Text DecimalText(Signed value) {
-  char digits[20];
-  int n = 0;
+void AppendDecimal(Text* t, Signed value) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* first = end;
   Unsigned magnitude = value < 0 ? Unsigned{0} - static_cast<Unsigned>(value)
                                  : static_cast<Unsigned>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  Text result;
-  if (value < 0) result.Append('-');
-  while (n > 0) result.Append(digits[--n]);
-  return result;
+  while (magnitude >= 100) {
+    const unsigned pair = static_cast<unsigned>(magnitude % 100);
+    magnitude /= 100;
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * pair, 2);
+  }
+  if (magnitude >= 10) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * magnitude, 2);
+  } else {
+    *--first = static_cast<char>('0' + magnitude);
+  }
+  if (value < 0) *--first = '-';
+  t->Append(std::string_view(first, static_cast<size_t>(end - first)));
 }
 
 }  // namespace
 
+void AppendInteger(Text* t, int32_t value) {
+  AppendDecimal<int32_t, uint32_t>(t, value);
+}
+
 Text FormatInteger(int32_t value) {
-  return DecimalText<int32_t, uint32_t>(value);
+  Text result;
+  AppendInteger(&result, value);
+  return result;
 }
 
 Text FormatLongInteger(int64_t value) {
-  return DecimalText<int64_t, uint64_t>(value);
+  Text result;
+  AppendDecimal<int64_t, uint64_t>(&result, value);
+  return result;
 }
 
 Text FormatReal(double value, int decimals) {

@@ -22,6 +22,8 @@ ParsedInteger ParseInteger(std::string_view s);
 
 // Decimal digits, a leading "-" when negative, no leading zeros or spaces.
 Text FormatInteger(int32_t value);
+// Appends the same to t, as much as fits.
+void AppendInteger(Text* t, int32_t value);
 // The same for a 64-bit value (the sums of counters).
 Text FormatLongInteger(int64_t value);
 

@@ -32,32 +32,42 @@ namespace text {
 #pragma GCC diagnostic ignored "-Wstringop-overread"
 #endif
 inline void MoveBytes(char* destination, const char* source, size_t n) {
-  if (n > 32) {
-    std::memmove(destination, source, n);
-  } else if (n >= 16) {
-    char head[16], tail[16];
-    std::memcpy(head, source, 16);
-    std::memcpy(tail, source + n - 16, 16);
-    std::memcpy(destination, head, 16);
-    std::memcpy(destination + n - 16, tail, 16);
-  } else if (n >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, source, 8);
-    std::memcpy(&tail, source + n - 8, 8);
-    std::memcpy(destination, &head, 8);
-    std::memcpy(destination + n - 8, &tail, 8);
-  } else if (n >= 4) {
+  // Most texts moved are fields and runs of a few characters: the small
+  // sizes are told apart first.
+  if (n < 4) {
+    if (n > 0) {
+      char first = source[0], middle = source[n / 2], last = source[n - 1];
+      destination[0] = first;
+      destination[n / 2] = middle;
+      destination[n - 1] = last;
+    }
+  } else if (n < 8) {
     uint32_t head, tail;
     std::memcpy(&head, source, 4);
     std::memcpy(&tail, source + n - 4, 4);
     std::memcpy(destination, &head, 4);
     std::memcpy(destination + n - 4, &tail, 4);
-  } else if (n > 0) {
-    char first = source[0], middle = source[n / 2], last = source[n - 1];
-    destination[0] = first;
-    destination[n / 2] = middle;
-    destination[n - 1] = last;
+  } else if (n < 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, source, 8);
+    std::memcpy(&tail, source + n - 8, 8);
+    std::memcpy(destination, &head, 8);
+    std::memcpy(destination + n - 8, &tail, 8);
+  } else if (n <= 32) {
+    char head[16], tail[16];
+    std::memcpy(head, source, 16);
+    std::memcpy(tail, source + n - 16, 16);
+    std::memcpy(destination, head, 16);
+    std::memcpy(destination + n - 16, tail, 16);
+  } else {
+    std::memmove(destination, source, n);
   }
+}
+// Copies the 16 bytes at source to destination, which may overlap.
+inline void MoveBlock16(char* destination, const char* source) {
+  char block[16];
+  std::memcpy(block, source, 16);
+  std::memcpy(destination, block, 16);
 }
 #pragma GCC diagnostic pop
 
@@ -101,6 +111,26 @@ struct ShortString {
   }
   void Append(char c) {
     if (length < N) chars[length++] = c;
+  }
+  // Appends as much of source[0, n) as fits, where readable characters
+  // (at least n) from source on lie within one array: a short text with
+  // room after it moves as one block of 16, the characters beyond n
+  // landing past the end, where nothing reads them.
+  void AppendWithin(const char* source, int n, int readable) {
+    if (n <= 16 && readable >= 16 && length + 16 <= N) {
+      MoveBlock16(chars + length, source);
+      length = static_cast<uint8_t>(length + n);
+      return;
+    }
+    Append(std::string_view(source, static_cast<size_t>(n)));
+  }
+  // Appends count copies of c, as many as fit.
+  void AppendRepeated(char c, int count) {
+    const int room = N - length;
+    const int n = count < room ? count : room;
+    if (n <= 0) return;
+    std::memset(chars + length, c, static_cast<size_t>(n));
+    length = static_cast<uint8_t>(length + n);
   }
 
   void Clear() { length = 0; }
@@ -182,6 +212,18 @@ void InsertText(std::string_view t, ShortString<N>& s, int position) {
   joined.Append(t);
   joined.Append(s.view().substr(head));
   s = joined;
+}
+
+// Inserts count copies of c in front of s; the result is cut to s's
+// capacity.
+template <int N>
+void InsertRepeated(char c, int count, ShortString<N>& s) {
+  if (count <= 0) return;
+  const int shown = count < N ? count : N;
+  const int kept = s.size() < N - shown ? s.size() : N - shown;
+  std::memmove(s.chars + shown, s.chars, static_cast<size_t>(kept));
+  std::memset(s.chars, c, static_cast<size_t>(shown));
+  s.length = static_cast<uint8_t>(shown + kept);
 }
 
 // Upper-cases every character of s with UpperCaseChar.
