@@ -54,6 +54,11 @@ void ExecProgram(const std::vector<std::string>& args,
       setenv(entry.substr(0, eq).c_str(), entry.c_str() + eq + 1, 1);
     }
   }
+  // An emulator that could not read the program would end with an exit
+  // code of its own: this one says, as a failed start natively does, that
+  // the program could not be started (a test run as another user, whom
+  // the build's folder keeps out).
+  if (UnderEmulator() && access(KSRK_BINARY, R_OK) != 0) _exit(127);
   command.push_back(KSRK_BINARY);
   command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv;
