@@ -101,6 +101,9 @@ class RunningKsrk {
       size.ws_row = static_cast<unsigned short>(rows);
       size.ws_col = static_cast<unsigned short>(columns);
       ioctl(child_out, TIOCSWINSZ, &size);
+      // Read before the program starts: once it has, it may have changed
+      // them already.
+      hasModesBefore_ = tcgetattr(child_out, &modesBefore_) == 0;
     } else {
       int fds[2];
       if (pipe(fds) != 0) return;
@@ -151,6 +154,12 @@ class RunningKsrk {
   // The modes of the terminal (terminal runs only).
   bool TerminalModes(termios* modes) const {
     return terminal_ >= 0 && tcgetattr(terminal_, modes) == 0;
+  }
+  // The modes the terminal had before the program started.
+  bool TerminalModesBefore(termios* modes) const {
+    if (!hasModesBefore_) return false;
+    *modes = modesBefore_;
+    return true;
   }
 
   bool started() const { return pid_ > 0; }
@@ -223,6 +232,8 @@ class RunningKsrk {
   pid_t pid_ = -1;
   int out_ = -1;
   int terminal_ = -1;
+  termios modesBefore_{};
+  bool hasModesBefore_ = false;
   bool reaped_ = false;
   bool timed_out_ = false;
   std::string output_;
@@ -993,7 +1004,7 @@ TEST_F(FaultsTest, AnInterruptOnATerminalResetsTheTerminal) {
     RunningKsrk run({"-@JOBS.LST"}, dir_.path(), true, 80, 24);
     ASSERT_TRUE(run.started());
     termios before;
-    ASSERT_TRUE(run.TerminalModes(&before));
+    ASSERT_TRUE(run.TerminalModesBefore(&before));
     ASSERT_TRUE(run.WaitForOutput("Processing", std::chrono::seconds(10)))
         << run.output();
     if (typed) {
